@@ -1,0 +1,116 @@
+// Device facilities, names of platforms and languages, the plugin bridge and the event sink.
+#include "platform/Device.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace Platform {
+
+namespace {
+constexpr std::array<std::pair<SystemLanguage, std::string_view>, 18> kLanguages{{
+    {SystemLanguage::English, "English"},       {SystemLanguage::German, "German"},
+    {SystemLanguage::Russian, "Russian"},       {SystemLanguage::Ukrainian, "Ukrainian"},
+    {SystemLanguage::Belarusian, "Belarusian"}, {SystemLanguage::French, "French"},
+    {SystemLanguage::Italian, "Italian"},       {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::Portuguese, "Portuguese"}, {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Japanese, "Japanese"},     {SystemLanguage::Chinese, "Chinese"},
+    {SystemLanguage::Korean, "Korean"},         {SystemLanguage::Polish, "Polish"},
+    {SystemLanguage::Dutch, "Dutch"},           {SystemLanguage::Swedish, "Swedish"},
+    {SystemLanguage::Arabic, "Arabic"},         {SystemLanguage::Unknown, "Unknown"},
+}};
+// ISO 639-1 codes of the known languages.
+constexpr std::array<std::pair<std::string_view, SystemLanguage>, 17> kCodes{{
+    {"en", SystemLanguage::English},    {"de", SystemLanguage::German},  {"ru", SystemLanguage::Russian},
+    {"uk", SystemLanguage::Ukrainian},  {"be", SystemLanguage::Belarusian}, {"fr", SystemLanguage::French},
+    {"it", SystemLanguage::Italian},    {"es", SystemLanguage::Spanish}, {"pt", SystemLanguage::Portuguese},
+    {"tr", SystemLanguage::Turkish},    {"ja", SystemLanguage::Japanese}, {"zh", SystemLanguage::Chinese},
+    {"ko", SystemLanguage::Korean},     {"pl", SystemLanguage::Polish},  {"nl", SystemLanguage::Dutch},
+    {"sv", SystemLanguage::Swedish},    {"ar", SystemLanguage::Arabic},
+}};
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+std::string_view RuntimePlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "android";
+        case RuntimePlatform::IPhonePlayer: return "ios";
+        case RuntimePlatform::WebGLPlayer: return "web";
+        case RuntimePlatform::Other: break;
+    }
+    return "other";
+}
+
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
+    for (auto p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::WebGLPlayer, RuntimePlatform::Other})
+        if (RuntimePlatformName(p) == name) return p;
+    return std::nullopt;
+}
+
+std::string_view SystemLanguageName(SystemLanguage language) {
+    for (const auto& [l, n] : kLanguages)
+        if (l == language) return n;
+    return "Unknown";
+}
+
+std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name) {
+    for (const auto& [l, n] : kLanguages)
+        if (EqualsIgnoreCase(n, name)) return l;
+    return std::nullopt;
+}
+
+SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
+    if (locale.size() < 2) return SystemLanguage::Unknown;
+    std::string code{static_cast<char>(std::tolower(static_cast<unsigned char>(locale[0]))),
+                     static_cast<char>(std::tolower(static_cast<unsigned char>(locale[1])))};
+    if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return SystemLanguage::Unknown;
+    for (const auto& [c, l] : kCodes)
+        if (c == code) return l;
+    return SystemLanguage::Unknown;
+}
+
+void Device::Vibrate() { events_.Emit("vibrate"); }
+
+void Device::OpenURL(const std::string& address) { events_.Emit("open-url", address); }
+
+void Device::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    events_.Emit("quit");
+}
+
+bool PluginBridge::CallStaticThen(const std::string& className, const std::string& staticMethod,
+                                  const std::string& method) {
+    auto cls = classes_.find(className);
+    if (cls == classes_.end()) {
+        LogError("Plugin class not found: " + className);
+        return false;
+    }
+    auto factory = cls->second.staticMethods.find(staticMethod);
+    if (factory == cls->second.staticMethods.end()) {
+        LogError("Plugin method not found: " + className + "." + staticMethod);
+        return false;
+    }
+    Object object = factory->second();
+    auto call = object.methods.find(method);
+    if (call == object.methods.end()) {
+        LogError("Plugin method not found: " + className + "#" + method);
+        return false;
+    }
+    call->second();
+    return true;
+}
+
+void EventSink::Emit(const std::string& kind, const std::string& detail) {
+    for (const auto& l : listeners_) l(kind, detail);
+}
+
+}  // namespace Platform

@@ -1,0 +1,75 @@
+// Rendering data that the game sets and a backend draws. Nothing here draws.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace Platform {
+
+class Camera : public Component {
+public:
+    bool isMain = true;
+    float orthographicSize = 5.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 100.0f;
+    Color backgroundColor{0.05f, 0.04f, 0.12f, 1.0f};
+    // 0 follows the screen; anything else is fixed.
+    float aspectOverride = 0.0f;
+
+    float aspect() const;
+    // (0,0) bottom left, (1,1) top right; z is the distance in front of the camera.
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+};
+
+class Material {
+public:
+    std::string name;
+    std::string shader = "standard";
+    Color color = Color::White();  // the main colour
+    std::string texture;
+    std::map<std::string, Vector4> vectors;
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+
+    void SetVector(const std::string& property, Vector4 value) { vectors[property] = value; }
+    Vector4 GetVector(const std::string& property) const;
+    bool HasVector(const std::string& property) const { return vectors.count(property) != 0; }
+};
+
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "sphere";
+    std::vector<std::shared_ptr<Material>> materials;
+    bool transparent = false;
+    // The renderer's own material: the first one, copied once so that changes stay on this renderer.
+    Material& material();
+
+private:
+    bool ownsMaterial_ = false;
+};
+
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;
+    Color color = Color::White();
+    int sortingOrder = 0;
+};
+
+// A label drawn in the world; it honours colour tags "<color=#RRGGBBAA>".
+class TextMesh : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 1.0f;
+    float width = 1.0f;  // wrapping width in local units
+};
+
+}  // namespace Platform

@@ -1,0 +1,85 @@
+// Read-only resources by path without extension, and the raw-asset folder shipped unprocessed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class AudioClip;
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string name;
+};
+
+class TextAsset final : public Asset {
+public:
+    std::string text;
+};
+
+class BinaryAsset final : public Asset {
+public:
+    std::vector<unsigned char> bytes;
+};
+
+class Resources {
+public:
+    explicit Resources(std::string root) : root_(std::move(root)) {}
+    // "Settings/RateData" finds Settings/RateData.json (or .txt); .wav files load as sounds;
+    // anything else loads as bytes. Null when nothing is there.
+    std::shared_ptr<const Asset> Load(std::string_view path);
+    std::shared_ptr<const TextAsset> LoadText(std::string_view path);
+    std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::unordered_map<std::string, std::shared_ptr<const Asset>> cache_;
+};
+
+// An asynchronous read of a raw asset; completes on a later frame.
+class WebRequest {
+public:
+    explicit WebRequest(std::string url) : url_(std::move(url)) {}
+    const std::string& url() const { return url_; }
+    bool isDone() const { return done_; }
+    const std::string& text() const { return text_; }
+    // Empty when the request succeeded.
+    const std::string& error() const { return error_; }
+    void Complete(std::string text, std::string error) {
+        text_ = std::move(text);
+        error_ = std::move(error);
+        done_ = true;
+    }
+
+private:
+    std::string url_;
+    std::string text_;
+    std::string error_;
+    bool done_ = false;
+};
+
+class RawAssets {
+public:
+    explicit RawAssets(std::string folder) : folder_(std::move(folder)) {}
+    const std::string& folder() const { return folder_; }
+    static std::string PathJoin(std::string_view a, std::string_view b);
+    bool FileExists(const std::string& path) const;
+    std::optional<std::string> ReadAllText(const std::string& path) const;
+    // Starts a request; the engine completes it at the start of the next frame.
+    std::shared_ptr<WebRequest> Get(const std::string& url);
+    // Called by the engine once a frame.
+    void CompletePending();
+
+private:
+    std::string folder_;
+    std::vector<std::shared_ptr<WebRequest>> pending_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,75 @@
+// Interface widgets laid out on a 1080x1920 reference canvas. The game sets them; a backend draws them.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+
+namespace Platform {
+
+class GameObject;
+
+// Position and size on the reference canvas (origin bottom left), relative to the parent's rectangle.
+class RectLayout : public Component {
+public:
+    Vector2 anchor{0.5f, 0.5f};  // where in the parent the centre sits, 0..1
+    Vector2 offset;              // reference pixels from the anchor
+    Vector2 size{100.0f, 100.0f};
+};
+
+// Fades a whole panel; multiplies into every widget below it.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+};
+
+class UIImage : public Component {
+public:
+    std::string sprite;
+    Color color = Color::White();
+};
+
+class UIText : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 48.0f;
+};
+
+// The richer label; the localisation agents fill it before a plain UIText.
+class UITextMeshLabel : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 48.0f;
+};
+
+class UIButton : public Component {
+public:
+    bool interactable = true;
+    Event onClick;
+    // A press on the control: what a tap or a scripted click does.
+    void Click();
+};
+
+class ScrollView : public Component {
+public:
+    GameObject* content = nullptr;
+    float horizontalNormalizedPosition = 0.0f;
+    float velocity = 0.0f;  // normalised units per second
+    float decelerationRate = 0.135f;
+    bool inertia = true;
+    bool dragging = false;
+    Event onValueChanged;
+
+    void BeginDrag();
+    void DragTo(float normalizedPosition);
+    void EndDrag();
+
+protected:
+    void Update() override;
+};
+
+}  // namespace Platform
