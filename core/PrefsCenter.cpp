@@ -1,0 +1,79 @@
+// Stored settings over the engine's key-value store.
+#include "core/PrefsCenter.h"
+
+#include "platform/Engine.h"
+
+namespace OrvaneGames {
+
+namespace {
+Platform::KeyValueStore& Store() { return Platform::Engine::Get().store(); }
+
+constexpr std::array<std::pair<PrefsCenter::RateUsStatus, std::string_view>, 4> kRateUsNames{{
+    {PrefsCenter::RateUsStatus::NotShownYet, "NotShownYet"},
+    {PrefsCenter::RateUsStatus::Later, "Later"},
+    {PrefsCenter::RateUsStatus::BannedToShow, "BannedToShow"},
+    {PrefsCenter::RateUsStatus::Rated, "Rated"},
+}};
+}  // namespace
+
+int PrefsCenter::GetInt(const std::string& key) { return Store().GetInt(key, 0); }
+
+void PrefsCenter::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+    Store().Save();
+}
+
+bool PrefsCenter::GetBool(const std::string& key) { return Store().GetInt(key, 0) == 1; }
+
+void PrefsCenter::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+
+std::string PrefsCenter::GetString(const std::string& key) { return Store().GetString(key, ""); }
+
+void PrefsCenter::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+    Store().Save();
+}
+
+int PrefsCenter::AppStartCount() { return GetInt("AppStartCount"); }
+void PrefsCenter::SetAppStartCount(int value) { SetInt("AppStartCount", value); }
+int PrefsCenter::GameStartCount() { return GetInt("GameStartCount"); }
+void PrefsCenter::SetGameStartCount(int value) { SetInt("GameStartCount", value); }
+int PrefsCenter::GamesCompleteQTY() { return GetInt("GamesCompleteQTY"); }
+void PrefsCenter::SetGamesCompleteQTY(int value) { SetInt("GamesCompleteQTY", value); }
+int PrefsCenter::LaterRateGameStartSaved() { return GetInt("LaterRateGameStart"); }
+void PrefsCenter::SetLaterRateGameStartSaved(int value) { SetInt("LaterRateGameStart", value); }
+int PrefsCenter::Language() { return GetInt("Language"); }
+void PrefsCenter::SetLanguage(int value) { SetInt("Language", value); }
+
+bool PrefsCenter::IsShakeInputOff() { return GetBool("IsShakeInputOff"); }
+void PrefsCenter::SetIsShakeInputOff(bool value) { SetBool("IsShakeInputOff", value); }
+bool PrefsCenter::IsVibrationOff() { return GetBool("IsVibrationOff"); }
+void PrefsCenter::SetIsVibrationOff(bool value) { SetBool("IsVibrationOff", value); }
+
+std::string PrefsCenter::MuteMusic() { return GetString("MuteMusic"); }
+void PrefsCenter::SetMuteMusic(const std::string& value) { SetString("MuteMusic", value); }
+std::string PrefsCenter::MuteSFX() { return GetString("MuteSFX"); }
+void PrefsCenter::SetMuteSFX(const std::string& value) { SetString("MuteSFX", value); }
+
+std::string_view PrefsCenter::RateUsStatusName(RateUsStatus status) {
+    for (const auto& [v, name] : kRateUsNames)
+        if (v == status) return name;
+    return "NotShownYet";
+}
+
+PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
+    const std::string text = GetString(_rateUsStatusStringName);
+    if (text.empty()) return RateUsStatus::NotShownYet;
+    if (auto status = ParseEnum(text, kRateUsNames)) return *status;
+    Platform::LogError("Stored RateUsStatus \"" + text + "\" names no status; read as NotShownYet");
+    return RateUsStatus::NotShownYet;
+}
+
+void PrefsCenter::SetRateUs(RateUsStatus status) { SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status))); }
+
+bool PrefsCenter::GetIsBallUnlocked(const std::string& ballType) { return GetBool(ballType + "Unlocked"); }
+void PrefsCenter::SetIsBallUnlocked(const std::string& ballType, bool value) { SetBool(ballType + "Unlocked", value); }
+bool PrefsCenter::GetIsBallInUse(const std::string& ballType) { return GetBool(ballType + "InUse"); }
+void PrefsCenter::SetIsBallInUse(const std::string& ballType, bool value) { SetBool(ballType + "InUse", value); }
+
+}  // namespace OrvaneGames

@@ -1,0 +1,73 @@
+// Every setting and counter kept between runs: one key in the persistent store each, a typed
+// accessor each, and a flush after every write. Nothing is cached: every read goes to the store.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace OrvaneGames {
+
+class PrefsCenter {
+public:
+    enum class RateUsStatus { NotShownYet = 0, Later = 1, BannedToShow = 2, Rated = 3 };
+    static inline const std::string _rateUsStatusStringName = "RateUsStatus";
+
+    static int AppStartCount();
+    static void SetAppStartCount(int value);
+    static int GameStartCount();
+    static void SetGameStartCount(int value);
+    static int GamesCompleteQTY();
+    static void SetGamesCompleteQTY(int value);
+    static int LaterRateGameStartSaved();
+    static void SetLaterRateGameStartSaved(int value);
+    static int Language();
+    static void SetLanguage(int value);
+
+    static bool IsShakeInputOff();
+    static void SetIsShakeInputOff(bool value);
+    static bool IsVibrationOff();
+    static void SetIsVibrationOff(bool value);
+
+    static std::string MuteMusic();
+    static void SetMuteMusic(const std::string& value);
+    static std::string MuteSFX();
+    static void SetMuteSFX(const std::string& value);
+
+    // A stored name that matches no status (only a store changed from outside can hold one) is logged
+    // and read as NotShownYet, so the prompt keeps its schedule instead of failing.
+    static RateUsStatus RateUs();
+    static void SetRateUs(RateUsStatus status);
+    static std::string_view RateUsStatusName(RateUsStatus status);
+
+    static bool GetIsBallUnlocked(const std::string& ballType);
+    static void SetIsBallUnlocked(const std::string& ballType, bool value);
+    static bool GetIsBallInUse(const std::string& ballType);
+    static void SetIsBallInUse(const std::string& ballType, bool value);
+
+    // The enumeration value whose name equals `value`, ignoring case; none when no name matches.
+    template <class T, std::size_t N>
+    static std::optional<T> ParseEnum(std::string_view value, const std::array<std::pair<T, std::string_view>, N>& names) {
+        for (const auto& [v, name] : names) {
+            if (name.size() == value.size() &&
+                std::equal(name.begin(), name.end(), value.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                }))
+                return v;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static int GetInt(const std::string& key);
+    static void SetInt(const std::string& key, int value);
+    static bool GetBool(const std::string& key);
+    static void SetBool(const std::string& key, bool value);
+    static std::string GetString(const std::string& key);
+    static void SetString(const std::string& key, const std::string& value);
+};
+
+}  // namespace OrvaneGames
