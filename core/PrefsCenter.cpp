@@ -44,6 +44,8 @@ int PrefsCenter::LaterRateGameStartSaved() { return GetInt("LaterRateGameStart")
 void PrefsCenter::SetLaterRateGameStartSaved(int value) { SetInt("LaterRateGameStart", value); }
 int PrefsCenter::Language() { return GetInt("Language"); }
 void PrefsCenter::SetLanguage(int value) { SetInt("Language", value); }
+int PrefsCenter::AnswersShown() { return GetInt("AnswersShown"); }
+void PrefsCenter::SetAnswersShown(int value) { SetInt("AnswersShown", value); }
 
 bool PrefsCenter::IsShakeInputOff() { return GetBool("IsShakeInputOff"); }
 void PrefsCenter::SetIsShakeInputOff(bool value) { SetBool("IsShakeInputOff", value); }

@@ -26,6 +26,9 @@ public:
     static void SetLaterRateGameStartSaved(int value);
     static int Language();
     static void SetLanguage(int value);
+    // Answers shown over all runs; locked skins unlock by it.
+    static int AnswersShown();
+    static void SetAnswersShown(int value);
 
     static bool IsShakeInputOff();
     static void SetIsShakeInputOff(bool value);

@@ -1,0 +1,12 @@
+// One possible answer: the localisation key of its text.
+#pragma once
+
+#include <string>
+
+namespace OrvaneGames::Lumora {
+
+struct Answer {
+    std::string key;
+};
+
+}  // namespace OrvaneGames::Lumora

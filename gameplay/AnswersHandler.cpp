@@ -1,0 +1,36 @@
+// Answer drawing.
+#include "gameplay/AnswersHandler.h"
+
+#include "platform/Engine.h"
+
+namespace OrvaneGames::Lumora {
+
+AnswersHandler* AnswersHandler::_Instance = nullptr;
+
+AnswersHandler::~AnswersHandler() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+AnswersHandler& AnswersHandler::GetInstance() {
+    if (!_Instance) _Instance = &Platform::Engine::Get().Lazy<AnswersHandler>();
+    return *_Instance;
+}
+
+Answer AnswersHandler::GetAnswer() {
+    const int count = static_cast<int>(answerList.size());
+    if (count < 2) {
+        Platform::LogError("AnswersHandler needs at least two answers, has " + std::to_string(count));
+        return count == 1 ? answerList[0] : Answer{};
+    }
+    return answerList[static_cast<std::size_t>(Platform::Engine::Get().random().Range(1, count))];
+}
+
+Answer AnswersHandler::GetAnswer(int id) {
+    if (id < 0 || id >= static_cast<int>(answerList.size())) {
+        Platform::LogError("AnswersHandler has no answer " + std::to_string(id));
+        return {};
+    }
+    return answerList[static_cast<std::size_t>(id)];
+}
+
+}  // namespace OrvaneGames::Lumora

@@ -1,0 +1,67 @@
+// Shake detection: a low-pass filter over the acceleration, a squared-deviation threshold, a cool-down.
+#include "gameplay/InputManager.h"
+
+#include "core/PrefsCenter.h"
+#include "platform/Engine.h"
+#include "ui/UI_Manager.h"
+
+InputManager* InputManager::_Instance = nullptr;
+
+InputManager::InputManager() : lowPassFilterFactor(accelerometerUpdateInterval / lowPassKernelWidthInSeconds) {}
+
+InputManager::~InputManager() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+InputManager& InputManager::GetInstance() {
+    if (!_Instance) {
+        // Not attached to the scene: it never receives frame calls, so it never detects a shake.
+        InputManager& bare = Platform::Engine::Get().Lazy<InputManager>();
+        _Instance = &bare;
+    }
+    return *_Instance;
+}
+
+void InputManager::Awake() { _Instance = this; }
+
+void InputManager::Start() {
+    lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
+    lowPassValue = Platform::Engine::Get().input().acceleration();
+    cooldownTimer = 0.0f;
+    isShakeInputReady = false;
+    isCooldown = false;
+    isShakeInputOff = OrvaneGames::PrefsCenter::IsShakeInputOff();
+}
+
+void InputManager::TurnOnOff(bool newValue) {
+    isShakeInputOff = newValue;
+    OrvaneGames::PrefsCenter::SetIsShakeInputOff(newValue);
+}
+
+void InputManager::Update() {
+    auto& engine = Platform::Engine::Get();
+    if (engine.input().GetKeyDown(Platform::KeyCode::Escape) && UI_Manager::Instance)
+        UI_Manager::Instance->ReactOnButton("ESCAPE");
+    if (isShakeInputOff || !isShakeInputReady) return;
+    if (isCooldown) {
+        cooldownTimer += engine.time().deltaTime;
+        if (cooldownTimer >= cooldownPeriod) {
+            isCooldown = false;
+            cooldownTimer = 0.0f;
+        }
+        return;
+    }
+    if (DetectShake()) OnShake.Invoke();
+}
+
+bool InputManager::DetectShake() {
+    acceleration = Platform::Engine::Get().input().acceleration();
+    lowPassValue = Platform::Vector3::LerpUnclamped(lowPassValue, acceleration, Platform::Mathf::Clamp01(lowPassFilterFactor));
+    deltaAcceleration = acceleration - lowPassValue;
+    if (deltaAcceleration.SqrMagnitude() >= shakeDetectionThreshold) {
+        cooldownTimer = 0.0f;
+        isCooldown = true;
+        return true;
+    }
+    return false;
+}
