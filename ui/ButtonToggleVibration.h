@@ -1,0 +1,26 @@
+// Settings switch for vibration: shows the stored vibration setting and flips it on click.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+class ButtonToggleVibration : public Platform::Component {
+public:
+    Platform::UIImage* targetButtonImage = nullptr;
+    std::string activeSprite;
+    Platform::Color activeColor;
+    std::string disabledSprite;
+    Platform::Color disabledColor;
+
+    void Refresh();
+    void RefreshState();
+    void ApplyImage();
+    // Bound to the button's click by the scene.
+    void Toggle();
+
+private:
+    bool isOff = false;
+};
