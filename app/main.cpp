@@ -1,13 +1,129 @@
-// Entry point: the headless driver for now; the window comes with the desktop backend.
+// Entry point. The desktop window is not built yet, so every run plays the scene through the
+// scripted headless driver: a script given with --script, or the built-in demo session.
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
+#include "app/HeadlessDriver.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: lumora [--headless] [options] [--script FILE]
+
+Plays Lumora. Without a window backend every run is headless: it plays the script
+(FILE, or - for standard input; without --script a short demo session) and prints
+log lines and events on standard output.
+
+options:
+  --data DIR               the data folder (default: the project's data)
+  --store PATH             the persistent store file (default: the user's own store)
+  --platform NAME          android, ios, web or other (default other)
+  --device-language NAME   English, German, Russian, Ukrainian, Belarusian, French, Italian,
+                           Spanish, Portuguese, Turkish, Japanese, ..., Unknown
+                           (default: the machine's locale)
+  --version TEXT           the application's version text
+  --seed N                 seed of the random generator (default 1)
+  --screen WxH             screen size in pixels (default 1080x1920)
+  --help                   this text
+
+script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake, back,
+  click NAME, trigger NAME, pref set KEY int|float|string VALUE, print state|prefs|panels|audio|shop,
+  scroll P, quit
+)";
+
+constexpr const char* kDemo = R"(# a short session: the first game, a tap and a shake
+frames 2
+print state
+click TutorialOk
+wait 0.5
+tap
+wait 5.5
+print state
+shake
+wait 5.5
+print state
+quit
+)";
+
+Platform::SystemLanguage MachineLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(name); v && *v) return Platform::SystemLanguageFromLocale(v);
+    }
+    return Platform::SystemLanguage::Unknown;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "lumora: " << message << "\n\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    Lumora::App::DriverOptions options;
+    options.engine.dataFolder = LUMORA_DEFAULT_DATA;
+    options.engine.systemLanguage = MachineLanguage();
+    std::string scriptPath;
+    bool storeGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::cout << "usage: lumora [--headless] [--script FILE]\n";
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
             return 0;
+        } else if (arg == "--headless") {
+        } else if (arg == "--script") {
+            if (!value(scriptPath)) return Fail("--script needs a FILE");
+        } else if (arg == "--data") {
+            if (!value(options.engine.dataFolder)) return Fail("--data needs a DIR");
+        } else if (arg == "--store") {
+            if (!value(options.engine.storePath)) return Fail("--store needs a PATH");
+            storeGiven = true;
+        } else if (arg == "--platform") {
+            if (!value(v)) return Fail("--platform needs a NAME");
+            const auto p = Platform::ParseRuntimePlatform(v);
+            if (!p) return Fail("unknown platform \"" + v + "\"");
+            options.engine.platform = *p;
+        } else if (arg == "--device-language") {
+            if (!value(v)) return Fail("--device-language needs a NAME");
+            const auto l = Platform::ParseSystemLanguage(v);
+            if (!l) return Fail("unknown device language \"" + v + "\"");
+            options.engine.systemLanguage = *l;
+        } else if (arg == "--version") {
+            if (!value(options.engine.version)) return Fail("--version needs a TEXT");
+        } else if (arg == "--seed") {
+            if (!value(v)) return Fail("--seed needs N");
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end) return Fail("--seed needs a whole number");
+            options.engine.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--screen") {
+            if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream ss(v);
+            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof()) return Fail("--screen needs WIDTHxHEIGHT");
+            options.engine.screenWidth = w;
+            options.engine.screenHeight = h;
+        } else {
+            return Fail("unknown option \"" + arg + "\"");
         }
     }
-    return 0;
+    if (!storeGiven) options.engine.storePath = Lumora::App::DefaultStorePath();
+    if (scriptPath == "-") return Lumora::App::RunDriver(options, std::cin, std::cout);
+    if (!scriptPath.empty()) {
+        std::ifstream file(scriptPath);
+        if (!file) return Fail("cannot read the script " + scriptPath);
+        return Lumora::App::RunDriver(options, file, std::cout);
+    }
+    std::istringstream demo(kDemo);
+    return Lumora::App::RunDriver(options, demo, std::cout);
 }

@@ -1,0 +1,66 @@
+// Formatting of the driver's reports.
+#include "app/DriverReports.h"
+
+#include <charconv>
+#include <sstream>
+#include <variant>
+
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "gameplay/InputManager.h"
+#include "localization/LocalizationManager.h"
+#include "platform/Rendering.h"
+#include "platform/Store.h"
+#include "shop/BallsContentHolder.h"
+#include "shop/BallShopCardParamSet.h"
+#include "shop/PanelBallsHandler.h"
+#include "ui/UI_Manager.h"
+
+namespace Lumora::App {
+
+namespace {
+std::string FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : "nan";
+}
+}  // namespace
+
+std::string StateLine(const SceneHandles& handles) {
+    std::ostringstream s;
+    const GameplayState gameplay = GameManager::Instance ? GameManager::Instance->GetCurrentGameState() : GameplayState::Menu;
+    const UI_State screen = UI_Manager::Instance ? UI_Manager::Instance->currentState : UI_State::MenuSettings;
+    const Language language = LocalizationManager::Instance ? LocalizationManager::Instance->currentLanguage : Language::DEFAULT;
+    std::string skin = "DEFAULT";
+    if (BallsContentHolder::Instance) {
+        if (const auto* entry = BallsContentHolder::Instance->GetInUseBallParamSet()) skin = std::string(BallTypeName(entry->ballType));
+    }
+    s << "state gameplay=" << GameplayStateName(gameplay) << " screen=" << UIStateName(screen)
+      << " language=" << LanguageName(language) << " skin=" << skin << " answer=\""
+      << (handles.answerDisplay ? handles.answerDisplay->text : std::string()) << '"';
+    return s.str();
+}
+
+std::string PrefsLines(const Platform::KeyValueStore& store) {
+    std::ostringstream s;
+    for (const auto& [key, value] : store.entries()) {
+        s << "pref " << key << ' ';
+        if (const auto* i = std::get_if<std::int32_t>(&value)) s << "int " << *i;
+        else if (const auto* f = std::get_if<float>(&value)) s << "float " << FloatText(*f);
+        else s << "string \"" << std::get<std::string>(value) << '"';
+        s << '\n';
+    }
+    return s.str();
+}
+
+std::string PanelsLine() {
+    std::string line = "panels";
+    if (!UI_Manager::Instance) return line;
+    for (const auto* panel : UI_Manager::Instance->PanelList())
+        if (panel && panel->activeInHierarchy()) line += " " + panel->name;
+    return line;
+}
+
+float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }
+
+}  // namespace Lumora::App

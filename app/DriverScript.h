@@ -1,0 +1,33 @@
+// The scripted driver's command language: one command a line, '#' starts a comment.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Lumora::App {
+
+struct DriverCommand {
+    enum class Kind {
+        Frames, Wait, Tap, Drag, Accel, Shake, Back, Click, Trigger, PrefSet,
+        PrintState, PrintPrefs, PrintPanels, PrintAudio, PrintShop, Scroll, Quit
+    };
+    Kind kind;
+    int line = 0;
+    int count = 0;
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    std::string name;
+    std::string type;
+    std::string text;
+};
+
+struct ParsedScript {
+    std::vector<DriverCommand> commands;
+    // The first line that could not be understood, with the reason.
+    std::optional<std::string> error;
+};
+
+ParsedScript ParseScript(std::istream& in);
+
+}  // namespace Lumora::App

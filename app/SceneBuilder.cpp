@@ -1,0 +1,434 @@
+// The one scene: camera, the game's managers, the ball, the interface panels and their state machines.
+// Values here are the scene's own tuning; the components keep their construction defaults.
+#include "app/SceneBuilder.h"
+
+#include "app/SceneData.h"
+#include "app/UiFactory.h"
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "effects/BeautifulTextString.h"
+#include "effects/CanvasFullscreenEffects.h"
+#include "effects/DiveEffect.h"
+#include "effects/EffectComponents.h"
+#include "effects/ShakeEffect.h"
+#include "gameplay/AnswersHandler.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/InputManager.h"
+#include "gameplay/Player.h"
+#include "localization/LocalizationAgent.h"
+#include "localization/LocalizationManager.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/UI.h"
+#include "services/AdsController.h"
+#include "services/LinksManager.h"
+#include "services/RateManager.h"
+#include "shop/BallCatalogueFile.h"
+#include "shop/BallsContentHolder.h"
+#include "shop/PanelBallsHandler.h"
+#include "shop/ShopCardPrefab.h"
+#include "ui/AboutHandler.h"
+#include "ui/ButtonToggleAudio.h"
+#include "ui/ButtonToggleShakeInput.h"
+#include "ui/ButtonToggleVibration.h"
+#include "ui/GameStateParametersManager.h"
+#include "ui/StateHooks.h"
+#include "ui/UI_Manager.h"
+
+namespace Lumora::App {
+
+namespace {
+
+using Platform::Color;
+using Platform::GameObject;
+using Platform::Vector2;
+using Platform::Vector3;
+
+constexpr const char* kPanelFallback = R"({"name": "Panel", "entry": "Shown",
+    "parameters": [{"name": "Hide", "type": "trigger"}, {"name": "Reset", "type": "trigger"}],
+    "states": [{"name": "Shown"}]})";
+constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain",
+    "parameters": [{"name": "ShowTutorial", "type": "trigger"}],
+    "states": [{"name": "GameplayMain", "hooks": [{"type": "StateBehaviour", "stateName": "GameplayMain"}]}]})";
+
+const Color kPanelColor{0.09f, 0.07f, 0.2f, 0.94f};
+const Color kAccent{0.55f, 0.45f, 1.0f, 1.0f};
+
+struct Builder {
+    Platform::Engine& engine;
+    SceneData data;
+    SceneHandles handles;
+    GameObject* systems = nullptr;
+    GameObject* canvas = nullptr;
+
+    void SetTrigger(const std::string& name) {
+        if (GameStateParametersManager::Instance) GameStateParametersManager::Instance->SetTrigger(name);
+    }
+    static void HidePanel(GameObject& panel) {
+        if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger("Hide");
+    }
+
+    void RegisterTypes() {
+        RegisterStateHooks(engine.stateHooks());
+        RegisterEffectComponents(engine.components());
+        auto& mixer = engine.audioMixer();
+        mixer.AddGroup("Master");
+        mixer.AddGroup("Master/Music");
+        mixer.AddGroup("Master/SFX");
+    }
+
+    void BuildCamera() {
+        GameObject& object = engine.scene().CreateObject("Main Camera");
+        object.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        auto& camera = object.AddComponent<Platform::Camera>();
+        camera.orthographicSize = 5.0f;
+    }
+
+    void BuildSystems() {
+        systems = &engine.scene().CreateObject("Systems", nullptr, false);
+        systems->AddComponent<GameManager>();
+        auto& input = systems->AddComponent<InputManager>();
+        input.shakeDetectionThreshold = 6.0f;  // a deviation of about 2.4 g: a deliberate shake, not a walk
+        input.cooldownPeriod = 1.0f;
+        auto& answers = systems->AddComponent<OrvaneGames::Lumora::AnswersHandler>();
+        answers.answerList = data.Answers();
+        systems->AddComponent<GameStateParametersManager>();
+        auto& localization = systems->AddComponent<LocalizationManager>();
+        localization.languageSequence = data.LanguageSequence();
+        localization.missingSprite = "missing";
+        systems->AddComponent<UI_Manager>();
+        auto& shop = systems->AddComponent<BallsContentHolder>();
+        shop.SetCatalogue(OrvaneGames::LoadBallCatalogue(data.Read("Shop/BallCatalogue.json")));
+        systems->AddComponent<RateManager>();
+        systems->AddComponent<LinksManager>();
+        systems->AddComponent<AdsController>();
+        BuildAudio(*systems);
+    }
+
+    void BuildAudio(GameObject& parent) {
+        auto& audio = parent.AddComponent<AudioManager>();
+        audio.mainMixer = &engine.audioMixer();
+        GameObject& music = parent.CreateChild("Music");
+        auto& musicSource = music.AddComponent<Platform::AudioSource>();
+        auto groups = engine.audioMixer().FindMatchingGroups("Master/Music");
+        if (!groups.empty()) musicSource.outputAudioMixerGroup = groups.front();
+        audio.musicSource = &musicSource;
+        for (const char* track : {"Nebula", "Tides", "Lanterns"}) {
+            if (auto clip = engine.resources().LoadAudio(std::string(AudioManager::musicPath) + track))
+                audio.musicTracks.push_back(clip);
+            else
+                engine.log().Error(std::string("Music track missing: ") + AudioManager::musicPath + track);
+        }
+        audio.containerLow = &parent.CreateChild("SoundsLow");
+        audio.containerMed = &parent.CreateChild("SoundsMedium");
+        audio.containerHigh = &parent.CreateChild("SoundsHigh");
+    }
+
+    void BuildGameplay() {
+        GameObject& gameplay = engine.scene().CreateObject("Gameplay", nullptr, false);
+        GameObject& anchor = gameplay.CreateChild("BackgroundAnchor");
+        GameObject& ball = gameplay.CreateChild("Ball");
+        handles.ball = &ball;
+        auto& body = ball.AddComponent<Platform::Rigidbody>();
+        body.angularDrag = 0.6f;  // a flick coasts for a second or two
+        auto& collider = ball.AddComponent<Platform::SphereCollider>();
+        collider.radius = 0.5f;
+        auto& mesh = ball.AddComponent<Platform::MeshRenderer>();
+        mesh.mesh = "sphere";
+
+        GameObject& glass = ball.CreateChild("Glass");
+        glass.transform().localScale = {1.06f, 1.06f, 1.06f};
+        auto& glassMesh = glass.AddComponent<Platform::MeshRenderer>();
+        glassMesh.mesh = "sphere";
+        glassMesh.transparent = true;
+        auto glassMaterial = std::make_shared<Platform::Material>();
+        glassMaterial->name = "Glass";
+        glassMaterial->shader = "glass";
+        glassMaterial->color = {0.8f, 0.85f, 1.0f, 0.22f};
+        glassMesh.materials = {glassMaterial};
+
+        GameObject& holder = ball.CreateChild("TriangleHolder");
+        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+        GameObject& triangle = holder.CreateChild("Triangle");
+        triangle.transform().localScale = {0.62f, 0.62f, 0.62f};
+        auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
+        sprite.sprite = "triangle";
+        sprite.color = {0.25f, 0.3f, 0.9f, 1.0f};
+        auto& dive = holder.AddComponent<DiveEffect>();
+        dive.objTransform = &holder.transform();
+        dive.sRenderer = &sprite;
+        // Away into the depth of the ball with a tilt, then back.
+        dive.diveZ = true;
+        dive.maxDistanceZ = 0.12f;
+        dive.alwaysMaxZ = true;
+        dive.noSignChangeZ = true;
+        dive.diveX = true;
+        dive.maxDistanceX = 0.06f;
+        dive.diveY = true;
+        dive.maxDistanceY = 0.06f;
+        dive.diveRotZ = true;
+        dive.maxAngleRotZ = 120.0f;
+        dive.alwaysMaxRotZ = true;
+        dive.diveScale = {0.3f, 0.3f, 0.3f};
+        dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+
+        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+        GameObject& answer = answerHolder.CreateChild("Answer");
+        answer.transform().localPosition = {0.0f, -0.03f, -0.01f};
+        auto& text = answer.AddComponent<Platform::TextMesh>();
+        text.fontSize = 0.075f;
+        text.width = 0.36f;
+        handles.answerDisplay = &text;
+        auto& agent = answer.AddComponent<LocalizationAgent>();
+        agent.SetKey("ANSWER_PROMPT");
+        auto& appear = answer.AddComponent<BeautifulTextString>();
+        appear.animateAppear = true;
+        appear.appearZoneLength = 0.35f;
+
+        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
+        player.ballCollider = &collider;
+        player.ballRigidbody = &body;
+        player.ballMeshRenderer = &mesh;
+        player.triangleHolder = &holder;
+        player.triangle = &triangle;
+        player.answerHolder = &answerHolder;
+        player.answerObj = &answer;
+        player.glass = &glass;
+        player.restTime = 1.5f;
+        player.returnTime = 1.0f;
+        player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+
+        auto& layout = systems->AddComponent<OrvaneGames::Lumora::GamePlayManager>();
+        layout.gameplayObj = &gameplay;
+        layout.player = &player;
+        layout.backgroundAnchor = &anchor.transform();
+        layout.ratioWidthToHeight = 1.0f;
+        layout.gapHorizontal = 0.08f;
+        layout.gapVertical = 0.2f;
+        layout.ratioGapTopBot = 0.45f;
+    }
+
+    GameObject& MakePanel(const std::string& name, const std::string& machineFile) {
+        GameObject& panel = MakeUiObject(*canvas, name, {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        panel.AddComponent<Platform::CanvasGroup>();
+        auto& machine = panel.AddComponent<Platform::StateMachine>();
+        data.LoadStateMachine(machine, machineFile, engine.stateHooks(), kPanelFallback);
+        MakeImage(panel, name + "Back", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        return panel;
+    }
+
+    void BuildInterface() {
+        canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
+        canvas->AddComponent<Platform::RectLayout>().size = {1080.0f, 1920.0f};
+
+        // The gameplay overlay: the top bar.
+        GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}});
+        MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_settings", "",
+                   [this] { SetTrigger("ShowSettings"); });
+        MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_shop", "",
+                   [this] { SetTrigger("ShowShop"); });
+
+        GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
+        GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
+        GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
+        GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
+        GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
+
+        BuildSettings(settings);
+        BuildShop(shop);
+        BuildAbout(about);
+
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE", 72.0f);
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f);
+        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
+                   [&tutorial] { HidePanel(tutorial); });
+
+        MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
+        MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
+        const std::pair<const char*, const char*> rateButtons[] = {{"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
+        float y = -200.0f;
+        for (const auto& [choice, key] : rateButtons) {
+            const std::string answer = choice;
+            MakeButton(rate, std::string("Rate") + choice, {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 140.0f}}, "button", key,
+                       [answer] {
+                           if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
+                       });
+            y -= 170.0f;
+        }
+
+        MakeLabel(quit, "QuitTitle", {{0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 160.0f}}, "UI_QUIT_TITLE", 72.0f);
+        MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_YES",
+                   [this] { SetTrigger("ConfirmQuit"); });
+        MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
+                   [&quit] { HidePanel(quit); });
+
+        // A fade overlay over everything, used for the quit.
+        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Clear());
+        auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
+        fullscreen.image = fade.GetComponent<Platform::UIImage>();
+
+        auto& menu = canvas->AddComponent<Platform::StateMachine>();
+        data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
+        handles.menuStateMachine = &menu;
+
+        auto& ui = *UI_Manager::Instance;
+        ui.canvasGameplayCurrent = &overlay;
+        ui.menuSettings = &settings;
+        ui.menuShop = &shop;
+        ui.menuAbout = &about;
+        ui.menuTutorial = &tutorial;
+        ui.menuRate = &rate;
+        ui.menuQuit = &quit;
+        ui.gameStateController = &menu;
+        GameStateParametersManager::Instance->gameStateMachine = &menu;
+    }
+
+    void BuildSettings(GameObject& panel) {
+        MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SETTINGS", 76.0f);
+        const Color on = Color::White();
+        const Color off{0.55f, 0.55f, 0.6f, 1.0f};
+        float y = 380.0f;
+        auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
+            MakeLabel(panel, name + "Label", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, key, 54.0f);
+            GameObject& button = MakeImage(panel, name, {{0.5f, 0.5f}, {300.0f, y}, {200.0f, 120.0f}}, "toggle_on", on);
+            button.AddComponent<Platform::UIButton>();
+            y -= 170.0f;
+            return button;
+        };
+        auto bindClick = [](GameObject& object, std::function<void()> action) {
+            auto* button = object.GetComponent<Platform::UIButton>();
+            button->onClick.Add(button, [action = std::move(action)] {
+                if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("ButtonClick");
+                action();
+            });
+        };
+        for (const auto& [name, key, param] : {std::tuple{"MusicToggle", "UI_MUSIC", AudioParameter::MuteMusic},
+                                               std::tuple{"SoundToggle", "UI_SOUND", AudioParameter::MuteSFX}}) {
+            GameObject& object = row(name, key);
+            auto& toggle = object.AddComponent<ButtonToggleAudio>();
+            toggle.targetButtonImage = object.GetComponent<Platform::UIImage>();
+            toggle.audioParam = param;
+            toggle.activeSprite = "toggle_on";
+            toggle.activeColor = on;
+            toggle.mutedSprite = "toggle_off";
+            toggle.mutedColor = off;
+            bindClick(object, [&toggle] { toggle.Toggle(); });
+        }
+        {
+            GameObject& object = row("VibrationToggle", "UI_VIBRATION");
+            auto& toggle = object.AddComponent<ButtonToggleVibration>();
+            toggle.targetButtonImage = object.GetComponent<Platform::UIImage>();
+            toggle.activeSprite = "toggle_on";
+            toggle.activeColor = on;
+            toggle.disabledSprite = "toggle_off";
+            toggle.disabledColor = off;
+            bindClick(object, [&toggle] { toggle.Toggle(); });
+        }
+        {
+            GameObject& object = row("ShakeToggle", "UI_SHAKE");
+            auto& toggle = object.AddComponent<ButtonToggleShakeInput>();
+            toggle.targetButtonImage = object.GetComponent<Platform::UIImage>();
+            toggle.activeSprite = "toggle_on";
+            toggle.activeColor = on;
+            toggle.disabledSprite = "toggle_off";
+            toggle.disabledColor = off;
+            bindClick(object, [&toggle] { toggle.Toggle(); });
+        }
+        MakeLabel(panel, "LanguageLabel", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, "UI_LANGUAGE", 54.0f);
+        MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {250.0f, y}, {340.0f, 120.0f}}, "button", "UI_LANGUAGE_NAME", [] {
+            if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
+        });
+        y -= 190.0f;
+        MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_ABOUT",
+                   [this] { SetTrigger("ShowAbout"); });
+        y -= 170.0f;
+        MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_DELETE_PROGRESS", [] {
+            if (GameManager::Instance) GameManager::Instance->DeleteProgress();
+        });
+        MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
+                   [&panel] { HidePanel(panel); });
+    }
+
+    void BuildAbout(GameObject& panel) {
+        MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}}, "UI_ABOUT", 76.0f);
+        GameObject& version = MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
+        auto& about = panel.AddComponent<AboutHandler>();
+        about.versionText = version.GetComponent<LocalizationAgent>();
+        const std::tuple<const char*, const char*, const char*> links[] = {
+            {"PrivacyButton", "UI_PRIVACY", "urlPrivacyPolicy"},
+            {"OurPageButton", "UI_OUR_PAGE", "urlVisitOrvane"},
+            {"StorePageButton", "UI_STORE_PAGE", "url"}};
+        float y = 120.0f;
+        for (const auto& [name, key, target] : links) {
+            const std::string linkTarget = target;
+            MakeButton(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {640.0f, 130.0f}}, "button", key, [linkTarget] {
+                if (LinksManager::Instance) LinksManager::Instance->OpenURL(linkTarget);
+            });
+            y -= 170.0f;
+        }
+        MakeButton(panel, "CloseAbout", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_BACK",
+                   [&panel] { HidePanel(panel); });
+    }
+
+    void BuildShop(GameObject& panel) {
+        MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SHOP", 76.0f);
+        GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1080.0f, 900.0f}});
+        auto& scroll = view.AddComponent<Platform::ScrollView>();
+        GameObject& content = MakeUiObject(view, "ShopContent", {{0.5f, 0.5f}, {}, {1080.0f, 900.0f}});
+        scroll.content = &content;
+        handles.shopScroll = &scroll;
+        auto& carousel = view.AddComponent<PanelBallsHandler>();
+        carousel.scrollRect = &scroll;
+        auto& holder = *BallsContentHolder::Instance;
+        holder.panelBallsHandler = &carousel;
+        holder.ballShopScrollContent = &content;
+        holder.ballShopCardTemplate = MakeShopCardPrefab();
+        MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
+                   [this] { SetTrigger("HideShop"); });
+    }
+
+    void BuildDecor() {
+        // A slow wobble of the backdrop's stars, so the scene breathes while it waits.
+        GameObject& decor = engine.scene().CreateObject("Decor");
+        decor.transform().localPosition = {0.0f, 0.0f, 5.0f};
+        GameObject& stars = decor.CreateChild("Stars");
+        auto& starsSprite = stars.AddComponent<Platform::SpriteRenderer>();
+        starsSprite.sprite = "stars";
+        starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
+        stars.transform().localScale = {12.0f, 12.0f, 1.0f};
+        auto& wobble = stars.AddComponent<ShakeEffect>();
+        wobble.shakeRotZ = true;
+        wobble.rotZAmplitude = 3.0f;
+    }
+};
+
+}  // namespace
+
+SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder) {
+    Builder b{engine, SceneData(dataFolder), {}};
+    b.RegisterTypes();
+    b.BuildCamera();
+    b.BuildSystems();
+    // The managers wake first, so that every other object finds them published.
+    b.systems->SetActive(true);
+    b.BuildGameplay();
+    b.BuildInterface();
+    b.BuildDecor();
+    engine.scene().Find("Gameplay", true)->SetActive(true);
+    b.canvas->SetActive(true);
+    // Interstitials come between games: each return to the game from a menu may show one when due.
+    if (b.handles.menuStateMachine) {
+        auto entries = std::make_shared<int>(0);
+        b.handles.menuStateMachine->onStateEnter.push_back([entries](const std::string& state) {
+            if (state != "GameplayMain") return;
+            if (++*entries > 1 && GameManager::Instance) GameManager::Instance->InterstitialAdShow();
+        });
+    }
+    engine.scene().loadTime = engine.time().time;
+    return b.handles;
+}
+
+}  // namespace Lumora::App
