@@ -38,7 +38,7 @@ void AdsController::ReleaseBanner() {
 void AdsController::RequestBanner() {
     ReleaseBanner();
     bannerView = Platform::Engine::Get().ads().CreateBanner(bannerAdUnitId, Platform::AdSize{320, 50},
-                                                             Platform::AdPosition::Bottom);
+                                                            Platform::AdPosition::Bottom);
     bannerView->OnAdLoaded.Add(this, [this] { HandleAdLoaded(); });
     bannerView->OnAdFailedToLoad.push_back([this](const std::string& message) { HandleAdFailedToLoad(message); });
     bannerView->OnAdOpening.Add(this, [this] { HandleAdOpened(); });

@@ -35,7 +35,8 @@ bool HasOpenableScheme(std::string_view address) {
 }
 }  // namespace
 
-std::optional<std::string> LinksManager::AddressFor(const std::string& linkTarget, const OrvaneGames::LinksData& links) {
+std::optional<std::string> LinksManager::AddressFor(const std::string& linkTarget,
+                                                    const OrvaneGames::LinksData& links) {
     if (linkTarget == "url") return IsIOS() ? links.urlIOS : links.urlAndroid;
     if (linkTarget == "urlAndroid") return links.urlAndroid;
     if (linkTarget == "urlIOS") return links.urlIOS;
