@@ -50,6 +50,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Step(Entry& e) {
     if (e.stopped || !e.handle) return;
+    e.steppedInFrame = Engine::Get().time().frameCount;
     e.resuming = true;
     ++depth_;
     e.handle.resume();
@@ -71,10 +72,11 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
 }
 
 void RoutineScheduler::ResumeDue(double now) {
+    const std::uint64_t frame = Engine::Get().time().frameCount;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (e.stopped) continue;
+        if (e.stopped || e.steppedInFrame == frame) continue;
         const auto& p = e.handle.promise();
         const bool due = p.wait != Routine::promise_type::Wait::Seconds || now + 1e-9 >= p.resumeAt;
         if (due) Step(e);

@@ -79,7 +79,8 @@ public:
     RoutineId Start(Component* owner, Routine routine);
     void Stop(RoutineId id);
     void StopOwnedBy(const Component* owner);
-    // Resumes every routine that is due at time `now`; routines started during the pass wait for the next one.
+    // Resumes every routine that is due at time `now`; a routine that already stepped in this frame
+    // (started during it, in the pass or before it) waits for the next one.
     void ResumeDue(double now);
     std::size_t RunningCount() const;
     bool IsRunning(RoutineId id) const;
@@ -91,6 +92,8 @@ private:
         Routine::Handle handle;
         bool stopped = false;
         bool resuming = false;
+        // A routine that stepped in this frame (started during Update, say) waits for the next one.
+        std::uint64_t steppedInFrame = 0;
     };
     void Step(Entry& e);
     void Compact();
