@@ -2,6 +2,7 @@
 #include "effects/ShakeEffect.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "platform/Engine.h"
 
@@ -20,6 +21,7 @@ float PingPong(float x) {
 
 }  // namespace
 
+// clang-format off
 ShakeEffect::Axis ShakeEffect::AxisAt(int index) {
     switch (index) {
         case 0:
@@ -32,19 +34,17 @@ ShakeEffect::Axis ShakeEffect::AxisAt(int index) {
             return {"Z", shakeZ, periodBaseZ, randomizePeriodZ, periodVarianceZ, randomizeStartTimeZ,
                     maxDistanceZ, curveBasedZ, curveZ, periodZ, randomStartTimeZ};
         case 3:
-            return {"RotX", shakeRotX, periodBaseRotX, randomizePeriodRotX, periodVarianceRotX,
-                    randomizeStartTimeRotX, maxAngleRotX, curveBasedRotX, curveRotX, periodRotX,
-                    randomStartTimeRotX};
+            return {"RotX", shakeRotX, periodBaseRotX, randomizePeriodRotX, periodVarianceRotX, randomizeStartTimeRotX,
+                    maxAngleRotX, curveBasedRotX, curveRotX, periodRotX, randomStartTimeRotX};
         case 4:
-            return {"RotY", shakeRotY, periodBaseRotY, randomizePeriodRotY, periodVarianceRotY,
-                    randomizeStartTimeRotY, maxAngleRotY, curveBasedRotY, curveRotY, periodRotY,
-                    randomStartTimeRotY};
+            return {"RotY", shakeRotY, periodBaseRotY, randomizePeriodRotY, periodVarianceRotY, randomizeStartTimeRotY,
+                    maxAngleRotY, curveBasedRotY, curveRotY, periodRotY, randomStartTimeRotY};
         default:
-            return {"RotZ", shakeRotZ, periodBaseRotZ, randomizePeriodRotZ, periodVarianceRotZ,
-                    randomizeStartTimeRotZ, maxAngleRotZ, curveBasedRotZ, curveRotZ, periodRotZ,
-                    randomStartTimeRotZ};
+            return {"RotZ", shakeRotZ, periodBaseRotZ, randomizePeriodRotZ, periodVarianceRotZ, randomizeStartTimeRotZ,
+                    maxAngleRotZ, curveBasedRotZ, curveRotZ, periodRotZ, randomStartTimeRotZ};
     }
 }
+// clang-format on
 
 bool ShakeEffect::HasTarget() {
     if (objTransform) return true;
@@ -96,9 +96,12 @@ void ShakeEffect::UpdateObjectParams() {
         }
         if (axis.randomizeStartTime) axis.randomStartTime = random.Range(0.0f, axis.periodBase);
         const float used = axis.curveBased ? axis.period : axis.periodBase;
-        if (axis.shake && !(used > 0.0f))
-            Platform::LogError("ShakeEffect on '" + gameObject().name + "': axis " + axis.name +
-                               " has a period of " + std::to_string(used) + "; it stays still");
+        if (axis.shake && !(used > 0.0f)) {
+            std::ostringstream line;
+            line << "ShakeEffect on '" << gameObject().name << "': axis " << axis.name << " has a period of " << used
+                 << "; it stays still";
+            Platform::LogError(line.str());
+        }
     }
 }
 

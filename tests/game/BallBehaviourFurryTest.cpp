@@ -1,0 +1,121 @@
+// The fur skin's gravity vector: its formula over scene time, expressed in the ball's frame, written to
+// the ball's own material instance; and its registration by name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "effects/BallBehaviour.h"
+#include "effects/BallBehaviour_FURRY.h"
+#include "effects/EffectComponents.h"
+#include "platform/Rendering.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+
+namespace {
+
+using Platform::Vector4;
+
+constexpr float kFrame = 0.25f;
+
+void ExpectNear(Vector4 actual, Vector4 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+    EXPECT_EQ(actual.w, 0.0f);
+}
+
+// The world direction at scene time t, worked out independently in double precision.
+Vector4 WorldGravity(double t) {
+    return {static_cast<float>(0.3 * std::sin(2.3 * t + std::cos(2.0 * t)) + 0.4 + 0.1 * std::cos(10.5 * t)), -1.0f,
+            static_cast<float>(0.3 * std::cos(3.1 * t + std::sin(2.5 * t)) + 0.1 * std::sin(9.7 * t)), 0.0f};
+}
+
+class BallBehaviourFurryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Headless::Options options;
+        options.dataFolder = LUMORA_TEST_DATA;
+        engine = Platform::Headless::CreateEngine(options);
+        RegisterEffectComponents(engine->components());
+        ball = &engine->scene().CreateObject("Ball");
+        renderer = &ball->AddComponent<Platform::MeshRenderer>();
+        sharedMaterial = std::make_shared<Platform::Material>();
+        sharedMaterial->name = "Fur";
+        renderer->materials = {sharedMaterial};
+    }
+    void TearDown() override { engine.reset(); }
+
+    BallBehaviour_FURRY* AddFur() {
+        auto* added = dynamic_cast<BallBehaviour_FURRY*>(ball->AddComponent("BallBehaviour_FURRY"));
+        EXPECT_NE(added, nullptr);
+        return added;
+    }
+
+    std::unique_ptr<Platform::Engine> engine;
+    Platform::GameObject* ball = nullptr;
+    Platform::MeshRenderer* renderer = nullptr;
+    std::shared_ptr<Platform::Material> sharedMaterial;
+};
+
+TEST_F(BallBehaviourFurryTest, IsAddedByNameAndFoundAsABallBehaviour) {
+    BallBehaviour_FURRY* fur = AddFur();
+    ASSERT_NE(fur, nullptr);
+    EXPECT_EQ(ball->GetComponent<BallBehaviour>(), fur);
+    EXPECT_EQ(fur->playerObject, ball);
+    EXPECT_EQ(fur->playerMaterial.get(), &renderer->material());
+    EXPECT_NE(fur->playerMaterial, sharedMaterial);
+    for (const char* name : {"DiveEffect", "BeautifulTextString", "ShakeEffect", "CanvasFullscreenEffects"})
+        EXPECT_TRUE(engine->components().Has(name)) << name;
+}
+
+TEST_F(BallBehaviourFurryTest, WritesTheWanderingDownwardDirectionToTheOwnMaterialOnly) {
+    AddFur();
+    engine->Step(kFrame);
+    // Scene time 0 in the first frame: (0.3 sin 1 + 0.5, -1, 0.3).
+    ExpectNear(renderer->material().GetVector("_Gravity"), {0.7524413f, -1.0f, 0.3f, 0.0f});
+    EXPECT_FALSE(sharedMaterial->HasVector("_Gravity"));
+    for (int frame = 1; frame <= 12; ++frame) {
+        engine->Step(kFrame);
+        ExpectNear(renderer->material().GetVector("_Gravity"), WorldGravity(frame * kFrame));
+    }
+}
+
+TEST_F(BallBehaviourFurryTest, ExpressesTheDirectionInTheBallsFrame) {
+    auto& holder = engine->scene().CreateObject("Holder");
+    holder.transform().localRotation = Platform::Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    ball->transform().SetParent(&holder.transform(), false);
+    ball->transform().localRotation = Platform::Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    AddFur();
+    for (int frame = 0; frame < 6; ++frame) {
+        engine->Step(kFrame);
+        // Turned 180 degrees about the vertical in the world: x and z flip, y stays.
+        const Vector4 world = WorldGravity(frame * kFrame);
+        ExpectNear(renderer->material().GetVector("_Gravity"), {-world.x, -1.0f, -world.z, 0.0f});
+    }
+}
+
+TEST_F(BallBehaviourFurryTest, UsesTheObjectAndMaterialTheSceneSets) {
+    auto& other = engine->scene().CreateObject("OtherBall");
+    other.transform().localRotation = Platform::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    auto chosen = std::make_shared<Platform::Material>();
+    auto& holder = engine->scene().CreateObject("FurHolder", nullptr, false);
+    auto& fur = holder.AddComponent<BallBehaviour_FURRY>();
+    fur.playerObject = &other;
+    fur.playerMaterial = chosen;
+    holder.SetActive(true);
+    engine->Step(kFrame);
+    ExpectNear(chosen->GetVector("_Gravity"), {-0.7524413f, -1.0f, -0.3f, 0.0f});
+    EXPECT_FALSE(sharedMaterial->HasVector("_Gravity"));
+}
+
+TEST_F(BallBehaviourFurryTest, AnObjectWithoutAMeshRendererIsLoggedAndLeftAlone) {
+    auto& bare = engine->scene().CreateObject("Bare");
+    auto* fur = dynamic_cast<BallBehaviour_FURRY*>(bare.AddComponent("BallBehaviour_FURRY"));
+    ASSERT_NE(fur, nullptr);
+    engine->Step(kFrame);
+    EXPECT_EQ(fur->playerMaterial, nullptr);
+    EXPECT_TRUE(
+        engine->log().Contains("BallBehaviour_FURRY on 'Bare': 'Bare' has no mesh renderer; the fur keeps still"));
+}
+
+}  // namespace
