@@ -75,10 +75,21 @@ void Scene::Destroy(Component& component) {
 
 void Scene::DestroyNow(GameObject& object) {
     object.SetActive(false);
-    for (const auto& c : object.components_) c->OnDestroy();
-    for (const auto& child : object.children_) {
-        for (const auto& c : child->GetComponentsInChildren<Component>(true)) c->OnDestroy();
-    }
+    // Over the raw lists: a component already asked to go (and so hidden from lookups) still gets its call.
+    const auto notify = [](const auto& self, GameObject& o) -> void {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->OnDestroy();
+        for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    notify(notify, object);
+    // OnDestroy may have asked to destroy parts of this subtree; they go with it, so forget them before
+    // they are freed.
+    const auto inSubtree = [&object](const GameObject* o) {
+        for (; o; o = o->parent_)
+            if (o == &object) return true;
+        return false;
+    };
+    std::erase_if(pendingObjects_, inSubtree);
+    std::erase_if(pendingComponents_, [&](const Component* c) { return inSubtree(c->gameObject_); });
     GameObject* parent = object.parent_;
     auto& siblings = parent->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
