@@ -97,10 +97,13 @@ Vector3 Quaternion::EulerAngles() const {
     const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ax, ay, az;
-    ax = std::asin(sx);
-    if (std::fabs(sx) < 0.99999f) {
+    // Pitch from both its sine and cosine: asin alone loses most of its precision near +-90 degrees.
+    const float cx = std::sqrt(m10 * m10 + m11 * m11);
+    const float ax = std::atan2(-m12, cx);
+    float ay, az;
+    // Below this cosine the float matrix entries no longer pin y and z apart (rounding ~1e-7 over cx),
+    // while folding z into y costs about cx radians: the two errors meet here, under 0.07 degrees.
+    if (cx > 5e-4f) {
         ay = std::atan2(m02, m22);
         az = std::atan2(m10, m11);
     } else {
