@@ -2,6 +2,7 @@
 #include "platform/Json.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace Platform {
@@ -27,6 +28,11 @@ const nlohmann::json* JsonObject::Member(std::string_view key) const {
 
 bool JsonObject::Has(std::string_view key) const { return Member(key) != nullptr; }
 
+bool JsonObject::IsArray(std::string_view key) const {
+    const auto* m = Member(key);
+    return m && m->is_array();
+}
+
 void JsonObject::Read(std::string_view key, bool& out) const {
     if (const auto* m = Member(key); m && m->is_boolean()) out = m->get<bool>();
 }
@@ -34,7 +40,11 @@ void JsonObject::Read(std::string_view key, bool& out) const {
 void JsonObject::Read(std::string_view key, int& out) const {
     const auto* m = Member(key);
     if (!m) return;
-    if (m->is_number_integer()) {
+    if (m->is_number_unsigned()) {
+        // Read as signed, the largest unsigned values would wrap to small negative ones.
+        const auto v = m->get<unsigned long long>();
+        if (v <= static_cast<unsigned long long>(INT32_MAX)) out = static_cast<int>(v);
+    } else if (m->is_number_integer()) {
         const auto v = m->get<long long>();
         if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int>(v);
     } else if (m->is_number_float()) {
@@ -44,7 +54,11 @@ void JsonObject::Read(std::string_view key, int& out) const {
 }
 
 void JsonObject::Read(std::string_view key, float& out) const {
-    if (const auto* m = Member(key); m && m->is_number()) out = m->get<float>();
+    const auto* m = Member(key);
+    if (!m || !m->is_number()) return;
+    // A number beyond float's range is as unusable as one of the wrong kind (and converting it is undefined).
+    const double v = m->get<double>();
+    if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) out = static_cast<float>(v);
 }
 
 void JsonObject::Read(std::string_view key, std::string& out) const {
@@ -82,8 +96,11 @@ std::vector<float> JsonObject::Numbers(std::string_view key) const {
     std::vector<float> out;
     const auto* m = Member(key);
     if (!m || !m->is_array()) return out;
-    for (const auto& e : *m)
-        if (e.is_number()) out.push_back(e.get<float>());
+    for (const auto& e : *m) {
+        if (!e.is_number()) continue;
+        const double v = e.get<double>();
+        if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) out.push_back(static_cast<float>(v));
+    }
     return out;
 }
 }  // namespace Platform

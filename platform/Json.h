@@ -30,9 +30,10 @@ public:
     std::vector<std::string> Strings(std::string_view key) const;
     std::vector<float> Numbers(std::string_view key) const;
 
+    // Replaces `out` with the array's records; a missing key or a value that is no array keeps `out`.
     template <class Record>
     void ReadArray(std::string_view key, std::vector<Record>& out) const {
-        if (!Has(key)) return;
+        if (!IsArray(key)) return;
         out.clear();
         for (const auto& element : Objects(key)) {
             Record r{};
@@ -45,6 +46,7 @@ private:
     JsonObject(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node)
         : root_(std::move(root)), node_(node) {}
     const nlohmann::json* Member(std::string_view key) const;
+    bool IsArray(std::string_view key) const;
     std::shared_ptr<const nlohmann::json> root_;
     const nlohmann::json* node_;
 };
