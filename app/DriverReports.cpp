@@ -13,6 +13,7 @@
 #include "platform/Store.h"
 #include "shop/BallsContentHolder.h"
 #include "shop/BallShopCardParamSet.h"
+#include "shop/BallShopCard.h"
 #include "shop/PanelBallsHandler.h"
 #include "ui/UI_Manager.h"
 
@@ -62,5 +63,38 @@ std::string PanelsLine() {
 }
 
 float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }
+
+}  // namespace Lumora::App
+
+namespace Lumora::App {
+
+std::string AudioLine() {
+    std::ostringstream s;
+    const AudioManager* audio = AudioManager::Instance;
+    if (!audio) return "audio music=-1 playing=0 muteMusic=0 muteSFX=0 effects=";
+    const bool playing = audio->musicSource && audio->musicSource->isPlaying();
+    s << "audio music=" << audio->lastTrackID << " playing=" << (playing ? 1 : 0) << " muteMusic=" << (audio->muteMusic ? 1 : 0)
+      << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
+    bool first = true;
+    for (const auto* pool : {&audio->tracksLow, &audio->tracksMed, &audio->tracksHigh}) {
+        for (const auto& track : *pool) {
+            if (!track || !track->playing()) continue;
+            s << (first ? "" : ",") << track->name;
+            first = false;
+        }
+    }
+    return s.str();
+}
+
+std::string ShopLines() {
+    std::ostringstream s;
+    const auto* holder = BallsContentHolder::Instance;
+    if (!holder || !holder->panelBallsHandler) return {};
+    for (const auto* card : holder->panelBallsHandler->cards()) {
+        s << "card " << BallTypeName(card->ballType) << " unlocked=" << (card->isUnlocked ? 1 : 0)
+          << " inuse=" << (card->isInUse ? 1 : 0) << " scale=" << FloatText(card->ballScale()) << '\n';
+    }
+    return s.str();
+}
 
 }  // namespace Lumora::App

@@ -114,7 +114,7 @@ struct Builder {
         auto groups = engine.audioMixer().FindMatchingGroups("Master/Music");
         if (!groups.empty()) musicSource.outputAudioMixerGroup = groups.front();
         audio.musicSource = &musicSource;
-        for (const char* track : {"Nebula", "Tides", "Lanterns"}) {
+        for (const char* track : {"MistyPads", "MoonArpeggio", "StarBells"}) {
             if (auto clip = engine.resources().LoadAudio(std::string(AudioManager::musicPath) + track))
                 audio.musicTracks.push_back(clip);
             else
@@ -268,7 +268,7 @@ struct Builder {
         // A fade overlay over everything, used for the quit.
         GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Clear());
         auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
-        fullscreen.image = fade.GetComponent<Platform::UIImage>();
+        fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
 
         auto& menu = canvas->AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
@@ -356,7 +356,7 @@ struct Builder {
         MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}}, "UI_ABOUT", 76.0f);
         GameObject& version = MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
         auto& about = panel.AddComponent<AboutHandler>();
-        about.versionText = version.GetComponent<LocalizationAgent>();
+        about.text1 = &version;
         const std::tuple<const char*, const char*, const char*> links[] = {
             {"PrivacyButton", "UI_PRIVACY", "urlPrivacyPolicy"},
             {"OurPageButton", "UI_OUR_PAGE", "urlVisitOrvane"},
@@ -381,7 +381,7 @@ struct Builder {
         scroll.content = &content;
         handles.shopScroll = &scroll;
         auto& carousel = view.AddComponent<PanelBallsHandler>();
-        carousel.scrollRect = &scroll;
+        carousel.scrollR = &scroll;
         auto& holder = *BallsContentHolder::Instance;
         holder.panelBallsHandler = &carousel;
         holder.ballShopScrollContent = &content;
@@ -400,8 +400,10 @@ struct Builder {
         starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
         stars.transform().localScale = {12.0f, 12.0f, 1.0f};
         auto& wobble = stars.AddComponent<ShakeEffect>();
+        wobble.objTransform = &stars.transform();
         wobble.shakeRotZ = true;
-        wobble.rotZAmplitude = 3.0f;
+        wobble.periodBaseRotZ = 9.0f;
+        wobble.maxAngleRotZ = 3.0f;
     }
 };
 
