@@ -1,6 +1,7 @@
 // Runs a parsed script against the scene, frame by frame, printing log lines and events in order.
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -69,12 +70,13 @@ void Runner::Scroll(float position) {
         engine_.log().Error("scroll: the shop is not on screen");
         return;
     }
-    // A finger moving there over a sixth of a second, then let go.
+    // A finger moving there over a sixth of a second, resting there a moment, then let go: the
+    // carousel is released without speed and settles on the card nearest to P.
     constexpr int kSteps = 10;
     const float from = scroll->horizontalNormalizedPosition;
     scroll->BeginDrag();
-    for (int i = 1; i <= kSteps; ++i) {
-        scroll->DragTo(from + (position - from) * static_cast<float>(i) / kSteps);
+    for (int i = 1; i <= kSteps + 2; ++i) {
+        scroll->DragTo(from + (position - from) * static_cast<float>(std::min(i, kSteps)) / kSteps);
         Frames(1, kFrame);
     }
     scroll->EndDrag();

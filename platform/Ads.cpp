@@ -36,9 +36,11 @@ const std::shared_ptr<InterstitialAd>* AdNetwork::showingInterstitial() const {
 }
 
 void AdNetwork::Advance(float deltaTime) {
-    // Snapshots: handlers may create or destroy adverts.
-    auto interstitials = interstitials_;
-    for (auto& ad : interstitials) {
+    // Index loops over the counts at the start: handlers may create adverts (appended, seen next
+    // frame); nothing is removed before the end of this call. No copies: this runs every frame.
+    const std::size_t interstitialCount = interstitials_.size();
+    for (std::size_t i = 0; i < interstitialCount; ++i) {
+        std::shared_ptr<InterstitialAd> ad = interstitials_[i];
         if (ad->loading_) {
             ad->loadTimer_ += deltaTime;
             if (ad->loadTimer_ >= loadDelay) {
@@ -57,8 +59,9 @@ void AdNetwork::Advance(float deltaTime) {
             if (ad->showTimer_ >= interstitialShowSeconds) ad->Close();
         }
     }
-    auto banners = banners_;
-    for (auto& b : banners) {
+    const std::size_t bannerCount = banners_.size();
+    for (std::size_t i = 0; i < bannerCount; ++i) {
+        std::shared_ptr<BannerView> b = banners_[i];
         if (!b->loading_ || b->destroyed_) continue;
         b->loadTimer_ += deltaTime;
         if (b->loadTimer_ < loadDelay) continue;
