@@ -46,7 +46,8 @@ void AudioManager::Start() {
     // A hole in the playlist (a track the scene could not load) would be skipped silently every time
     // its turn came; it is dropped once, with a line saying so.
     for (std::size_t i = 0; i < musicTracks.size(); ++i)
-        if (!musicTracks[i]) Platform::LogError("AudioManager: music track " + std::to_string(i) + " has no sound; it is left out.");
+        if (!musicTracks[i])
+            Platform::LogError("AudioManager: music track " + std::to_string(i) + " has no sound; it is left out.");
     std::erase(musicTracks, nullptr);
     if (musicSource && musicSource->loop) {
         // A looping source never ends, so the playlist would never move on.
@@ -62,7 +63,8 @@ bool AudioManager::ReadMute(const std::string& stored, const char* key, void (*s
     if (stored == kOn) return true;
     if (stored == kOff) return false;
     if (!stored.empty())
-        Platform::LogError(std::string("AudioManager: stored \"") + key + "\" holds \"" + stored + "\"; read as \"OFF\".");
+        Platform::LogError(std::string("AudioManager: stored \"") + key + "\" holds \"" + stored +
+                           "\"; read as \"OFF\".");
     store(kOff);
     return false;
 }
@@ -175,8 +177,8 @@ AudioTrack* AudioManager::NewSound(const std::string& soundName, SoundPriority p
     const bool medium = priority == SoundPriority::MEDIUM;
     AudioTrack* track = medium ? ChooseTrack(tracksMed, indexM) : ChooseTrack(tracksLow, indexL);
     if (!track) {
-        Platform::LogError("AudioManager: no track in the " + std::string(medium ? "medium" : "low") +
-                           " pool for \"" + soundName + "\".");
+        Platform::LogError("AudioManager: no track in the " + std::string(medium ? "medium" : "low") + " pool for \"" +
+                           soundName + "\".");
         return nullptr;
     }
     track->loop = loop;
@@ -202,8 +204,7 @@ void AudioManager::PlayMusic() {
     if (muteMusic || !musicSource || musicSource->isPlaying()) return;
     const int count = static_cast<int>(musicTracks.size());
     if (count == 0) {
-        if (!emptyPlaylistLogged_)
-            Platform::LogError("AudioManager: the playlist is empty; the music stays silent.");
+        if (!emptyPlaylistLogged_) Platform::LogError("AudioManager: the playlist is empty; the music stays silent.");
         emptyPlaylistLogged_ = true;
         return;
     }

@@ -24,7 +24,8 @@ protected:
         WriteFile("localizedText_ENGLISH.json",
                   R"({"items": [{"key": "UI_VERSION", "value": "Version PARAM_VERSION"},
                                 {"key": "UI_PLAIN", "value": "Made with care"}]})");
-        WriteFile("localizedText_GERMAN.json", R"({"items": [{"key": "UI_VERSION", "value": "PARAM_VERSION, Ausgabe"}]})");
+        WriteFile("localizedText_GERMAN.json",
+                  R"({"items": [{"key": "UI_VERSION", "value": "PARAM_VERSION, Ausgabe"}]})");
         Platform::Headless::Options options;
         options.dataFolder = dataFolder.string();
         options.version = "2.3.1";
@@ -93,7 +94,8 @@ TEST_F(AboutHandlerTest, VersionTextWithoutAnAgentIsLogged) {
     EXPECT_EQ(text.text, "");
     bool logged = false;
     for (const auto& line : engine->log().lines())
-        logged = logged || (line.level == Platform::LogLevel::Error && line.text.find("AboutHandler") != std::string::npos);
+        logged =
+            logged || (line.level == Platform::LogLevel::Error && line.text.find("AboutHandler") != std::string::npos);
     EXPECT_TRUE(logged);
 }
 

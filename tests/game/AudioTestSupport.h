@@ -51,7 +51,8 @@ inline void WriteWav(const std::filesystem::path& path, float seconds) {
     u32(frames * 2);
     b.resize(b.size() + frames * 2, 0);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 inline std::shared_ptr<const Platform::AudioClip> MusicClip(const std::string& name, float seconds) {

@@ -230,8 +230,7 @@ Buffer MistyPads() {
         const double at = static_cast<double>(c) * chordLength;
         for (const int note : chords[c]) Pad(b, at, chordLength + 1.6, note, 0.22);
         Pad(b, at, chordLength + 1.2, chords[c][0] - 12, 0.30);
-        for (int g = 0; g < 2; ++g)
-            Bell(b, at + 0.6 + 1.4 * g + 0.3 * rng.Unit(), glints[rng.Below(6)], 0.05, 1.8);
+        for (int g = 0; g < 2; ++g) Bell(b, at + 0.6 + 1.4 * g + 0.3 * rng.Unit(), glints[rng.Below(6)], 0.05, 1.8);
     }
     LowPass(b, 2600.0, true);
     Echo(b, 0.35, true);
@@ -271,7 +270,8 @@ Buffer StarBells() {
     Buffer b(10 * phrase, true);
     Rng rng(0x53544152u);
     const int scale[] = {64, 66, 68, 71, 73, 76, 78, 80, 83};
-    const std::vector<std::vector<int>> chords = {{52, 59, 64, 68}, {49, 56, 61, 64}, {45, 52, 57, 61}, {47, 54, 59, 63}};
+    const std::vector<std::vector<int>> chords = {
+        {52, 59, 64, 68}, {49, 56, 61, 64}, {45, 52, 57, 61}, {47, 54, 59, 63}};
     for (int p = 0; p < 10; ++p) {
         const double at = p * phrase;
         for (const int note : chords[static_cast<std::size_t>(p % 4)]) Pad(b, at, phrase + 1.8, note, 0.16);
