@@ -1,0 +1,27 @@
+// One skin of the ball shop's catalogue: its look, its name, its price and its unlocked / in-use flags.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Rendering.h"
+#include "shop/BallType.h"
+
+struct BallShopCardParamSet {
+    BallType ballType = BallType::DEFAULT;
+    bool isUnlocked = false;
+    bool isInUse = false;
+    std::string ballImage;
+    std::string ballImageShop;
+    std::shared_ptr<Platform::Material> ballMaterial;
+    Platform::Color triangleColor = Platform::Color::White();
+    // Component type added to the ball while it wears this skin; empty for none.
+    std::string ballBehaviourScriptName;
+    std::string name;
+    std::string nameLocalizationKey;
+    // Answers the player has to have seen before the skin unlocks; 0 is free.
+    std::int32_t price = 0;
+    std::int32_t reverseProbability = 0;
+};
