@@ -36,14 +36,22 @@ Language LocalizationManager::LanguageForSystemLanguage(Platform::SystemLanguage
     switch (systemLanguage) {
         case SystemLanguage::Russian:
         case SystemLanguage::Belarusian:
-        case SystemLanguage::Ukrainian: return Language::RUSSIAN;
-        case SystemLanguage::German: return Language::GERMAN;
-        case SystemLanguage::French: return Language::FRENCH;
-        case SystemLanguage::Italian: return Language::ITALIAN;
-        case SystemLanguage::Spanish: return Language::SPANISH;
-        case SystemLanguage::Portuguese: return Language::PORTUGUESE;
-        case SystemLanguage::Turkish: return Language::TURKISH;
-        default: return Language::ENGLISH;
+        case SystemLanguage::Ukrainian:
+            return Language::RUSSIAN;
+        case SystemLanguage::German:
+            return Language::GERMAN;
+        case SystemLanguage::French:
+            return Language::FRENCH;
+        case SystemLanguage::Italian:
+            return Language::ITALIAN;
+        case SystemLanguage::Spanish:
+            return Language::SPANISH;
+        case SystemLanguage::Portuguese:
+            return Language::PORTUGUESE;
+        case SystemLanguage::Turkish:
+            return Language::TURKISH;
+        default:
+            return Language::ENGLISH;
     }
 }
 
@@ -55,7 +63,8 @@ void LocalizationManager::Awake() {
     if (!Instance) {
         Instance = this;
     } else if (Instance != this) {
-        Platform::LogError("A second LocalizationManager on \"" + gameObject().name + "\" is removed; the first one stays");
+        Platform::LogError("A second LocalizationManager on \"" + gameObject().name +
+                           "\" is removed; the first one stays");
         Platform::Engine::Get().scene().Destroy(gameObject());
     }
     isReady = false;

@@ -1,7 +1,6 @@
 // Localisation agents: what they fill, when they fill it, templates, and waiting for the manager.
-#include "localization/LocalizationAgent.h"
-
 #include "CoreFixtures.h"
+#include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
@@ -28,7 +27,8 @@ protected:
     }
     enum Element { TextMeshLabel = 1, PlainLabel = 2, WorldLabel = 4, Image = 8 };
     LocalizationAgent& AddAgent(const std::string& key, int elements = TextMeshLabel,
-                                LocalizationType type = LocalizationType::TEXT, Platform::GameObject* parent = nullptr) {
+                                LocalizationType type = LocalizationType::TEXT,
+                                Platform::GameObject* parent = nullptr) {
         auto& object = engine->scene().CreateObject("Agent " + key, parent, false);
         if (elements & TextMeshLabel) object.AddComponent<Platform::UITextMeshLabel>().text = "old";
         if (elements & PlainLabel) object.AddComponent<Platform::UIText>().text = "old";
@@ -97,10 +97,9 @@ TEST_F(LocalizationAgentTest, TemplatesReplaceEveryOccurrenceInTheOrderFirstSet)
     };
     const Case cases[] = {
         // Each replacement works on the result of the one before.
-        {{{"A", "B"}, {"B", "c"}}, "A-B", "c-c"},
-        {{{"B", "c"}, {"A", "B"}}, "A-B", "B-c"},
-        {{{"P", "[P]"}}, "P and P", "[P] and [P]"},  // a value holding its own placeholder does not loop
-        {{{"", "x"}, {"p", "q"}}, "pip", "qiq"},     // an empty placeholder matches nothing
+        {{{"A", "B"}, {"B", "c"}}, "A-B", "c-c"},         {{{"B", "c"}, {"A", "B"}}, "A-B", "B-c"},
+        {{{"P", "[P]"}}, "P and P", "[P] and [P]"},        // a value holding its own placeholder does not loop
+        {{{"", "x"}, {"p", "q"}}, "pip", "qiq"},           // an empty placeholder matches nothing
         {{{"Param", "x"}}, "PARAM param", "PARAM param"},  // case-sensitive
     };
     for (const auto& c : cases) {

@@ -60,8 +60,7 @@ TEST(LocalizationFilesTest, EveryFileParsesAndHoldsTheEnglishKeysWithTexts) {
         const LoadedFile file = Load(language);
         ASSERT_TRUE(file.parsed) << name << ": " << file.error;
         EXPECT_TRUE(file.repeated.empty()) << name << " repeats " << *file.repeated.begin();
-        for (const auto& [key, value] : english.texts)
-            EXPECT_TRUE(file.texts.count(key)) << name << " lacks " << key;
+        for (const auto& [key, value] : english.texts) EXPECT_TRUE(file.texts.count(key)) << name << " lacks " << key;
         for (const auto& [key, value] : file.texts) {
             EXPECT_TRUE(english.texts.count(key)) << name << " has " << key << ", which ENGLISH lacks";
             EXPECT_FALSE(value.empty()) << name << " " << key;

@@ -1,18 +1,16 @@
 // The localisation manager: start language, language stepping, file loads on both kinds of platform,
 // damaged files, and the registry of agents.
-#include "localization/LocalizationManager.h"
-
 #include <algorithm>
 
 #include "CoreFixtures.h"
 #include "localization/LocalizationAgent.h"
+#include "localization/LocalizationManager.h"
 #include "platform/UI.h"
 
 namespace {
 
-const std::vector<Language> kAllLanguages{Language::ENGLISH, Language::GERMAN,     Language::RUSSIAN,
-                                          Language::ITALIAN, Language::SPANISH,    Language::FRENCH,
-                                          Language::PORTUGUESE, Language::TURKISH};
+const std::vector<Language> kAllLanguages{Language::ENGLISH, Language::GERMAN, Language::RUSSIAN,    Language::ITALIAN,
+                                          Language::SPANISH, Language::FRENCH, Language::PORTUGUESE, Language::TURKISH};
 
 const std::string kFixtures = std::string(LUMORA_TEST_FIXTURES) + "/localization";
 
@@ -27,7 +25,8 @@ protected:
         options.systemLanguage = device;
         return MakeEngine(options);
     }
-    LocalizationManager& AddManager(std::vector<Language> sequence = kAllLanguages, const std::string& name = "Localization") {
+    LocalizationManager& AddManager(std::vector<Language> sequence = kAllLanguages,
+                                    const std::string& name = "Localization") {
         auto& object = engine->scene().CreateObject(name, nullptr, false);
         auto& manager = object.AddComponent<LocalizationManager>();
         manager.languageSequence = std::move(sequence);
@@ -89,11 +88,20 @@ TEST_F(LocalizationManagerTest, StartLanguageComesFromTheStoreElseTheDevice) {
         {"first start, Ukrainian device", 0, SystemLanguage::Ukrainian, kAllLanguages, Language::RUSSIAN},
         {"first start, Japanese device", 0, SystemLanguage::Japanese, kAllLanguages, Language::ENGLISH},
         {"stored choice beats a changed device", 2, SystemLanguage::French, kAllLanguages, Language::GERMAN},
-        {"stored language no longer offered", 2, SystemLanguage::German, {Language::ENGLISH, Language::RUSSIAN},
+        {"stored language no longer offered",
+         2,
+         SystemLanguage::German,
+         {Language::ENGLISH, Language::RUSSIAN},
          Language::ENGLISH},
-        {"device language not offered", 0, SystemLanguage::German, {Language::RUSSIAN, Language::ENGLISH},
+        {"device language not offered",
+         0,
+         SystemLanguage::German,
+         {Language::RUSSIAN, Language::ENGLISH},
          Language::ENGLISH},
-        {"ENGLISH is the fallback even when not offered", 0, SystemLanguage::Turkish, {Language::RUSSIAN},
+        {"ENGLISH is the fallback even when not offered",
+         0,
+         SystemLanguage::Turkish,
+         {Language::RUSSIAN},
          Language::ENGLISH},
         {"stored number that is no language", 42, SystemLanguage::German, kAllLanguages, Language::ENGLISH},
     };
@@ -130,7 +138,8 @@ TEST_F(LocalizationManagerTest, NextLanguageStepsThroughTheSequenceAndWraps) {
         // Not in the sequence: position 0 counts, so the step lands on the second entry.
         {{Language::ENGLISH, Language::RUSSIAN, Language::GERMAN}, Language::FRENCH, Language::RUSSIAN},
         // Repeated: the last occurrence counts.
-        {{Language::ENGLISH, Language::RUSSIAN, Language::ENGLISH, Language::GERMAN}, Language::ENGLISH,
+        {{Language::ENGLISH, Language::RUSSIAN, Language::ENGLISH, Language::GERMAN},
+         Language::ENGLISH,
          Language::GERMAN},
         {{Language::GERMAN}, Language::GERMAN, Language::GERMAN},
     };
@@ -184,7 +193,8 @@ TEST_F(LocalizationManagerTest, ChangeToAValueThatIsNoLanguageFallsBackToEnglish
 TEST_F(LocalizationManagerTest, CountsTheEntriesItLoaded) {
     LumoraTest::TempFolder data;
     std::string items;
-    for (int i = 0; i < 57; ++i) items += std::string(i ? "," : "") + R"({"key":"K)" + std::to_string(i) + R"(","value":"v"})";
+    for (int i = 0; i < 57; ++i)
+        items += std::string(i ? "," : "") + R"({"key":"K)" + std::to_string(i) + R"(","value":"v"})";
     data.Write("RawAssets/localizedText_ENGLISH.json", R"({"items":[)" + items + "]}");
     Engine(Platform::RuntimePlatform::Other, Platform::SystemLanguage::English, data.path());
     AddManager();
@@ -235,7 +245,8 @@ TEST_F(LocalizationManagerTest, DamagedFilesAreLoggedAndLeaveAnEmptyReadyTable) 
             auto& manager = AddManager();
             auto& agent = AddAgent("HELLO");
             Frames(4);
-            EXPECT_TRUE(Logged(Platform::LogLevel::Error, std::string("localizedText_ENGLISH.json ") + c.logged)) << c.what;
+            EXPECT_TRUE(Logged(Platform::LogLevel::Error, std::string("localizedText_ENGLISH.json ") + c.logged))
+                << c.what;
             EXPECT_TRUE(manager.GetIsReady()) << c.what;
             EXPECT_TRUE(manager.localizedText.empty()) << c.what;
             EXPECT_EQ(Label(agent), "HELLO") << c.what;
