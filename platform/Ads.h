@@ -45,8 +45,9 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     bool showing_ = false;
-    float loadTimer_ = 0.0f;
-    float showTimer_ = 0.0f;
+    // Summed in double: float sums of 1/60 fall short of whole seconds and would cost a frame.
+    double loadTimer_ = 0.0;
+    double showTimer_ = 0.0;
 };
 
 class BannerView {
@@ -77,7 +78,7 @@ private:
     bool loaded_ = false;
     bool visible_ = true;
     bool destroyed_ = false;
-    float loadTimer_ = 0.0f;
+    double loadTimer_ = 0.0;
 };
 
 class AdNetwork {

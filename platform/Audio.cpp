@@ -85,10 +85,10 @@ void AudioSource::Stop() {
 
 void AudioSource::Advance(float deltaTime) {
     if (!playing_ || paused_ || !clip) return;
-    time_ += deltaTime;
-    const float length = clip->length();
+    time_ += static_cast<double>(deltaTime);
+    const double length = clip->length();
     if (time_ < length) return;
-    if (loop && length > 0.0f) {
+    if (loop && length > 0.0) {
         while (time_ >= length) time_ -= length;
     } else {
         Stop();

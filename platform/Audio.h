@@ -57,7 +57,7 @@ public:
     void Stop();
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
     // Called by the engine once per frame with the frame's duration.
     void Advance(float deltaTime);
     // Changes each time Play starts the sound from the beginning; backends restart their voice on it.
@@ -69,7 +69,7 @@ protected:
 private:
     bool playing_ = false;
     bool paused_ = false;
-    float time_ = 0.0f;
+    double time_ = 0.0;  // summed in double: float sums of 1/60 fall short of whole seconds
     unsigned playId_ = 0;
 };
 

@@ -228,7 +228,7 @@ const std::string& StateMachine::currentStateName() const {
 float StateMachine::normalizedTime() const {
     if (currentState_ < 0) return 0.0f;
     const float d = states_[static_cast<std::size_t>(currentState_)].duration;
-    return d > 0.0f ? std::min(timeInState_ / d, 1.0f) : 1.0f;
+    return d > 0.0f ? std::min(static_cast<float>(timeInState_ / d), 1.0f) : 1.0f;
 }
 
 bool StateMachine::Holds(const Condition& c) const {
@@ -277,7 +277,7 @@ void StateMachine::Advance(float deltaTime) {
         Enter(entryState_);
         return;
     }
-    timeInState_ += deltaTime;
+    timeInState_ += static_cast<double>(deltaTime);
     ApplyAnimation();
     const State& state = states_[static_cast<std::size_t>(currentState_)];
     for (const auto& t : transitions_) {

@@ -106,7 +106,7 @@ private:
     std::vector<Transition> transitions_;
     int entryState_ = -1;
     int currentState_ = -1;
-    float timeInState_ = 0.0f;
+    double timeInState_ = 0.0;  // summed in double so that a one-second state lasts 60 frames at 1/60
 };
 
 }  // namespace Platform

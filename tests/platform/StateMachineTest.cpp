@@ -153,6 +153,30 @@ TEST_F(StateMachineTest, TimedStateAnimatesAndLeavesThroughItsEndTransitionAfter
     EXPECT_FLOAT_EQ(machine.transform().localScale.x, 0.5f);
 }
 
+struct DurationCase {
+    float seconds;
+    int frames;  // at 1/60 s, counted from the frame that entered the state
+};
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+
+class StateMachineDurationTest : public StateMachineTest, public ::testing::WithParamInterface<DurationCase> {};
+
+TEST_P(StateMachineDurationTest, TimedStateLastsItsDurationInWholeFrames) {
+    const std::string definition = R"({"name": "Panel", "states": [{"name": "Timed", "duration": )" +
+                                   std::to_string(GetParam().seconds) +
+                                   R"(}, {"name": "Done"}], "transitions": [{"from": "Timed", "to": "Done", "atEnd": true}]})";
+    auto& machine = Machine(definition);
+    Frames(1 + GetParam().frames - 1);
+    EXPECT_EQ(machine.currentStateName(), "Timed");
+    Frames(1);
+    EXPECT_EQ(machine.currentStateName(), "Done");
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, StateMachineDurationTest,
+                         ::testing::Values(DurationCase{0.0f, 1}, DurationCase{0.1f, 6}, DurationCase{0.25f, 15},
+                                           DurationCase{0.5f, 30}, DurationCase{1.0f, 60}, DurationCase{2.0f, 120}));
+
 TEST_F(StateMachineTest, EndTransitionWithAConditionWaitsForBoth) {
     auto& machine = Machine(Definition(
         R"({"from": "Hiding", "to": "Hidden", "atEnd": true, "conditions": [{"parameter": "Open"}]})", "Hiding"));
