@@ -153,6 +153,9 @@ void BallsContentHolder::PopulateShop_Menu() {
             scene.Destroy(copy);
             continue;
         }
+        // Named by skin, so that a card can be found (and clicked by the scripted driver) by its type.
+        copy.name = ballShopCardTemplate.name + "_" + std::string(BallTypeName(entry.ballType));
+        if (card->ballMesh) card->ballMesh->name += "_" + std::string(BallTypeName(entry.ballType));
         copy.transform().localScale = Platform::Vector3::One();
         copy.transform().SetSiblingIndex(copy.transform().parent()->childCount() - 1);
         if (copy.GetComponent<Platform::RectLayout>()) copy.transform().localPosition.z = 0.0f;

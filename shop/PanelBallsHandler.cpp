@@ -94,7 +94,8 @@ void PanelBallsHandler::ScaleNearest() {
         if (!card || !card->ballMeshRect) continue;
         float s = scaleNormalMesh;
         if (std::abs(k - i) < 2) {
-            const float t = std::clamp(std::fabs(p - static_cast<float>(i) * horizontalStep) / horizontalStep, 0.0f, 1.0f);
+            // Measured in steps, so that a card exactly one step away comes out at exactly 1.
+            const float t = std::clamp(std::fabs(p / horizontalStep - static_cast<float>(i)), 0.0f, 1.0f);
             s = scaleFocusedMesh + (scaleNormalMesh - scaleFocusedMesh) * t;
         }
         card->ballMeshRect->transform().localScale = {s, s, s};

@@ -53,7 +53,8 @@ protected:
     std::string Badges() {
         std::string out;
         for (auto* card : carousel->cards())
-            if (card->imageInUse->gameObject().activeSelf()) out += (out.empty() ? "" : " ") + std::string(BallTypeName(card->ballType));
+            if (card->imageInUse->gameObject().activeSelf())
+                out += (out.empty() ? "" : " ") + std::string(BallTypeName(card->ballType));
         return out;
     }
     int SkinSoundsPlaying() const {

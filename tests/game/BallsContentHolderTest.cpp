@@ -205,6 +205,9 @@ TEST_F(BallsContentHolderTest, TheShopIsBuiltOnceInCatalogueOrderAndRefreshedOnL
         EXPECT_EQ(cards[i]->isInUse, holder->catalogue()[i].ballType == BallType::KAZ);
         EXPECT_EQ(cards[i]->gameObject().transform().localScale.x, 1.0f);
         EXPECT_TRUE(cards[i]->gameObject().activeSelf());
+        const std::string type(BallTypeName(cards[i]->ballType));
+        EXPECT_EQ(cards[i]->gameObject().name, "BallShopCard_" + type);
+        EXPECT_EQ(engine->scene().Find("BallMesh_" + type), cards[i]->ballMesh);
     }
     EXPECT_EQ(carousel->cardCount(), 7);
     EXPECT_FLOAT_EQ(carousel->step(), 1.0f / 6.0f);
@@ -269,7 +272,8 @@ TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {
     const auto catalogue = OrvaneGames::LoadBallCatalogue(R"({"balls": [
         {"ballType": "SPARKLE", "name": "Stardust", "nameLocalizationKey": "BALL_SPARKLE", "price": 20,
          "reverseProbability": 30, "triangleColor": [1, 0.5, 0.25, 1], "ballImage": "a", "ballImageShop": "b",
-         "material": {"shader": "sparkle", "color": [0.5, 0.25, 1, 1], "color2": [0, 0, 0, 1], "texture": "glitter"}}]})");
+         "material": {"shader": "sparkle", "color": [0.5, 0.25, 1, 1], "color2": [0, 0, 0, 1],
+                      "texture": "glitter"}}]})");
     ASSERT_EQ(catalogue.size(), 1u);
     const auto& e = catalogue[0];
     EXPECT_EQ(e.ballType, BallType::SPARKLE);
@@ -298,7 +302,8 @@ TEST_F(BallCatalogueFileTest, BadEntriesAreLoggedAndSkippedOrGivenDefaults) {
     const Case cases[] = {
         {R"({"ballType": "PLAID"})", 0, "skipped: unknown ballType \"PLAID\""},
         {R"({"price": 3})", 0, "skipped: unknown ballType \"\""},
-        {R"({"ballType": "DEFAULT"}, {"ballType": "DEFAULT", "price": 9})", 1, "(DEFAULT) skipped: the type is already"},
+        {R"({"ballType": "DEFAULT"}, {"ballType": "DEFAULT", "price": 9})", 1,
+         "(DEFAULT) skipped: the type is already"},
         {R"({"ballType": "KAZ", "price": -5})", 0, "(KAZ) skipped: negative price -5"},
         {R"({"ballType": "KAZ", "triangleColor": [1, 1]})", 1, "\"triangleColor\" is not four numbers"},
         {R"({"ballType": "KAZ", "triangleColor": [1, 2, 1, 1]})", 1, "\"triangleColor\" is not four numbers"},
