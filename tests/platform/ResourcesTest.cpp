@@ -1,0 +1,104 @@
+// Read-only resources by path without extension, and the raw-asset folder with its asynchronous request.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineFixture.h"
+#include "TempFolder.h"
+#include "platform/Audio.h"
+#include "platform/Resources.h"
+
+namespace PlatformTest {
+namespace {
+
+// 16-bit mono PCM at 8 kHz holding `frames` silent samples.
+std::string SilentWav(unsigned frames) {
+    auto u32 = [](unsigned v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    };
+    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+    return "RIFF" + u32(36 + frames * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
+           u16(2) + u16(16) + "data" + u32(frames * 2) + std::string(frames * 2, '\0');
+}
+
+class ResourcesTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.ok());
+        data.Write("Resources/Settings/RateData.json", R"({"isEnabled": true})");
+        data.Write("Resources/Settings/Notes.txt", "plain");
+        data.Write("Resources/Media/Audio/Sounds/click.wav", SilentWav(800));
+        data.Write("Resources/Media/Audio/Sounds/broken.wav", "not a sound");
+        data.Write("RawAssets/localizedText_ENGLISH.json", R"({"items": []})");
+        data.Write("Secret.json", "{}");
+        EngineFixture::SetUp();
+    }
+    Platform::Headless::Options MakeOptions() const override {
+        auto options = EngineFixture::MakeOptions();
+        options.dataFolder = data.path();
+        return options;
+    }
+    TempFolder data;
+};
+
+TEST_F(ResourcesTest, TextAndSoundsAreFoundByPathWithoutExtension) {
+    auto& resources = engine->resources();
+    const auto rate = resources.LoadText("Settings/RateData");
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->text, R"({"isEnabled": true})");
+    EXPECT_EQ(rate->name, "RateData");
+    ASSERT_NE(resources.LoadText("Settings/Notes"), nullptr);
+    EXPECT_EQ(resources.LoadText("Settings/Notes")->text, "plain");
+    const auto click = resources.LoadAudio("Media/Audio/Sounds/click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FLOAT_EQ(click->length(), 0.1f);
+    EXPECT_EQ(resources.LoadText("Settings/RateData"), rate) << "loaded once, then shared";
+}
+
+TEST_F(ResourcesTest, MissingWrongKindAndEscapingPathsGiveNull) {
+    auto& resources = engine->resources();
+    EXPECT_EQ(resources.LoadText("Settings/Missing"), nullptr);
+    EXPECT_EQ(resources.LoadText("Nowhere/RateData"), nullptr);
+    EXPECT_EQ(resources.LoadText("Settings/RateData.json"), nullptr);
+    EXPECT_EQ(resources.LoadAudio("Settings/RateData"), nullptr);
+    EXPECT_EQ(resources.LoadText("Media/Audio/Sounds/click"), nullptr);
+    EXPECT_EQ(resources.LoadAudio("Media/Audio/Sounds/broken"), nullptr);
+    EXPECT_EQ(resources.LoadText("../Secret"), nullptr);
+    EXPECT_EQ(resources.LoadText(""), nullptr);
+}
+
+TEST_F(ResourcesTest, RawAssetsAreReadWholeFromTheirFolder) {
+    auto& raw = engine->rawAssets();
+    EXPECT_EQ(Platform::RawAssets::PathJoin("a", "b.json"), "a/b.json");
+    EXPECT_EQ(Platform::RawAssets::PathJoin("a/", "b.json"), "a/b.json");
+    EXPECT_EQ(Platform::RawAssets::PathJoin("", "b.json"), "b.json");
+    const std::string file = Platform::RawAssets::PathJoin(raw.folder(), "localizedText_ENGLISH.json");
+    EXPECT_TRUE(raw.FileExists(file));
+    EXPECT_FALSE(raw.FileExists(Platform::RawAssets::PathJoin(raw.folder(), "localizedText_GERMAN.json")));
+    EXPECT_FALSE(raw.FileExists(raw.folder())) << "a folder is not a file";
+    ASSERT_TRUE(raw.ReadAllText(file).has_value());
+    EXPECT_EQ(*raw.ReadAllText(file), R"({"items": []})");
+    EXPECT_FALSE(raw.ReadAllText(file + ".missing").has_value());
+}
+
+TEST_F(ResourcesTest, RequestCompletesOnTheNextFrameWithTheTextOrAnError) {
+    auto& raw = engine->rawAssets();
+    const std::string file = Platform::RawAssets::PathJoin(raw.folder(), "localizedText_ENGLISH.json");
+    auto found = raw.Get(file);
+    auto viaUrl = raw.Get("file://" + file);
+    auto missing = raw.Get(file + ".missing");
+    EXPECT_FALSE(found->isDone());
+    Frames(1);
+    ASSERT_TRUE(found->isDone());
+    EXPECT_EQ(found->error(), "");
+    EXPECT_EQ(found->text(), R"({"items": []})");
+    ASSERT_TRUE(viaUrl->isDone());
+    EXPECT_EQ(viaUrl->text(), found->text());
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->error().empty());
+    EXPECT_EQ(missing->text(), "");
+}
+
+}  // namespace
+}  // namespace PlatformTest
