@@ -50,8 +50,23 @@ Platform::Vector2 Runner::BallOnScreen() const {
     return {p.x, p.y};
 }
 
+// "Card/Button" names a control below another object: the first part anywhere, the rest as children.
+Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
+    const auto slash = name.find('/');
+    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
+    std::size_t at = slash;
+    while (object && at != std::string::npos) {
+        const auto next = name.find('/', at + 1);
+        const std::string part = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        Platform::Transform* child = object->transform().Find(part);
+        object = child ? &child->gameObject() : nullptr;
+        at = next;
+    }
+    return object;
+}
+
 void Runner::Click(const std::string& name) {
-    Platform::GameObject* object = engine_.scene().Find(name, true);
+    Platform::GameObject* object = FindControl(engine_.scene(), name);
     Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
     if (!button) {
         engine_.log().Error("click: no control is called \"" + name + "\"");

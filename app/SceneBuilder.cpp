@@ -28,6 +28,7 @@
 #include "shop/BallsContentHolder.h"
 #include "shop/PanelBallsHandler.h"
 #include "shop/ShopCardPrefab.h"
+#include "shop/ShopCardRow.h"
 #include "ui/AboutHandler.h"
 #include "ui/ButtonToggleAudio.h"
 #include "ui/ButtonToggleShakeInput.h"
@@ -120,9 +121,6 @@ struct Builder {
             else
                 engine.log().Error(std::string("Music track missing: ") + AudioManager::musicPath + track);
         }
-        audio.containerLow = &parent.CreateChild("SoundsLow");
-        audio.containerMed = &parent.CreateChild("SoundsMedium");
-        audio.containerHigh = &parent.CreateChild("SoundsHigh");
     }
 
     void BuildGameplay() {
@@ -378,6 +376,7 @@ struct Builder {
         GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1080.0f, 900.0f}});
         auto& scroll = view.AddComponent<Platform::ScrollView>();
         GameObject& content = MakeUiObject(view, "ShopContent", {{0.5f, 0.5f}, {}, {1080.0f, 900.0f}});
+        content.AddComponent<ShopCardRow>();
         scroll.content = &content;
         handles.shopScroll = &scroll;
         auto& carousel = view.AddComponent<PanelBallsHandler>();

@@ -1,0 +1,156 @@
+// End-to-end runs of the rate prompt, the mute switches, the shop, the links and the adverts.
+#include "DriverFixture.h"
+
+namespace {
+
+using DriverTest = LumoraTest::DriverTest;
+
+// n new games: each trip through the settings panel and back enters the game screen again.
+std::string Games(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "trigger ShowSettings\nframes 2\ntrigger HideSettings\nframes 2\n";
+    return s;
+}
+
+TEST_F(DriverTest, RatePromptComesOnItsScheduleAndEachAnswerIsKept) {
+    struct Case {
+        const char* answer;
+        const char* stored;
+        int promptsAfterTenMoreGames;
+    };
+    const Case cases[] = {{"RateLater", "Later", 1}, {"RateNo", "BannedToShow", 0}, {"RateRate", "Rated", 0}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(options.engine.storePath);
+        options.engine.platform = Platform::RuntimePlatform::Android;
+        // Four games already started: this run's first game is the fifth, the second sees five.
+        const std::string out = Run("pref set GameStartCount int 4\nframes 2\nprint state\n" + Games(1) + "print state\nclick " +
+                                    c.answer + "\nframes 3\nprint state\nprint prefs\n" + Games(10) + "quit\n");
+        const auto states = Lines(out, "state ");
+        ASSERT_EQ(states.size(), 3u) << out;
+        EXPECT_NE(states[0].find("screen=GameplayMain"), std::string::npos) << "four games seen: not yet";
+        EXPECT_NE(states[1].find("gameplay=Menu screen=MenuRate"), std::string::npos) << states[1];
+        EXPECT_NE(states[2].find("screen=GameplayMain"), std::string::npos) << c.answer << ": " << states[2];
+        EXPECT_NE(out.find(std::string("pref RateUsStatus string \"") + c.stored + "\"\n"), std::string::npos) << out;
+        EXPECT_EQ(Count(out, "event enter MenuRate"), 1 + c.promptsAfterTenMoreGames) << c.answer;
+        EXPECT_EQ(Count(out, "event open-url https://example.com/lumora/store/android"), c.stored == std::string("Rated") ? 1 : 0);
+    }
+}
+
+TEST_F(DriverTest, BackKeyOnTheRatePromptMeansLater) {
+    const std::string out = Run("pref set GameStartCount int 5\nframes 2\nback\nframes 3\nprint state\nprint prefs\nquit\n");
+    EXPECT_NE(out.find("event trigger HideRate"), std::string::npos) << out;
+    EXPECT_NE(out.find("pref RateUsStatus string \"Later\""), std::string::npos);
+    EXPECT_NE(out.find("pref LaterRateGameStart int 6"), std::string::npos) << "the game under way is counted";
+}
+
+TEST_F(DriverTest, RatingOpensThePlatformsStorePageAndTheWebPlayerNone) {
+    const std::pair<Platform::RuntimePlatform, std::string> cases[] = {
+        {Platform::RuntimePlatform::Android, "event open-url https://example.com/lumora/store/android"},
+        {Platform::RuntimePlatform::IPhonePlayer, "event open-url https://example.com/lumora/store/ios"},
+        {Platform::RuntimePlatform::Other, "event open-url https://example.com/lumora/store/android"},
+        {Platform::RuntimePlatform::WebGLPlayer, ""}};
+    for (const auto& [platform, expected] : cases) {
+        std::filesystem::remove(options.engine.storePath);
+        options.engine.platform = platform;
+        const std::string out = Run("pref set GameStartCount int 5\nframes 2\nclick RateRate\nframes 2\nquit\n");
+        if (expected.empty())
+            EXPECT_EQ(Count(out, "event open-url"), 0) << out;
+        else
+            EXPECT_EQ(Count(out, expected), 1) << out;
+    }
+}
+
+TEST_F(DriverTest, AboutLinksPerPlatform) {
+    struct Case {
+        Platform::RuntimePlatform platform;
+        const char* control;
+        const char* address;  // empty: nothing opens
+    };
+    const Case cases[] = {
+        {Platform::RuntimePlatform::Android, "StorePageButton", "https://example.com/lumora/store/android"},
+        {Platform::RuntimePlatform::IPhonePlayer, "StorePageButton", "https://example.com/lumora/store/ios"},
+        {Platform::RuntimePlatform::Android, "PrivacyButton", "https://example.com/lumora/privacy-policy"},
+        {Platform::RuntimePlatform::Other, "OurPageButton", "https://example.com/lumora/"},
+        {Platform::RuntimePlatform::WebGLPlayer, "PrivacyButton", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(options.engine.storePath);
+        options.engine.platform = c.platform;
+        const std::string out = Run(kPastTutorial + "click SettingsButton\nwait 0.5\nclick AboutButton\nwait 0.5\nprint panels\nclick " +
+                                    c.control + "\nframes 1\nquit\n");
+        EXPECT_NE(out.find("panels MenuSettings MenuAbout\n"), std::string::npos) << out;
+        if (*c.address)
+            EXPECT_EQ(Count(out, std::string("event open-url ") + c.address + "\n"), 1) << c.control << "\n" << out;
+        else
+            EXPECT_EQ(Count(out, "event open-url"), 0) << out;
+    }
+}
+
+TEST_F(DriverTest, MuteSwitchesAreStoredAndHoldAcrossRuns) {
+    const std::string first = Run("frames 2\nprint prefs\nprint audio\nquit\n");
+    EXPECT_NE(first.find("pref MuteMusic string \"OFF\"\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("pref MuteSFX string \"OFF\"\n"), std::string::npos);
+    EXPECT_NE(first.find("audio music=0 playing=1 muteMusic=0 muteSFX=0"), std::string::npos) << first;
+
+    const std::string muting = Run("frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes 1\nprint audio\nprint prefs\nquit\n");
+    EXPECT_NE(muting.find("audio music=0 playing=0 muteMusic=1"), std::string::npos) << muting;
+    EXPECT_NE(muting.find("pref MuteMusic string \"ON\"\n"), std::string::npos);
+
+    const std::string after = Run("frames 2\nwait 1\nprint audio\nquit\n");
+    EXPECT_NE(after.find("playing=0 muteMusic=1 muteSFX=0"), std::string::npos) << after;
+}
+
+TEST_F(DriverTest, EffectsPlayUnlessMuted) {
+    const std::string out = Run("frames 2\nclick TutorialOk\nprint audio\nwait 0.6\nclick SettingsButton\nwait 0.5\n"
+                                "click SoundToggle\nwait 0.5\nclick CloseSettings\nprint audio\nquit\n");
+    const auto lines = Lines(out, "audio ");
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_NE(lines[0].find("effects=ButtonClick"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("muteSFX=1"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find("ButtonClick"), std::string::npos) << lines[1];
+}
+
+TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
+    const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\nprint shop\n"
+                                "click CloseShop\nwait 0.5\nprint state\nprint prefs\nquit\n");
+    const auto prefs = Lines(out, "pref ");
+    int inUseOnes = 0, unlocked = 0, inUse = 0;
+    for (const auto& line : prefs) {
+        if (line.find("InUse int") != std::string::npos) {
+            ++inUse;
+            if (line.size() > 2 && line.substr(line.size() - 2) == " 1") ++inUseOnes;
+        }
+        if (line.find("Unlocked int") != std::string::npos) ++unlocked;
+    }
+    EXPECT_EQ(inUse, 13) << out;
+    EXPECT_EQ(unlocked, 13);
+    EXPECT_EQ(inUseOnes, 1);
+    EXPECT_NE(out.find("pref KNITTEDInUse int 1\n"), std::string::npos);
+    EXPECT_NE(out.find("card KNITTED unlocked=1 inuse=1"), std::string::npos);
+    EXPECT_NE(out.find("state gameplay=Playing screen=GameplayMain language=ENGLISH skin=KNITTED"), std::string::npos) << out;
+    // The choice holds in the next run.
+    const std::string again = Run("frames 2\nprint state\nquit\n");
+    EXPECT_NE(again.find("skin=KNITTED"), std::string::npos) << again;
+}
+
+TEST_F(DriverTest, ShopSnapsToTheNearestCardAndEnlargesIt) {
+    const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nscroll 0.52\nwait 1\nprint shop\nquit\n");
+    const auto cards = Lines(out, "card ");
+    ASSERT_EQ(cards.size(), 13u) << out;
+    // Twelve steps between thirteen cards: 0.52 lies nearest to the seventh (index 6).
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const bool focused = cards[i].find("scale=250") != std::string::npos;
+        EXPECT_EQ(focused, i == 6) << cards[i];
+    }
+}
+
+TEST_F(DriverTest, InterstitialsAreSpacedByTheFrequency) {
+    // Every entry of the game screen after the first considers one, before that game is counted:
+    // with a frequency of 3 they are due once 3, 6 and 9 games have been played. The rate prompt is
+    // answered for good so that it does not stop the trips through the settings.
+    const std::string out = Run("pref set RateUsStatus string BannedToShow\n" + kPastTutorial + Games(8) + "quit\n");
+    EXPECT_EQ(Count(out, "info: <color=lime>InterstitialAdShow</color>"), 3) << out;
+    EXPECT_GE(Count(out, "event ad interstitial-show"), 3);
+}
+
+}  // namespace
