@@ -2,6 +2,7 @@
 // Values here are the scene's own tuning; the components keep their construction defaults.
 #include "app/SceneBuilder.h"
 
+#include "app/LaunchFade.h"
 #include "app/SceneData.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
@@ -263,10 +264,12 @@ struct Builder {
         MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
                    [&quit] { HidePanel(quit); });
 
-        // A fade overlay over everything, used for the quit.
-        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Clear());
+        // A black overlay over everything: the screen opens from it at launch.
+        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Black());
         auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
         fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
+        fullscreen.fadeInOutAlpha = 1.0f;
+        fade.AddComponent<LaunchFade>().overlay = &fullscreen;
 
         auto& menu = canvas->AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
