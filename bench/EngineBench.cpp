@@ -1,6 +1,5 @@
 // Benchmarks of the engine layer: one frame of a busy scene, and one flushed store write.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <cmath>

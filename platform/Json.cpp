@@ -99,7 +99,8 @@ std::vector<float> JsonObject::Numbers(std::string_view key) const {
     for (const auto& e : *m) {
         if (!e.is_number()) continue;
         const double v = e.get<double>();
-        if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) out.push_back(static_cast<float>(v));
+        if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))
+            out.push_back(static_cast<float>(v));
     }
     return out;
 }

@@ -20,9 +20,8 @@ class AdsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->events().AddListener([this](const std::string& kind, const std::string& detail) {
-            events.emplace_back(kind, detail);
-        });
+        engine->events().AddListener(
+            [this](const std::string& kind, const std::string& detail) { events.emplace_back(kind, detail); });
     }
     // The details of the "ad" events, in order.
     std::vector<std::string> AdEvents() const {

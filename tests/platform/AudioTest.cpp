@@ -125,8 +125,7 @@ TEST_F(AudioTest, MixerGroupsAreFoundByTheStartOfTheirPathInCreationOrder) {
     auto& sfx = mixer.AddGroup("Master/SFX");
     auto& music = mixer.AddGroup("Master/Music");
     mixer.AddGroup("Voice");
-    EXPECT_EQ(mixer.FindMatchingGroups("Master"),
-              (std::vector<Platform::AudioMixerGroup*>{&master, &sfx, &music}));
+    EXPECT_EQ(mixer.FindMatchingGroups("Master"), (std::vector<Platform::AudioMixerGroup*>{&master, &sfx, &music}));
     EXPECT_EQ(mixer.FindMatchingGroups("Master/SFX"), (std::vector<Platform::AudioMixerGroup*>{&sfx}));
     EXPECT_TRUE(mixer.FindMatchingGroups("SFX").empty());
     EXPECT_TRUE(mixer.FindMatchingGroups("master").empty());
@@ -216,10 +215,15 @@ TEST(Wav, FilesItCannotPlayAreRefused) {
     WavShape noChannels;
     noChannels.channels = 0;
     noChannels.samples = {1};
-    const std::vector<std::vector<unsigned char>> files = {
-        Wav(eightBit), Wav(compressed), Wav(truncated), Wav(noChannels), {}, {'R', 'I', 'F', 'F'},
-        std::vector<unsigned char>(64, 'x')};
-    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(AudioClip::FromWav(files[i], "bad"), nullptr) << "file " << i;
+    const std::vector<std::vector<unsigned char>> files = {Wav(eightBit),
+                                                           Wav(compressed),
+                                                           Wav(truncated),
+                                                           Wav(noChannels),
+                                                           {},
+                                                           {'R', 'I', 'F', 'F'},
+                                                           std::vector<unsigned char>(64, 'x')};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(AudioClip::FromWav(files[i], "bad"), nullptr) << "file " << i;
 }
 
 }  // namespace

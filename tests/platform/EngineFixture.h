@@ -76,7 +76,10 @@ inline std::uint64_t FrameNumber() { return Platform::Engine::Get().time().frame
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine = Platform::Headless::CreateEngine(MakeOptions()); ASSERT_NE(engine, nullptr); }
+    void SetUp() override {
+        engine = Platform::Headless::CreateEngine(MakeOptions());
+        ASSERT_NE(engine, nullptr);
+    }
     void TearDown() override { engine.reset(); }
 
     virtual Platform::Headless::Options MakeOptions() const {

@@ -109,7 +109,8 @@ TEST_F(EngineServicesTest, SpinBodyIntegratesTorqueDragAndItsSpeedLimitOncePerFr
     body.AddTorque({0, 60, 0});
     Frames(1);
     EXPECT_NEAR(body.angularVelocity.y, 1.0f, 1e-5f) << "torque acts over the frame";
-    EXPECT_NEAR(Platform::Quaternion::Angle(ball.transform().rotation(), Platform::Quaternion::Euler(0, kFrame * Platform::Mathf::Rad2Deg, 0)),
+    EXPECT_NEAR(Platform::Quaternion::Angle(ball.transform().rotation(),
+                                            Platform::Quaternion::Euler(0, kFrame * Platform::Mathf::Rad2Deg, 0)),
                 0.0f, 0.1f);
     Frames(1);
     EXPECT_NEAR(body.angularVelocity.y, 1.0f, 1e-5f) << "a torque is used up by one frame";

@@ -95,19 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{R"({"count": "4"})", kUnchanged}, KindCase{R"({"count": 2.5})", kUnchanged},
         KindCase{R"({"count": 2.0})", [](Settings& s) { s.count = 2; }},
         KindCase{R"({"count": -2147483648})", [](Settings& s) { s.count = INT_MIN; }},
-        KindCase{R"({"count": 3000000000})", kUnchanged},
-        KindCase{R"({"count": 18446744073709551615})", kUnchanged}, KindCase{R"({"count": true})", kUnchanged},
-        KindCase{R"({"count": null})", kUnchanged}, KindCase{R"({"count": 1e30})", kUnchanged},
-        KindCase{R"({"ratio": 1})", [](Settings& s) { s.ratio = 1.0f; }},
+        KindCase{R"({"count": 3000000000})", kUnchanged}, KindCase{R"({"count": 18446744073709551615})", kUnchanged},
+        KindCase{R"({"count": true})", kUnchanged}, KindCase{R"({"count": null})", kUnchanged},
+        KindCase{R"({"count": 1e30})", kUnchanged}, KindCase{R"({"ratio": 1})", [](Settings& s) { s.ratio = 1.0f; }},
         KindCase{R"({"ratio": "0.7"})", kUnchanged}, KindCase{R"({"ratio": 1e300})", kUnchanged},
-        KindCase{R"({"ratio": -1e39})", kUnchanged},
-        KindCase{R"({"isEnabled": 0})", kUnchanged}, KindCase{R"({"isEnabled": "false"})", kUnchanged},
-        KindCase{R"({"name": 5})", kUnchanged}, KindCase{R"({"name": null})", kUnchanged},
-        KindCase{R"({"name": ""})", [](Settings& s) { s.name = ""; }},
+        KindCase{R"({"ratio": -1e39})", kUnchanged}, KindCase{R"({"isEnabled": 0})", kUnchanged},
+        KindCase{R"({"isEnabled": "false"})", kUnchanged}, KindCase{R"({"name": 5})", kUnchanged},
+        KindCase{R"({"name": null})", kUnchanged}, KindCase{R"({"name": ""})", [](Settings& s) { s.name = ""; }},
         KindCase{R"({"items": 5})", kUnchanged}, KindCase{R"({"items": {"id": "x"}})", kUnchanged},
         KindCase{R"({"items": []})", [](Settings& s) { s.items.clear(); }},
         KindCase{R"({"items": [{"id": "x"}, 5, "y", null, {"id": "z", "weight": "heavy"}]})",
-                 [](Settings& s) { s.items = {{"x", 1}, {"z", 1}}; }},
+                 [](Settings& s) {
+                     s.items = {{"x", 1}, {"z", 1}};
+                 }},
         KindCase{R"({"main": [1]})", kUnchanged}));
 
 struct BadText {
@@ -157,7 +157,8 @@ TEST(Json, DeeplyNestedObjectsParse) {
 }
 
 TEST(Json, ListsOfPlainValuesSkipElementsOfOtherKinds) {
-    auto root = JsonObject::Parse(R"({"names": ["a", 1, "b", null], "values": [1, 2.5, "3", true, 1e300], "one": "x"})");
+    auto root =
+        JsonObject::Parse(R"({"names": ["a", 1, "b", null], "values": [1, 2.5, "3", true, 1e300], "one": "x"})");
     ASSERT_TRUE(root.has_value());
     EXPECT_EQ(root->Strings("names"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(root->Numbers("values"), (std::vector<float>{1.0f, 2.5f}));

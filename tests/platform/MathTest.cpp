@@ -60,17 +60,17 @@ TEST_P(EulerOrderTest, AppliesZThenXThenYAboutFixedAxes) {
     EXPECT_NEAR(out.z, GetParam().expected.z, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, EulerOrderTest,
-    ::testing::Values(RotateCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}}, RotateCase{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                      RotateCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-                      // z first: x turns to y, then x=90 lifts y to z.
-                      RotateCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
-                      // z first: x to y, which y=90 leaves alone.
-                      RotateCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
-                      // x before y: y lifts to z, then y=90 swings z to x.
-                      RotateCase{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},
-                      RotateCase{{0, 0, -90}, {1, 0, 0}, {0, -1, 0}}));
+INSTANTIATE_TEST_SUITE_P(Axes, EulerOrderTest,
+                         ::testing::Values(RotateCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+                                           RotateCase{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                           RotateCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+                                           // z first: x turns to y, then x=90 lifts y to z.
+                                           RotateCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+                                           // z first: x to y, which y=90 leaves alone.
+                                           RotateCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
+                                           // x before y: y lifts to z, then y=90 swings z to x.
+                                           RotateCase{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},
+                                           RotateCase{{0, 0, -90}, {1, 0, 0}, {0, -1, 0}}));
 
 struct DecomposeCase {
     Vector3 euler;
@@ -133,9 +133,9 @@ TEST(EulerAngles, ScaleOfTheQuaternionDoesNotMatterAndTheZeroValueReadsAsNoTurn)
 }
 
 TEST(Repeat360, WrapsIntoOneTurnWithoutEverReturning360) {
-    const std::pair<float, float> cases[] = {{0, 0},       {360, 0},     {720.5f, 0.5f}, {-360, 0},
-                                             {-90, 270},   {-1e-8f, 0},  {-0.0f, 0},     {359.99f, 359.99f},
-                                             {-720.25f, 359.75f}};
+    const std::pair<float, float> cases[] = {{0, 0},     {360, 0},           {720.5f, 0.5f},
+                                             {-360, 0},  {-90, 270},         {-1e-8f, 0},
+                                             {-0.0f, 0}, {359.99f, 359.99f}, {-720.25f, 359.75f}};
     for (const auto& [in, expected] : cases) {
         const float out = Platform::Mathf::Repeat360(in);
         EXPECT_TRUE(InTurn(out)) << in << " -> " << out;
@@ -160,7 +160,8 @@ class SlerpTest : public ::testing::TestWithParam<SlerpCase> {};
 
 TEST_P(SlerpTest, LandsOnTheExpectedRotation) {
     const auto& c = GetParam();
-    const Quaternion q = c.unclamped ? Quaternion::SlerpUnclamped(c.from, c.to, c.t) : Quaternion::Slerp(c.from, c.to, c.t);
+    const Quaternion q =
+        c.unclamped ? Quaternion::SlerpUnclamped(c.from, c.to, c.t) : Quaternion::Slerp(c.from, c.to, c.t);
     EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-5f);
     EXPECT_LT(RotationGap(q, c.expected), 1e-2);
 }
@@ -354,17 +355,17 @@ TEST(Approximately, ToleratesRelativeRoundingOnly) {
         float a, b;
         bool expected;
     };
-    const Case cases[] = {{1.0f, 1.0f, true},          {1.0f, 1.0000005f, true},  {1.0f, 1.000002f, false},
-                          {0.0f, 0.0f, true},          {0.0f, 1e-45f, true},      {0.0f, 1e-6f, false},
-                          {1e6f, 1e6f + 0.5f, true},   {1e6f, 1e6f + 2.0f, false}, {-1.0f, 1.0f, false},
-                          {-3.0f, -3.0000001f, true},  {0.1f + 0.2f, 0.3f, true}};
+    const Case cases[] = {{1.0f, 1.0f, true},         {1.0f, 1.0000005f, true},   {1.0f, 1.000002f, false},
+                          {0.0f, 0.0f, true},         {0.0f, 1e-45f, true},       {0.0f, 1e-6f, false},
+                          {1e6f, 1e6f + 0.5f, true},  {1e6f, 1e6f + 2.0f, false}, {-1.0f, 1.0f, false},
+                          {-3.0f, -3.0000001f, true}, {0.1f + 0.2f, 0.3f, true}};
     for (const auto& c : cases) EXPECT_EQ(Platform::Mathf::Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
 
 TEST(RoundToInt, SendsHalvesToTheEvenNeighbourWhateverTheRoundingMode) {
-    const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4},   {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0},
-                                           {1.5f, 2},  {2.49f, 2},  {2.51f, 3},  {-0.4f, 0},  {7.0f, 7},
-                                           {-0.5f, 0}, {1e6f + 0.5f, 1000000}};
+    const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4},
+                                           {0.5f, 0},  {1.5f, 2}, {2.49f, 2},  {2.51f, 3},
+                                           {-0.4f, 0}, {7.0f, 7}, {-0.5f, 0},  {1e6f + 0.5f, 1000000}};
     const int original = std::fegetround();
     for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         std::fesetround(mode);

@@ -97,23 +97,25 @@ Routine StartsAnother(Platform::Component& owner, Journal& journal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RoutineStartPlaceTest,
-    ::testing::Values(
-        StartPlace{"Awake", [](Scripted& h, Journal& j) {
-                       h.onAwake = [&j](Scripted& self) { self.StartCoroutine(NoteEachStep(j, "r", 1)); };
-                   }},
-        StartPlace{"Start", [](Scripted& h, Journal& j) {
-                       h.onStart = [&j](Scripted& self) { self.StartCoroutine(NoteEachStep(j, "r", 1)); };
-                   }},
-        StartPlace{"Update", [](Scripted& h, Journal& j) {
-                       h.onUpdate = [&j, once = true](Scripted& self) mutable {
-                           if (once) self.StartCoroutine(NoteEachStep(j, "r", 1));
-                           once = false;
-                       };
-                   }},
-        StartPlace{"another routine's step",
-                   [](Scripted& h, Journal& j) {
-                       h.onStart = [&j](Scripted& self) { self.StartCoroutine(StartsAnother(self, j)); };
-                   }}),
+    ::testing::Values(StartPlace{"Awake",
+                                 [](Scripted& h, Journal& j) {
+                                     h.onAwake = [&j](Scripted& self) { self.StartCoroutine(NoteEachStep(j, "r", 1)); };
+                                 }},
+                      StartPlace{"Start",
+                                 [](Scripted& h, Journal& j) {
+                                     h.onStart = [&j](Scripted& self) { self.StartCoroutine(NoteEachStep(j, "r", 1)); };
+                                 }},
+                      StartPlace{"Update",
+                                 [](Scripted& h, Journal& j) {
+                                     h.onUpdate = [&j, once = true](Scripted& self) mutable {
+                                         if (once) self.StartCoroutine(NoteEachStep(j, "r", 1));
+                                         once = false;
+                                     };
+                                 }},
+                      StartPlace{"another routine's step",
+                                 [](Scripted& h, Journal& j) {
+                                     h.onStart = [&j](Scripted& self) { self.StartCoroutine(StartsAnother(self, j)); };
+                                 }}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -150,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(FixedFrames, WaitForSecondsTest,
 // What ends a running routine, and what does not.
 struct StopCase {
     const char* name;
-    std::function<void(Platform::GameObject& parent, Platform::GameObject& object, Host& host,
-                       Platform::RoutineId id)>
+    std::function<void(Platform::GameObject& parent, Platform::GameObject& object, Host& host, Platform::RoutineId id)>
         act;
     bool keepsRunning;
     bool destroysHost;
@@ -242,7 +243,9 @@ TEST_P(RoutineSelfEndTest, FinishesItsStepAndIsFreed) {
     auto& host = object.AddComponent<Scripted>();
     int stepsAfter = 0;
     bool freed = false;
-    host.onStart = [&](Scripted& self) { self.StartCoroutine(EndsItsOwnObject(object, GetParam(), stepsAfter, freed)); };
+    host.onStart = [&](Scripted& self) {
+        self.StartCoroutine(EndsItsOwnObject(object, GetParam(), stepsAfter, freed));
+    };
     Frames(GetParam().framesBefore + 3);
     EXPECT_EQ(stepsAfter, 1);
     EXPECT_TRUE(freed);
@@ -253,13 +256,11 @@ TEST_P(RoutineSelfEndTest, FinishesItsStepAndIsFreed) {
         EXPECT_FALSE(object.activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoutineSelfEndTest,
-                         ::testing::Values(SelfEndCase{SelfEnd::SwitchOffThenWait, 0},
-                                           SelfEndCase{SelfEnd::SwitchOffThenWait, 2},
-                                           SelfEndCase{SelfEnd::SwitchOffThenReturn, 0},
-                                           SelfEndCase{SelfEnd::SwitchOffThenReturn, 2},
-                                           SelfEndCase{SelfEnd::DestroyThenWait, 0},
-                                           SelfEndCase{SelfEnd::DestroyThenWait, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutineSelfEndTest,
+    ::testing::Values(SelfEndCase{SelfEnd::SwitchOffThenWait, 0}, SelfEndCase{SelfEnd::SwitchOffThenWait, 2},
+                      SelfEndCase{SelfEnd::SwitchOffThenReturn, 0}, SelfEndCase{SelfEnd::SwitchOffThenReturn, 2},
+                      SelfEndCase{SelfEnd::DestroyThenWait, 0}, SelfEndCase{SelfEnd::DestroyThenWait, 2}));
 
 // A routine that switches off another routine's object during the same pass: the other one is skipped.
 Routine SwitchesOff(Platform::GameObject& target) {

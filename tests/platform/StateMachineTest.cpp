@@ -107,8 +107,8 @@ TEST_F(StateMachineTest, TriggerIsConsumedByTheTransitionItFires) {
 }
 
 TEST_F(StateMachineTest, TriggerStaysSetUntilATransitionUsesIt) {
-    auto& machine = Machine(Definition(std::string(kGoAB) +
-                                       R"(, {"from": "B", "to": "C", "conditions": [{"parameter": "Reset"}]})"));
+    auto& machine = Machine(
+        Definition(std::string(kGoAB) + R"(, {"from": "B", "to": "C", "conditions": [{"parameter": "Reset"}]})"));
     Frames(1);
     machine.SetTrigger("Reset");
     Frames(3);
@@ -163,9 +163,9 @@ void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.seconds << " s"
 class StateMachineDurationTest : public StateMachineTest, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(StateMachineDurationTest, TimedStateLastsItsDurationInWholeFrames) {
-    const std::string definition = R"({"name": "Panel", "states": [{"name": "Timed", "duration": )" +
-                                   std::to_string(GetParam().seconds) +
-                                   R"(}, {"name": "Done"}], "transitions": [{"from": "Timed", "to": "Done", "atEnd": true}]})";
+    const std::string definition =
+        R"({"name": "Panel", "states": [{"name": "Timed", "duration": )" + std::to_string(GetParam().seconds) +
+        R"(}, {"name": "Done"}], "transitions": [{"from": "Timed", "to": "Done", "atEnd": true}]})";
     auto& machine = Machine(definition);
     Frames(1 + GetParam().frames - 1);
     EXPECT_EQ(machine.currentStateName(), "Timed");
@@ -270,14 +270,17 @@ const char* const kIfNotOpen = R"({"parameter": "Open", "mode": "ifNot"})";
 INSTANTIATE_TEST_SUITE_P(
     Conditions, StateMachineConditionTest,
     ::testing::Values(
-        ConditionCase{"equals_hit", kEquals2, kLevel(2), true}, ConditionCase{"equals_miss", kEquals2, kLevel(3), false},
+        ConditionCase{"equals_hit", kEquals2, kLevel(2), true},
+        ConditionCase{"equals_miss", kEquals2, kLevel(3), false},
         ConditionCase{"notEqual_hit", kNotEqual2, kLevel(3), true},
         ConditionCase{"notEqual_miss", kNotEqual2, kLevel(2), false},
-        ConditionCase{"greater_hit", kGreater2, kLevel(3), true}, ConditionCase{"greater_edge", kGreater2, kLevel(2), false},
-        ConditionCase{"less_hit", kLess2, kLevel(1), true}, ConditionCase{"less_edge", kLess2, kLevel(2), false},
+        ConditionCase{"greater_hit", kGreater2, kLevel(3), true},
+        ConditionCase{"greater_edge", kGreater2, kLevel(2), false}, ConditionCase{"less_hit", kLess2, kLevel(1), true},
+        ConditionCase{"less_edge", kLess2, kLevel(2), false},
         ConditionCase{"integer_default_from_definition", R"({"parameter": "Level", "mode": "equals", "value": 5})",
                       [](StateMachine&) {}, true},
-        ConditionCase{"bool_true", kIfOpen, kOpen(true), true}, ConditionCase{"bool_false", kIfOpen, kOpen(false), false},
+        ConditionCase{"bool_true", kIfOpen, kOpen(true), true},
+        ConditionCase{"bool_false", kIfOpen, kOpen(false), false},
         ConditionCase{"ifNot_false", kIfNotOpen, kOpen(false), true},
         ConditionCase{"ifNot_true", kIfNotOpen, kOpen(true), false},
         ConditionCase{"all_of_two_only_one", R"({"parameter": "Open"}, {"parameter": "Go"})", kOpen(true), false},
@@ -329,8 +332,7 @@ struct BadDefinition {
 
 void PrintTo(const BadDefinition& c, std::ostream* os) { *os << c.name; }
 
-class StateMachineBadDefinitionTest : public StateMachineTest,
-                                      public ::testing::WithParamInterface<BadDefinition> {};
+class StateMachineBadDefinitionTest : public StateMachineTest, public ::testing::WithParamInterface<BadDefinition> {};
 
 TEST_P(StateMachineBadDefinitionTest, IsRejectedWithALogLineAndTheMachineKeepsItsOldOne) {
     auto& machine = Machine(Definition(std::string(kGoAB) + "," + kGoBA));
@@ -345,12 +347,13 @@ TEST_P(StateMachineBadDefinitionTest, IsRejectedWithALogLineAndTheMachineKeepsIt
     EXPECT_EQ(machine.currentStateName(), "B");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StateMachineBadDefinitionTest,
-    ::testing::Values(BadDefinition{"empty", ""}, BadDefinition{"unclosed", "{\"name\": \"X\""},
-                      BadDefinition{"array", "[]"}, BadDefinition{"no_states", R"({"name": "X"})"},
-                      BadDefinition{"unknown_entry", R"({"name": "X", "entry": "Nowhere", "states": [{"name": "A"}]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, StateMachineBadDefinitionTest,
+                         ::testing::Values(BadDefinition{"empty", ""}, BadDefinition{"unclosed", "{\"name\": \"X\""},
+                                           BadDefinition{"array", "[]"}, BadDefinition{"no_states", R"({"name": "X"})"},
+                                           BadDefinition{
+                                               "unknown_entry",
+                                               R"({"name": "X", "entry": "Nowhere", "states": [{"name": "A"}]})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Faults inside an otherwise usable definition: the faulty part is dropped with a log line.
 struct FaultyPart {
@@ -367,7 +370,8 @@ TEST_P(StateMachineFaultyPartTest, IsDroppedWithALogLine) {
     auto& object = Object("machine");
     auto& machine = object.AddComponent<StateMachine>();
     EXPECT_TRUE(machine.LoadDefinition(GetParam().text, engine->stateHooks()));
-    EXPECT_TRUE(engine->log().Contains(GetParam().logged)) << (engine->log().lines().empty() ? "" : engine->log().lines()[0].text);
+    EXPECT_TRUE(engine->log().Contains(GetParam().logged))
+        << (engine->log().lines().empty() ? "" : engine->log().lines()[0].text);
     Frames(1);
     EXPECT_EQ(machine.currentStateName(), "A");
     machine.SetTrigger("Go");
@@ -378,10 +382,11 @@ TEST_P(StateMachineFaultyPartTest, IsDroppedWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, StateMachineFaultyPartTest,
     ::testing::Values(
-        FaultyPart{"unknown_parameter_type",
-                   R"({"name": "M", "parameters": [{"name": "Go", "type": "float"}], "states": [{"name": "A"}, {"name": "B"}],
+        FaultyPart{
+            "unknown_parameter_type",
+            R"({"name": "M", "parameters": [{"name": "Go", "type": "float"}], "states": [{"name": "A"}, {"name": "B"}],
                        "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go"}]}]})",
-                   "State machine M: parameter Go has unknown type \"float\""},
+            "State machine M: parameter Go has unknown type \"float\""},
         FaultyPart{"unknown_hook",
                    R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}],
                        "states": [{"name": "A", "hooks": [{"type": "Missing"}]}]})",
@@ -390,11 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}], "states": [{"name": "A"}],
                        "transitions": [{"from": "A", "to": "Nowhere", "conditions": [{"parameter": "Go"}]}]})",
                    "State machine M: transition A -> Nowhere names an unknown state"},
-        FaultyPart{"unknown_condition_mode",
-                   R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}], "states": [{"name": "A"}, {"name": "B"}],
-                       "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "ifNot"},
-                                                                             {"parameter": "Go", "mode": "sometimes"}]}]})",
-                   "State machine M: unknown condition mode \"sometimes\""}),
+        FaultyPart{
+            "unknown_condition_mode",
+            R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}],
+                "states": [{"name": "A"}, {"name": "B"}],
+                "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "ifNot"},
+                                                                      {"parameter": "Go", "mode": "sometimes"}]}]})",
+            "State machine M: unknown condition mode \"sometimes\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

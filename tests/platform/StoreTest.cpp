@@ -1,7 +1,6 @@
 // The key-value store: typed reads and their defaults, erasing, and the SQLite file that must hold every
 // saved value even when the process is killed.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -237,7 +236,8 @@ TEST_F(SqliteStoreTest, KillDuringASaveLoopNeverLosesOrTearsASavedValue) {
     }
     close(pipeEnds[1]);
     int acknowledged = 0;
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(read(pipeEnds[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+    for (int i = 0; i < 25; ++i)
+        ASSERT_EQ(read(pipeEnds[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
