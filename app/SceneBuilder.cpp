@@ -318,26 +318,19 @@ struct Builder {
             toggle.mutedColor = off;
             bindClick(object, [&toggle] { toggle.Toggle(); });
         }
-        {
-            GameObject& object = row("VibrationToggle", "UI_VIBRATION");
-            auto& toggle = object.AddComponent<ButtonToggleVibration>();
+        // The vibration and shake-input switches share one shape.
+        auto onOffToggle = [&]<class Toggle>(const char* name, const char* key, Toggle*) {
+            GameObject& object = row(name, key);
+            auto& toggle = object.AddComponent<Toggle>();
             toggle.targetButtonImage = object.GetComponent<Platform::UIImage>();
             toggle.activeSprite = "toggle_on";
             toggle.activeColor = on;
             toggle.disabledSprite = "toggle_off";
             toggle.disabledColor = off;
             bindClick(object, [&toggle] { toggle.Toggle(); });
-        }
-        {
-            GameObject& object = row("ShakeToggle", "UI_SHAKE");
-            auto& toggle = object.AddComponent<ButtonToggleShakeInput>();
-            toggle.targetButtonImage = object.GetComponent<Platform::UIImage>();
-            toggle.activeSprite = "toggle_on";
-            toggle.activeColor = on;
-            toggle.disabledSprite = "toggle_off";
-            toggle.disabledColor = off;
-            bindClick(object, [&toggle] { toggle.Toggle(); });
-        }
+        };
+        onOffToggle("VibrationToggle", "UI_VIBRATION", static_cast<ButtonToggleVibration*>(nullptr));
+        onOffToggle("ShakeToggle", "UI_SHAKE", static_cast<ButtonToggleShakeInput*>(nullptr));
         MakeLabel(panel, "LanguageLabel", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, "UI_LANGUAGE", 54.0f);
         MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {250.0f, y}, {340.0f, 120.0f}}, "button", "UI_LANGUAGE_NAME", [] {
             if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
