@@ -14,6 +14,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// The counting operator new hands out malloc'ed memory, so free is the right release; the compiler
+// cannot see that pairing once the replacements are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
