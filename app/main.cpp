@@ -34,11 +34,9 @@ script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake, b
   scroll P, quit
 )";
 
-constexpr const char* kDemo = R"(# a short session: the first game, a tap and a shake
+constexpr const char* kDemo = R"(# a short session: a tap and a shake
 frames 2
 print state
-click TutorialOk
-wait 0.5
 tap
 wait 5.5
 print state
