@@ -178,6 +178,8 @@ TEST_P(RoutineStopTest, EndsWithItsOwnerAndNeverComesBack) {
     if (GetParam().keepsRunning) {
         EXPECT_EQ(steps, stepsAfterStop + 3) << GetParam().name;
         EXPECT_TRUE(engine->routines().IsRunning(id));
+        host.StopCoroutine(id);  // its frame refers to this test's locals
+        EXPECT_TRUE(freed);
         return;
     }
     EXPECT_EQ(steps, stepsAfterStop) << GetParam().name;
