@@ -76,6 +76,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = owner_;
     GameObject* target = newParent ? &newParent->gameObject() : &self.scene_.root();
     if (target == self.parent_) return;
+    for (const GameObject* p = target; p; p = p->parent_)
+        assert(p != &self && "an object cannot become a child of itself or of its descendants");
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
