@@ -1,0 +1,134 @@
+// The ball in the app's own scene: taps against drags, the mobile slow-down, the spin and its return to rest.
+#include <gtest/gtest.h>
+
+#include "DriverFixture.h"
+#include "app/SceneBuilder.h"
+#include "core/GameManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/Player.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+
+namespace {
+
+using DriverTest = LumoraTest::DriverTest;
+using OrvaneGames::Lumora::Player;
+
+TEST_F(DriverTest, ATapToleratesLittleMovementScaledOnMobiles) {
+    struct Case {
+        Platform::RuntimePlatform platform;
+        const char* drag;
+        bool asks;
+    };
+    // dragDistance = (|dx| + |dy|) * rotationSpeed: 6 on a desktop, 2.4 on a phone; a tap needs less than 5.
+    const Case cases[] = {{Platform::RuntimePlatform::Other, "drag 0.8 0 1", true},
+                          {Platform::RuntimePlatform::Other, "drag 0.5 -0.35 2", false},
+                          {Platform::RuntimePlatform::Android, "drag 2.0 0 1", true},
+                          {Platform::RuntimePlatform::Android, "drag 1.1 1.0 4", false}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(options.engine.storePath);
+        options.engine.platform = c.platform;
+        const std::string out = Run(kPastTutorial + c.drag + "\nframes 2\nprint state\nquit\n");
+        const bool waiting = out.find("gameplay=WaitingForAnswer") != std::string::npos;
+        EXPECT_EQ(waiting, c.asks) << c.drag << "\n" << out;
+    }
+}
+
+class BallInSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Headless::Options o;
+        o.dataFolder = LUMORA_TEST_DATA;
+        engine = Platform::Headless::CreateEngine(o);
+        engine->store().SetInt("GameStartCount", 3);  // no tutorial
+        engine->store().SetString("RateUsStatus", "BannedToShow");
+        handles = Lumora::App::BuildScene(*engine, o.dataFolder);
+        Frames(3);
+        player = Player::Instance;
+        ASSERT_NE(player, nullptr);
+        camera = engine->scene().mainCamera();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+    }
+    Platform::Vector2 BallOnScreen() const {
+        const auto p = camera->WorldToScreenPoint(player->transform().position());
+        return {p.x, p.y};
+    }
+    void Drag(Platform::Vector2 axes, int frames, Platform::Vector2 releaseAt) {
+        engine->input().QueuePointerDown(BallOnScreen());
+        for (int i = 0; i < frames; ++i) {
+            engine->input().QueuePointerMove(BallOnScreen(), {axes.x / frames, axes.y / frames});
+            Frames(1);
+        }
+        engine->input().QueuePointerUp(releaseAt);
+        Frames(1);
+    }
+
+    std::unique_ptr<Platform::Engine> engine;
+    Lumora::App::SceneHandles handles;
+    Player* player = nullptr;
+    Platform::Camera* camera = nullptr;
+};
+
+TEST_F(BallInSceneTest, TheBallSitsOnTheAnchorAtHalfThePlayAreaHeight) {
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_TRUE(player->isSubscribedToInput);
+    EXPECT_TRUE(player->ballMeshRenderer->enabled());
+    auto* layout = OrvaneGames::Lumora::GamePlayManager::Instance;
+    EXPECT_FLOAT_EQ(player->transform().localScale.x, layout->GetScaleFactor() * 0.5f);
+    EXPECT_EQ(player->transform().position().y, layout->GetBackgroundAnchorPosition().y);
+    EXPECT_NEAR(BallOnScreen().x, 540.0f, 1.0f) << "centred on a 1080 px wide screen";
+}
+
+TEST_F(BallInSceneTest, ADragSpinsTheBallAndItReturnsToRest) {
+    const Platform::Quaternion rest = player->defaultRotation;
+    Drag({3.0f, 1.0f}, 10, BallOnScreen());
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing) << "a drag is not a tap";
+    Frames(30);
+    EXPECT_GT(Platform::Quaternion::Angle(player->transform().localRotation, rest), 5.0f) << "it spins freely";
+    // 1.5 s of free spin and 1 s of return along the curve.
+    Frames(150);
+    EXPECT_FALSE(player->isRotated);
+    EXPECT_EQ(player->transform().localRotation, rest);
+    EXPECT_EQ(player->ballRigidbody->angularVelocity, (Platform::Vector3{}));
+}
+
+TEST_F(BallInSceneTest, ReleasingAwayFromTheBallNeverAsks) {
+    Drag({0.1f, 0.0f}, 1, {10.0f, 10.0f});
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+}
+
+TEST_F(BallInSceneTest, TheMobileSlowDownIsAppliedOncePerRun) {
+    engine.reset();
+    Platform::Headless::Options o;
+    o.dataFolder = LUMORA_TEST_DATA;
+    o.platform = Platform::RuntimePlatform::Android;
+    engine = Platform::Headless::CreateEngine(o);
+    engine->store().SetInt("GameStartCount", 3);
+    Lumora::App::BuildScene(*engine, o.dataFolder);
+    Frames(3);
+    EXPECT_FLOAT_EQ(Player::Instance->rotationSpeed, 2.4f);
+    GameManager::Instance->StartANewGame();
+    GameManager::Instance->StartANewGame();
+    EXPECT_FLOAT_EQ(Player::Instance->rotationSpeed, 2.4f);
+}
+
+TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
+    auto tap = [&] {
+        engine->input().QueuePointerDown(BallOnScreen());
+        engine->input().QueuePointerUp(BallOnScreen());
+        Frames(1);
+    };
+    tap();
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    Frames(60);
+    tap();
+    Frames(6 * 60);
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
+}
+
+}  // namespace
