@@ -1,0 +1,202 @@
+// Engine creation from the browser's facts, the page's device services and the frame loop.
+#include "platform/backends/web/WebBackend.h"
+
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/web/LocalStorageStore.h"
+
+namespace {
+
+std::string TakeString(char* text) {
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
+EM_JS(char*, lumora_browser_user_agent, (), {
+    const text = navigator.userAgent || "";
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+
+EM_JS(char*, lumora_browser_language, (), {
+    const text = navigator.language || "";
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+
+EM_JS(int, lumora_browser_max_touch_points, (), { return navigator.maxTouchPoints | 0; });
+
+EM_JS(void, lumora_console, (int isError, const char* text), {
+    if (isError) console.error(UTF8ToString(text));
+    else console.log(UTF8ToString(text));
+});
+
+EM_JS(void, lumora_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+EM_JS(void, lumora_open_url, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener");
+});
+
+// Screen wake lock where the browser has one; it lapses when the tab is hidden, so it is asked again
+// each time the page comes back.
+EM_JS(void, lumora_keep_screen_awake, (), {
+    if (!("wakeLock" in navigator)) return;
+    const ask = function() {
+        if (document.visibilityState !== "visible") return;
+        navigator.wakeLock.request("screen").catch(function(e) { console.warn("wake lock: " + e.message); });
+    };
+    document.addEventListener("visibilitychange", ask);
+    ask();
+});
+
+// The page may show something when the game has ended (a tab cannot close itself).
+EM_JS(void, lumora_notify_quit, (), {
+    if (typeof Module.onLumoraQuit === "function") Module.onLumoraQuit();
+});
+
+EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+
+}  // namespace
+
+namespace Platform::Web {
+
+float ClampFrameTime(double seconds) {
+    if (!(seconds > 0.0)) return 0.0f;
+    return static_cast<float>(std::min(seconds, static_cast<double>(kMaxFrameTime)));
+}
+
+bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints) {
+    for (std::string_view marker : {"Mobi", "Android", "iPhone", "iPad", "iPod"})
+        if (userAgent.find(marker) != std::string_view::npos) return true;
+    return userAgent.find("Macintosh") != std::string_view::npos && maxTouchPoints > 1;
+}
+
+void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
+                       int& height) {
+    const double ratio = std::clamp(pixelRatio, 1.0, std::max(1.0, maxPixelRatio));
+    width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+}
+
+std::unique_ptr<Engine> CreateEngine(const Options& options) {
+    std::string storeProblems;
+    EngineConfig config;
+    config.dataFolder = options.dataFolder;
+    config.store = LocalStorageStore::Load(&storeProblems);
+    config.platform = RuntimePlatform::WebGLPlayer;
+    config.isMobile = IsMobileUserAgent(TakeString(lumora_browser_user_agent()), lumora_browser_max_touch_points());
+    config.systemLanguage = SystemLanguageFromLocale(TakeString(lumora_browser_language()));
+    config.version = options.version;
+    config.seed = options.seed;
+    if (config.seed == 0) {
+        config.seed = static_cast<std::uint32_t>(std::fmod(emscripten_get_now() * 1000.0, 4294967296.0)) ^
+                      static_cast<std::uint32_t>(emscripten_random() * 4294967295.0);
+    }
+    auto engine = std::make_unique<Engine>(std::move(config));
+    engine->log().AddListener(
+        [](LogLevel level, const std::string& text) { lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str()); });
+    std::istringstream problems(storeProblems);
+    for (std::string line; std::getline(problems, line);) engine->log().Error(line);
+    engine->events().AddListener([](const std::string& kind, const std::string& detail) {
+        if (kind == "vibrate") lumora_vibrate(400);
+        else if (kind == "open-url") lumora_open_url(detail.c_str());
+    });
+    Headless::RegisterQuitPlugin(*engine);
+    return engine;
+}
+
+Host::Host(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), input_(engine) {}
+
+Host::~Host() {
+    if (window_) glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+bool Host::OpenWindow() {
+    if (!glfwInit()) {
+        engine_.log().Error("The browser window could not be set up; nothing can be drawn");
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    UpdateCanvasSize();
+    window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
+    if (!window_) {
+        engine_.log().Error("This browser offers no WebGL 2; the ball cannot be drawn");
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    input_.Attach(options_.canvas.c_str());
+    if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
+    return true;
+}
+
+void Host::UpdateCanvasSize() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
+    int width = 0, height = 0;
+    DrawingBufferSize(cssWidth, cssHeight, lumora_device_pixel_ratio(), options_.maxPixelRatio, width, height);
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        if (window_) glfwSetWindowSize(window_, width_, height_);
+        else emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
+    }
+    engine_.screen().width = width_;
+    engine_.screen().height = height_;
+    engine_.screen().dpi = static_cast<float>(96.0 * lumora_device_pixel_ratio());
+}
+
+void Host::Run(FrameHook draw, FrameHook afterFirstFrame) {
+    draw_ = std::move(draw);
+    afterFirstFrame_ = std::move(afterFirstFrame);
+    lastFrameMs_ = emscripten_get_now();
+    // 0 frames per second: follow requestAnimationFrame. The call returns to the browser at once.
+    emscripten_set_main_loop_arg(&Host::Frame, this, 0, 0);
+}
+
+void Host::Frame(void* self) { static_cast<Host*>(self)->Step(); }
+
+void Host::Step() {
+    if (stopped_) return;
+    const double now = emscripten_get_now();
+    // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame.
+    const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
+    lastFrameMs_ = now;
+    UpdateCanvasSize();
+    engine_.Step(deltaTime);
+    if (draw_) draw_();
+    audio_.Update(engine_);
+    if (!wakeLockAsked_ && engine_.device().screenKeptAwake()) {
+        wakeLockAsked_ = true;
+        lumora_keep_screen_awake();
+    }
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        if (afterFirstFrame_) afterFirstFrame_();
+    }
+    if (engine_.device().quitRequested()) {
+        stopped_ = true;
+        emscripten_cancel_main_loop();
+        lumora_notify_quit();
+    }
+}
+
+}  // namespace Platform::Web

@@ -1,0 +1,86 @@
+// The browser backend: an engine with the page's services (localStorage store, the web player
+// platform, the browser's language, mobile from the user agent), a WebGL 2 canvas through GLFW,
+// audio through OpenAL, and the frame loop driven by requestAnimationFrame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/backends/web/WebAudio.h"
+#include "platform/backends/web/WebInput.h"
+
+struct GLFWwindow;
+
+namespace Platform::Web {
+
+struct Options {
+    std::string dataFolder = "/data";
+    std::string version = "1.0.0";
+    // 0: a new seed each visit.
+    std::uint32_t seed = 0;
+    // The canvas the page gives us, as a CSS selector.
+    std::string canvas = "#canvas";
+    // The drawing buffer follows the canvas's CSS size times the device pixel ratio, up to this ratio:
+    // sharper than this costs phones frame time for no visible gain.
+    double maxPixelRatio = 2.0;
+};
+
+// Frames longer than this (a background tab, a debugger pause) are handed to the game as this long,
+// so timers and the spin do not jump.
+constexpr float kMaxFrameTime = 0.1f;
+float ClampFrameTime(double seconds);
+
+// Phones and tablets, including iPads that present themselves as a desktop Mac but have a touch screen.
+bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints);
+
+// Drawing buffer size for a canvas of `cssWidth` x `cssHeight` CSS pixels.
+void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
+                       int& height);
+
+std::unique_ptr<Engine> CreateEngine(const Options& options);
+
+class Host {
+public:
+    using FrameHook = std::function<void()>;
+
+    Host(Engine& engine, Options options);
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    ~Host();
+
+    // Makes the WebGL 2 context on the canvas; false (logged) when the browser has none.
+    bool OpenWindow();
+    // Starts the frame loop and returns to the browser; frames run from then on. `draw` runs after
+    // each engine step with the context current, `afterFirstFrame` once after the first one.
+    void Run(FrameHook draw, FrameHook afterFirstFrame);
+
+    WebInput& input() { return input_; }
+    WebAudio& audio() { return audio_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    static void Frame(void* self);
+    void Step();
+    void UpdateCanvasSize();
+
+    Engine& engine_;
+    Options options_;
+    WebInput input_;
+    WebAudio audio_;
+    GLFWwindow* window_ = nullptr;
+    FrameHook draw_;
+    FrameHook afterFirstFrame_;
+    double lastFrameMs_ = 0.0;
+    bool firstFrameDone_ = false;
+    bool wakeLockAsked_ = false;
+    bool stopped_ = false;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace Platform::Web

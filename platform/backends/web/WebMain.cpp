@@ -1,0 +1,125 @@
+// Entry point of the browser build: the engine with the page's services, the game's scene, the frame
+// loop, and a few hooks on Module that the page's tests and benchmarks read.
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/DriverReports.h"
+#include "app/SceneBuilder.h"
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+#include "platform/UI.h"
+#include "platform/backends/web/WebBackend.h"
+
+#ifndef LUMORA_VERSION
+#define LUMORA_VERSION "1.0.0"
+#endif
+
+namespace {
+
+struct App {
+    std::unique_ptr<Platform::Engine> engine;
+    std::unique_ptr<Platform::Web::Host> host;
+    Lumora::App::SceneHandles handles;
+    std::string lastState;
+};
+
+App* app = nullptr;
+
+// Module.lumoraState() and Module.lumoraClick(name) for the page's tests; the first frame's time for
+// the benchmark; the page's loading indicator leaves on "lumora-ready".
+EM_JS(void, lumora_install_page_hooks, (), {
+    Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
+    Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
+    Module.lumoraBallOnPage = function() {
+        const at = _lumora_ball_on_canvas();
+        const canvas = Module.canvas;
+        const box = canvas.getBoundingClientRect();
+        const x = HEAPF32[at >> 2] / canvas.width * box.width + box.left;
+        const y = box.top + box.height - HEAPF32[(at >> 2) + 1] / canvas.height * box.height;
+        return {x: x, y: y};
+    };
+});
+
+EM_JS(void, lumora_mark_first_frame, (), {
+    Module.lumoraFirstFrameTime = performance.now();
+    window.dispatchEvent(new Event("lumora-ready"));
+});
+
+Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
+    // "Card/Button" names a control below another object: the first part anywhere, the rest as children.
+    const auto slash = name.find('/');
+    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
+    for (auto at = slash; object && at != std::string::npos;) {
+        const auto next = name.find('/', at + 1);
+        Platform::Transform* child = object->transform().Find(name.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        object = child ? &child->gameObject() : nullptr;
+        at = next;
+    }
+    return object;
+}
+
+void DrawBackground() {
+    const Platform::Camera* camera = app->engine->scene().mainCamera();
+    const Platform::Color c = camera ? camera->backgroundColor : Platform::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glViewport(0, 0, app->host->width(), app->host->height());
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* lumora_state() {
+    if (!app) return "";
+    app->lastState = Lumora::App::StateLine(app->handles);
+    return app->lastState.c_str();
+}
+
+// 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.
+EMSCRIPTEN_KEEPALIVE int lumora_click(const char* name) {
+    if (!app) return 0;
+    Platform::GameObject* object = FindControl(app->engine->scene(), name);
+    Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
+    if (!button) {
+        app->engine->log().Error(std::string("click: no control is called \"") + name + "\"");
+        return 0;
+    }
+    if (!button->isActiveAndEnabled() || !button->interactable) {
+        app->engine->log().Error(std::string("click: the control \"") + name + "\" is not on screen");
+        return 0;
+    }
+    button->Click();
+    return 1;
+}
+
+// The ball's centre in drawing-buffer pixels from the bottom left, as two floats.
+EMSCRIPTEN_KEEPALIVE const float* lumora_ball_on_canvas() {
+    static float at[2] = {0.0f, 0.0f};
+    if (!app) return at;
+    const Platform::Camera* camera = app->engine->scene().mainCamera();
+    if (camera && app->handles.ball) {
+        const Platform::Vector3 p = camera->WorldToScreenPoint(app->handles.ball->transform().position());
+        at[0] = p.x;
+        at[1] = p.y;
+    }
+    return at;
+}
+
+}  // extern "C"
+
+int main() {
+    app = new App();
+    Platform::Web::Options options;
+    options.version = LUMORA_VERSION;
+    app->engine = Platform::Web::CreateEngine(options);
+    app->host = std::make_unique<Platform::Web::Host>(*app->engine, options);
+    if (!app->host->OpenWindow()) return 1;
+    app->handles = Lumora::App::BuildScene(*app->engine, options.dataFolder);
+    lumora_install_page_hooks();
+    app->host->Run(DrawBackground, lumora_mark_first_frame);
+    return 0;
+}
