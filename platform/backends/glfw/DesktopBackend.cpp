@@ -1,0 +1,302 @@
+// The desktop run loop, its input and its offscreen screenshots.
+#include "platform/backends/glfw/DesktopBackend.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/backends/glfw/AudioOutput.h"
+#include "platform/backends/glfw/OffscreenContext.h"
+#include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/WindowShake.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/render/PointerRouter.h"
+#include "platform/backends/render/Renderer.h"
+
+namespace Platform::Desktop {
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+// Longer frames (a dragged window, a debugger stop) are cut short, so that nothing jumps.
+constexpr float kLongestFrame = 0.1f;
+const Vector3 kRestingAcceleration{0.0f, 0.0f, -1.0f};
+// About four g sideways for one frame: what a flick of a phone reads.
+const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
+
+SystemLanguage MachineLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
+    return SystemLanguage::Unknown;
+}
+
+void PrintLogAndEvents(Engine& engine) {
+    engine.log().AddListener([](LogLevel level, const std::string& text) {
+        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+        std::fprintf(out, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info]", text.c_str());
+        std::fflush(out);
+    });
+    engine.events().AddListener([](const std::string& kind, const std::string& detail) {
+        std::printf("[event] %s%s%s\n", kind.c_str(), detail.empty() ? "" : " ", detail.c_str());
+        std::fflush(stdout);
+    });
+}
+
+// The window's input, reached from GLFW's callbacks through the window's user pointer.
+class WindowInput {
+public:
+    WindowInput(GLFWwindow* window, Engine& engine) : window_(window), engine_(engine), router_(engine) {
+        glfwSetWindowUserPointer(window, this);
+        glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnMouseButton(button, action);
+        });
+        glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCursor(x, y);
+        });
+        glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action);
+        });
+        glfwSetWindowPosCallback(window, [](GLFWwindow* w, int x, int y) {
+            auto* self = static_cast<WindowInput*>(glfwGetWindowUserPointer(w));
+            if (self->shake_.AddPosition(x, y, glfwGetTime())) self->joltPending_ = true;
+        });
+    }
+    ~WindowInput() { glfwSetWindowUserPointer(window_, nullptr); }
+
+    void BeforeStep() {
+        router_.BeforeStep();
+        if (joltPending_) {
+            engine_.input().SetAcceleration(kJoltAcceleration);
+            joltPending_ = false;
+            joltActive_ = true;
+        }
+    }
+    void AfterStep() {
+        if (!joltActive_) return;
+        engine_.input().SetAcceleration(kRestingAcceleration);
+        joltActive_ = false;
+    }
+
+private:
+    Render::CanvasFit Fit() const {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(window_, &w, &h);
+        return Render::CanvasFit::ForFramebuffer(w, h);
+    }
+    // Cursor positions are window coordinates from the top left; the framebuffer may be denser.
+    Vector2 ToFramebuffer(double x, double y) const {
+        int ww = 0, wh = 0, fw = 0, fh = 0;
+        glfwGetWindowSize(window_, &ww, &wh);
+        glfwGetFramebufferSize(window_, &fw, &fh);
+        const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0, sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+        return {static_cast<float>(x * sx), static_cast<float>(fh - y * sy)};
+    }
+    Vector2 Cursor() const {
+        double x = 0, y = 0;
+        glfwGetCursorPos(window_, &x, &y);
+        return ToFramebuffer(x, y);
+    }
+    void OnMouseButton(int button, int action) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        if (action == GLFW_PRESS) {
+            held_ = true;
+            router_.Press(Cursor(), Fit());
+        } else if (action == GLFW_RELEASE && held_) {
+            held_ = false;
+            router_.Release(Cursor(), Fit());
+        }
+    }
+    void OnCursor(double x, double y) {
+        if (held_) router_.Move(ToFramebuffer(x, y), Fit());
+    }
+    void OnKey(int key, int action) {
+        if (action != GLFW_PRESS) return;
+        switch (key) {
+            case GLFW_KEY_ESCAPE:
+                engine_.input().QueueKeyDown(KeyCode::Escape);
+                break;
+            case GLFW_KEY_S:
+                engine_.input().QueueKeyDown(KeyCode::S);
+                joltPending_ = true;
+                break;
+            case GLFW_KEY_SPACE:
+                engine_.input().QueueKeyDown(KeyCode::Space);
+                break;
+            case GLFW_KEY_ENTER:
+                engine_.input().QueueKeyDown(KeyCode::Return);
+                break;
+            default:
+                break;
+        }
+    }
+
+    GLFWwindow* window_;
+    Engine& engine_;
+    Render::PointerRouter router_;
+    WindowShake shake_;
+    bool held_ = false;
+    bool joltPending_ = false;
+    bool joltActive_ = false;
+};
+
+GLFWwindow* OpenWindow(int width, int height) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
+    // Some drivers offer ES 3 only through the native context API, or without multisampling.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+}
+
+int RunScreenshot(const DesktopOptions& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
+    auto engine = CreateDesktopEngine(options, options.width, options.height);
+    PrintLogAndEvents(*engine);
+    if (build) build(*engine);
+    for (int frame = 0;; ++frame) {
+        if (perFrame ? !perFrame(*engine) : frame >= 60) break;
+        engine->Step(kFixedFrame);
+        if (engine->device().quitRequested()) break;
+    }
+    return RenderOffscreen(*engine, options.width, options.height, options.screenshotPath) ? 0 : 1;
+}
+
+}  // namespace
+
+std::string DesktopStorePath() {
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        folder = std::filesystem::path(xdg) / "lumora";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".local" / "share" / "lumora";
+    } else {
+        folder = "lumora";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / "store.db").string();
+}
+
+std::unique_ptr<Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight) {
+    EngineConfig config;
+    if (!options.dataFolder.empty()) config.dataFolder = options.dataFolder;
+    const std::string storePath = options.storePath.empty() ? DesktopStorePath() : options.storePath;
+    std::string storeError;
+    config.store = SqliteStore::Open(storePath, &storeError);
+    config.platform = RuntimePlatform::Other;
+    config.isMobile = false;
+    config.systemLanguage = MachineLanguage();
+    if (!options.version.empty()) config.version = options.version;
+    config.seed = options.seed;
+    config.screen.width = std::max(screenWidth, 1);
+    config.screen.height = std::max(screenHeight, 1);
+    const bool storeOpened = config.store != nullptr;
+    auto engine = std::make_unique<Engine>(std::move(config));
+    if (!storeOpened)
+        engine->log().Error("Store: cannot open " + storePath + " (" + storeError + "); settings last for this run only");
+    Headless::RegisterQuitPlugin(*engine);
+    return engine;
+}
+
+bool RenderOffscreen(Engine& engine, int width, int height, const std::string& pngPath) {
+    std::string error;
+    auto context = OffscreenContext::Create(width, height, &error);
+    if (!context) {
+        engine.log().Error("Screenshot: " + error);
+        return false;
+    }
+    std::vector<std::uint8_t> pixels;
+    {
+        Render::Renderer renderer;
+        if (!renderer.Initialize({}, &error)) {
+            engine.log().Error("Screenshot: " + error);
+            return false;
+        }
+        context->Bind();
+        renderer.Render(engine.scene(), static_cast<float>(engine.time().time), width, height);
+        pixels = context->Read();
+    }
+    if (!WritePng(pngPath, width, height, pixels)) {
+        engine.log().Error("Screenshot: cannot write " + pngPath);
+        return false;
+    }
+    engine.log().Info("Screenshot: " + pngPath);
+    return true;
+}
+
+int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame) {
+    if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
+
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "[error] GLFW %d: %s\n", code, text); });
+    if (!glfwInit()) {
+        std::fprintf(stderr, "[error] the window system is not available (no display?)\n");
+        return 1;
+    }
+    GLFWwindow* window = OpenWindow(options.width, options.height);
+    if (!window) {
+        std::fprintf(stderr, "[error] cannot open an OpenGL ES 3 window\n");
+        glfwTerminate();
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    int fbWidth = 0, fbHeight = 0;
+    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+
+    int status = 0;
+    {
+        auto engine = CreateDesktopEngine(options, fbWidth, fbHeight);
+        PrintLogAndEvents(*engine);
+        Render::Renderer renderer;
+        std::string error;
+        if (!renderer.Initialize({}, &error)) {
+            engine->log().Error("Renderer: " + error);
+            status = 1;
+        } else {
+            auto audio = AudioOutput::OpenDefault();
+            if (build) build(*engine);
+            WindowInput input(window, *engine);
+            double last = glfwGetTime();
+            bool first = true;
+            while (!glfwWindowShouldClose(window)) {
+                glfwPollEvents();
+                input.BeforeStep();
+                if (perFrame && !perFrame(*engine)) break;
+                const double now = glfwGetTime();
+                const float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+                first = false;
+                last = now;
+                glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+                if (fbWidth > 0 && fbHeight > 0) {
+                    engine->screen().width = fbWidth;
+                    engine->screen().height = fbHeight;
+                }
+                engine->Step(dt);
+                input.AfterStep();
+                if (engine->device().quitRequested()) break;
+                if (fbWidth > 0 && fbHeight > 0)
+                    renderer.Render(engine->scene(), static_cast<float>(engine->time().time), fbWidth, fbHeight);
+                audio->Sync(*engine);
+                glfwSwapBuffers(window);
+            }
+        }
+        // The renderer and the engine go while the context is still there.
+    }
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return status;
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,48 @@
+// The desktop backend: a GLFW window with an OpenGL ES 3 context, OpenAL sound, the SQLite store in the
+// user's data folder, mouse and keyboard input; and an offscreen mode (EGL, no window, no X server)
+// that renders screenshots.
+//
+// Input: the left mouse button is the pointer (interface buttons are clicked, scroll views dragged,
+// everything else reaches the world); Escape is the back key; S, or shaking the window quickly back
+// and forth, jolts the accelerometer for one frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace Platform::Desktop {
+
+struct DesktopOptions {
+    std::string dataFolder;
+    std::string storePath;  // empty: $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db
+    std::string version;
+    std::uint32_t seed = 1;
+    std::string screenshotPath;  // non-empty: offscreen EGL, no window
+    int width = 720;
+    int height = 1280;
+};
+
+using SceneBuilderFn = std::function<void(Platform::Engine&)>;
+// Called once per frame before Step; return false to quit.
+using ScriptFn = std::function<bool(Platform::Engine&)>;
+
+// Windowed: runs until the window closes, the game quits or `perFrame` says stop. With a screenshot path:
+// steps fixed 1/60 s frames while `perFrame` asks for more (one second of frames without it), then
+// writes the picture. 0 on success.
+int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame);
+
+// Draws the engine's current scene once into an offscreen `width` x `height` picture and writes it as PNG.
+bool RenderOffscreen(Platform::Engine& engine, int width, int height, const std::string& pngPath);
+
+// The engine a desktop run uses; the store falls back to memory (with an error line) when its file
+// cannot be opened.
+std::unique_ptr<Platform::Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight);
+
+// $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db; the folder is created.
+std::string DesktopStorePath();
+
+}  // namespace Platform::Desktop

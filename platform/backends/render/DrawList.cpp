@@ -1,0 +1,245 @@
+// Building the frame's draw list from the scene.
+#include "platform/backends/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace Platform::Render {
+
+namespace {
+
+struct SkinName {
+    std::string_view name;
+    Skin skin;
+};
+constexpr SkinName kSkins[] = {
+    {"default", Skin::Default}, {"standard", Skin::Default}, {"classic", Skin::Classic},
+    {"glossy", Skin::Glossy},   {"knitted", Skin::Knitted},  {"festive", Skin::Festive},
+    {"ornament", Skin::Ornament}, {"sparkle", Skin::Sparkle}, {"hearts", Skin::Hearts},
+    {"fur", Skin::Fur},         {"acid", Skin::Acid},        {"twotone", Skin::TwoTone},
+    {"toon", Skin::Toon},       {"pumpkin", Skin::Pumpkin},  {"glass", Skin::Glass},
+};
+
+float MaxColumnLength(const Matrix4& m) {
+    float best = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        const float l = std::sqrt(m.At(0, c) * m.At(0, c) + m.At(1, c) * m.At(1, c) + m.At(2, c) * m.At(2, c));
+        best = std::max(best, l);
+    }
+    return best;
+}
+
+const Material& DefaultMaterial() {
+    static const Material material;
+    return material;
+}
+
+}  // namespace
+
+bool ParseSkin(std::string_view shader, Skin& out) {
+    for (const auto& s : kSkins)
+        if (s.name == shader) {
+            out = s.skin;
+            return true;
+        }
+    return false;
+}
+
+void DrawList::Clear() {
+    opaque.clear();
+    transparent.clear();
+    interface.clear();
+    glyphs.clear();
+    hasCamera = false;
+}
+
+DrawListBuilder::DrawListBuilder(std::shared_ptr<const FontAtlas> font, std::shared_ptr<const SpriteAtlas> sprites)
+    : font_(std::move(font)), sprites_(std::move(sprites)), layout_(*font_) {}
+
+void DrawListBuilder::ResolveMaterial(const Material* material, DrawItem& item) {
+    const Material& m = material ? *material : DefaultMaterial();
+    item.material = &m;
+    item.color = m.color;
+    if (!ParseSkin(m.shader, item.skin)) {
+        item.skin = Skin::Default;
+        if (reported_.insert(m.shader).second)
+            LogError("Renderer: unknown shader \"" + m.shader + "\" on material \"" + m.name + "\"; drawn as \"default\"");
+    }
+    auto second = m.colors.find("_Color2");
+    if (second == m.colors.end()) second = m.colors.find("color2");
+    item.color2 = second != m.colors.end() ? second->second : Color::Lerp(m.color, Color::White(), 0.6f);
+    const Vector4 g = m.GetVector("_Gravity");
+    item.gravity = {g.x, g.y, g.z};
+}
+
+void DrawListBuilder::Build(const Scene& scene, float time, int width, int height, DrawList& out) {
+    out.Clear();
+    out.time = time;
+    out.fit = CanvasFit::ForFramebuffer(width, height);
+
+    if (const Camera* camera = scene.mainCamera(); camera && camera->isActiveAndEnabled()) {
+        out.hasCamera = true;
+        out.background = camera->backgroundColor;
+        const float aspect = camera->aspectOverride > 0.0f
+                                 ? camera->aspectOverride
+                                 : static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+        const float halfH = camera->orthographicSize, halfW = halfH * aspect;
+        const Quaternion inverse = Quaternion::Inverse(camera->transform().rotation());
+        out.viewRotation = inverse;
+        const Matrix4 view = Matrix4::Rotation(inverse) * Matrix4::Translation(-camera->transform().position());
+        out.viewProjection =
+            Matrix4::Orthographic(-halfW, halfW, -halfH, halfH, camera->nearClipPlane, camera->farClipPlane) * view;
+        bool holds = false;
+        for (const auto& child : const_cast<Scene&>(scene).root().children())
+            VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
+        // Back to front; among equals the sorting order, then the scene's order.
+        std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) {
+                             return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+                         });
+    }
+
+    ComputeUiLayout(scene, nodes_);
+    for (const UiNode& node : nodes_) AddInterface(node, out);
+}
+
+void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation,
+                                 DrawList& out, bool& holdsContent) {
+    if (!object.activeSelf() || object.GetComponent<RectLayout>()) return;
+    const Transform& t = object.transform();
+    const Matrix4 world = parent * Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
+    const Quaternion rotation = parentRotation * t.localRotation;
+    const Vector3 origin = world.TransformPoint({});
+
+    std::vector<std::size_t> windowed;  // opaque meshes of this object, waiting to learn about their contents
+    bool ownContent = false;
+    for (const auto& component : object.components()) {
+        if (!component->enabled() || component->destroyed()) continue;
+        if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (mesh->mesh != "sphere" && reported_.insert("mesh:" + mesh->mesh).second)
+                LogError("Renderer: unknown mesh \"" + mesh->mesh + "\" on \"" + object.name + "\"; drawn as a sphere");
+            DrawItem item;
+            item.kind = DrawKind::Mesh;
+            item.model = world;
+            item.rotation = rotation;
+            ResolveMaterial(mesh->materials.empty() ? nullptr : mesh->materials.front().get(), item);
+            const bool transparent = mesh->transparent || item.skin == Skin::Glass;
+            item.depth = origin.z - 0.5f * MaxColumnLength(world);
+            if (transparent) {
+                out.transparent.push_back(item);
+            } else {
+                windowed.push_back(out.opaque.size());
+                out.opaque.push_back(item);
+            }
+        } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            if (sprite->color.a <= 0.0f) continue;
+            DrawItem item;
+            item.kind = DrawKind::Quad;
+            item.model = world;
+            item.color = sprite->color;
+            item.sprite = sprites_->Find(sprite->sprite);
+            item.rect = {-0.5f, -0.5f, 1.0f, 1.0f};
+            item.radius = item.sprite.shape == SpriteShape::Button ? 0.5f : (item.sprite.cornerRadius > 0.0f ? 0.1f : 0.0f);
+            item.depth = origin.z;
+            item.order = sprite->sortingOrder;
+            out.transparent.push_back(item);
+            ownContent = true;
+        } else if (auto* text = dynamic_cast<const TextMesh*>(component.get())) {
+            if (text->text.empty()) continue;
+            DrawItem item;
+            item.kind = DrawKind::Text;
+            item.model = world;
+            item.glyphFirst = static_cast<std::uint32_t>(out.glyphs.size());
+            layout_.Layout(text->text, {text->fontSize, text->width, text->color}, out.glyphs);
+            item.glyphCount = static_cast<std::uint32_t>(out.glyphs.size()) - item.glyphFirst;
+            item.depth = origin.z;
+            if (item.glyphCount == 0) continue;
+            out.transparent.push_back(item);
+            ownContent = true;
+        }
+    }
+    bool childContent = false;
+    for (const auto& child : object.children()) VisitWorld(*child, world, rotation, out, childContent);
+    for (std::size_t index : windowed) out.opaque[index].window = childContent;
+    holdsContent = holdsContent || ownContent || childContent;
+}
+
+void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
+    const bool clipped = node.clip.x > 0.0f || node.clip.y > 0.0f || node.clip.width < kCanvasWidth ||
+                         node.clip.height < kCanvasHeight;
+    if (clipped && (node.clip.width <= 0.0f || node.clip.height <= 0.0f)) return;
+    if (node.alpha <= 0.0f) return;
+    for (const auto& component : node.object->components()) {
+        if (!component->enabled() || component->destroyed()) continue;
+        const std::size_t before = out.interface.size();
+        if (auto* image = dynamic_cast<const UIImage*>(component.get())) {
+            const float alpha = image->color.a * node.alpha;
+            if (alpha <= 0.0f) continue;
+            DrawItem item;
+            item.kind = DrawKind::Quad;
+            item.color = image->color.WithAlpha(alpha);
+            item.sprite = sprites_->Find(image->sprite);
+            item.rect = node.rect;
+            const float shortest = std::min(node.rect.width, node.rect.height);
+            item.radius = item.sprite.shape == SpriteShape::Button
+                              ? shortest * 0.5f
+                              : std::min(item.sprite.cornerRadius * node.scale.y, shortest * 0.5f);
+            out.interface.push_back(item);
+        } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
+            AddInterfaceText(node, text->text, text->color, text->fontSize, out);
+        } else if (auto* label = dynamic_cast<const UITextMeshLabel*>(component.get())) {
+            AddInterfaceText(node, label->text, label->color, label->fontSize, out);
+        } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            DrawItem item;
+            item.kind = DrawKind::Mesh;
+            const Vector2 c = node.rect.center();
+            item.rotation = node.object->transform().rotation();
+            item.model = Matrix4::TRS({c.x, c.y, 0.0f}, item.rotation, {node.scale.x, node.scale.y, node.scale.x});
+            ResolveMaterial(mesh->materials.empty() ? nullptr : mesh->materials.front().get(), item);
+            item.color.a *= node.alpha;
+            out.interface.push_back(item);
+        }
+        for (std::size_t i = before; i < out.interface.size(); ++i) {
+            out.interface[i].clipped = clipped;
+            out.interface[i].clip = node.clip;
+        }
+    }
+}
+
+void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                                       DrawList& out) {
+    const float alpha = color.a * node.alpha;
+    if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
+    const float linePerPixel = font_->lineHeight() / font_->pixelHeight();
+    const float pixels = fontSize * std::fabs(node.scale.y);
+    TextStyle style{pixels * linePerPixel, node.rect.width, color.WithAlpha(alpha)};
+    // Translations run longer than the words the layout was made for: shrink until the text fits.
+    for (float fit = 1.0f;; fit *= 0.9f) {
+        scratch_.clear();
+        style.lineHeight = pixels * fit * linePerPixel;
+        const TextMetrics m = layout_.Layout(text, style, scratch_);
+        if ((m.height <= node.rect.height + 0.5f && !m.wordBroken) || fit * 0.9f < kMinimumTextFit) break;
+    }
+    if (scratch_.empty()) return;
+    DrawItem item;
+    item.kind = DrawKind::Text;
+    item.glyphFirst = static_cast<std::uint32_t>(out.glyphs.size());
+    const Vector2 c = node.rect.center();
+    for (GlyphQuad q : scratch_) {
+        q.x0 += c.x;
+        q.x1 += c.x;
+        q.y0 += c.y;
+        q.y1 += c.y;
+        out.glyphs.push_back(q);
+    }
+    item.glyphCount = static_cast<std::uint32_t>(scratch_.size());
+    out.interface.push_back(item);
+}
+
+}  // namespace Platform::Render

@@ -1,0 +1,104 @@
+// Pointer routing between the interface and the world.
+#include "platform/backends/render/PointerRouter.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace Platform::Render {
+
+Vector2 PointerRouter::ToScreen(Vector2 framebuffer, const CanvasFit& fit) const {
+    // The engine's screen is normally the framebuffer itself; scale in case a backend keeps another size.
+    const Screen& screen = engine_.screen();
+    return {framebuffer.x * static_cast<float>(screen.width) / static_cast<float>(fit.width),
+            framebuffer.y * static_cast<float>(screen.height) / static_cast<float>(fit.height)};
+}
+
+void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
+    if (target_ != Target::None) return;  // a second button while one is held changes nothing
+    const Vector2 canvas = fit.ToCanvas(framebuffer);
+    pressCanvas_ = lastCanvas_ = canvas;
+    dragging_ = dragPending_ = false;
+    ComputeUiLayout(engine_.scene(), nodes_);
+    const UiHit hit = HitTest(nodes_, canvas);
+    button_ = hit.button;
+    scroll_ = hit.scroll;
+    if (hit.scroll) {
+        const UiNode& view = nodes_[static_cast<std::size_t>(hit.scrollNode)];
+        const auto* content = hit.scroll->content ? hit.scroll->content->GetComponent<RectLayout>() : nullptr;
+        const float contentWidth = content ? content->size.x * std::fabs(view.scale.x) : view.rect.width;
+        scrollOverflow_ = contentWidth - view.rect.width;
+        scrollStart_ = hit.scroll->horizontalNormalizedPosition;
+    }
+    if (hit.button) {
+        target_ = Target::Button;
+    } else if (hit.scroll) {
+        target_ = Target::Scroll;
+    } else if (hit.blocked) {
+        target_ = Target::Blocked;
+    } else {
+        target_ = Target::World;
+        engine_.input().QueuePointerDown(ToScreen(framebuffer, fit));
+    }
+}
+
+void PointerRouter::StartDrag() {
+    ScrollView* scroll = scroll_.get();
+    if (!scroll) return;
+    dragging_ = true;
+    button_ = nullptr;  // a drag is never also a click
+    scroll->BeginDrag();
+}
+
+void PointerRouter::Move(Vector2 framebuffer, const CanvasFit& fit) {
+    const Vector2 canvas = fit.ToCanvas(framebuffer);
+    const Vector2 delta = canvas - lastCanvas_;
+    lastCanvas_ = canvas;
+    if (target_ == Target::World) {
+        engine_.input().QueuePointerMove(ToScreen(framebuffer, fit), delta * kAxisPerCanvasPixel);
+        return;
+    }
+    if (target_ != Target::Button && target_ != Target::Scroll) return;
+    const float dx = canvas.x - pressCanvas_.x, dy = canvas.y - pressCanvas_.y;
+    if (!dragging_ && scroll_ && std::fabs(dx) >= kDragThreshold && std::fabs(dx) >= std::fabs(dy)) StartDrag();
+    if (dragging_ && scrollOverflow_ > 0.0f) {
+        dragPosition_ = scrollStart_ - dx / scrollOverflow_;
+        dragPending_ = true;
+    }
+}
+
+void PointerRouter::BeforeStep() {
+    if (!dragPending_) return;
+    dragPending_ = false;
+    if (ScrollView* scroll = scroll_.get()) scroll->DragTo(dragPosition_);
+}
+
+void PointerRouter::Release(Vector2 framebuffer, const CanvasFit& fit) {
+    const Vector2 canvas = fit.ToCanvas(framebuffer);
+    switch (target_) {
+        case Target::World:
+            engine_.input().QueuePointerUp(ToScreen(framebuffer, fit));
+            break;
+        case Target::Button:
+        case Target::Scroll:
+            if (dragging_) {
+                BeforeStep();
+                if (ScrollView* scroll = scroll_.get()) scroll->EndDrag();
+            } else if (UIButton* button = button_.get()) {
+                // A click counts where it was released over the control it was pressed on.
+                ComputeUiLayout(engine_.scene(), nodes_);
+                if (HitTest(nodes_, canvas).button == button) button->Click();
+            }
+            break;
+        case Target::Blocked:
+        case Target::None:
+            break;
+    }
+    target_ = Target::None;
+    dragging_ = dragPending_ = false;
+    button_ = nullptr;
+    scroll_ = nullptr;
+}
+
+}  // namespace Platform::Render

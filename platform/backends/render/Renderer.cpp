@@ -1,0 +1,390 @@
+// GPU side of the renderer: programs, the sphere, the two atlases and one streamed vertex buffer a frame.
+#include "platform/backends/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "platform/Log.h"
+#include "platform/Rendering.h"
+#include "platform/backends/render/Shaders.h"
+#include "platform/backends/render/SphereMesh.h"
+
+namespace Platform::Render {
+
+namespace {
+
+constexpr int kFurShells = 14;
+// Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
+constexpr float kInterfaceDepth = 4096.0f;
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height, const void* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Beyond a few levels the padding between atlas entries is gone and neighbours would bleed.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+void NormalMatrix(Quaternion q, float out[9]) { Matrix4::Rotation(q).Upper3x3(out); }
+
+struct QuadVertex {
+    float x, y, lx, ly, u, v;
+};
+struct TextVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+}  // namespace
+
+struct Renderer::Gpu {
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint model, viewProjection, normalToView, shell, gravity, skin, color, color2, time, window, opacity;
+    } mesh;
+    struct QuadProgram {
+        GLuint id = 0;
+        GLint transform, mode, halfSize, radius, color, sprite;
+    } quad;
+    struct TextProgram {
+        GLuint id = 0;
+        GLint transform, font;
+    } text;
+    GLuint sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
+    GLsizei sphereIndexCount = 0;
+    GLuint quadVao = 0, quadVbo = 0;
+    GLuint textVao = 0, textVbo = 0;
+    GLuint spriteTexture = 0, fontTexture = 0;
+    std::vector<QuadVertex> quadVertices;
+    std::vector<TextVertex> textVertices;
+    std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
+
+    ~Gpu() {
+        glDeleteProgram(mesh.id);
+        glDeleteProgram(quad.id);
+        glDeleteProgram(text.id);
+        GLuint arrays[] = {sphereVao, quadVao, textVao};
+        glDeleteVertexArrays(3, arrays);
+        GLuint buffers[] = {sphereVbo, sphereIbo, quadVbo, textVbo};
+        glDeleteBuffers(4, buffers);
+        GLuint textures[] = {spriteTexture, fontTexture};
+        glDeleteTextures(2, textures);
+    }
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
+    auto gpu = std::make_unique<Gpu>();
+    auto& m = gpu->mesh;
+    m.id = Link(Shaders::kMeshVertex, Shaders::kMeshFragment, error);
+    gpu->quad.id = m.id ? Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error) : 0;
+    gpu->text.id = gpu->quad.id ? Link(Shaders::kTextVertex, Shaders::kTextFragment, error) : 0;
+    if (!gpu->text.id) return false;
+    m.model = glGetUniformLocation(m.id, "uModel");
+    m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
+    m.normalToView = glGetUniformLocation(m.id, "uNormalToView");
+    m.shell = glGetUniformLocation(m.id, "uShell");
+    m.gravity = glGetUniformLocation(m.id, "uGravity");
+    m.skin = glGetUniformLocation(m.id, "uSkin");
+    m.color = glGetUniformLocation(m.id, "uColor");
+    m.color2 = glGetUniformLocation(m.id, "uColor2");
+    m.time = glGetUniformLocation(m.id, "uTime");
+    m.window = glGetUniformLocation(m.id, "uWindow");
+    m.opacity = glGetUniformLocation(m.id, "uOpacity");
+    auto& q = gpu->quad;
+    q.transform = glGetUniformLocation(q.id, "uTransform");
+    q.mode = glGetUniformLocation(q.id, "uMode");
+    q.halfSize = glGetUniformLocation(q.id, "uHalfSize");
+    q.radius = glGetUniformLocation(q.id, "uRadius");
+    q.color = glGetUniformLocation(q.id, "uColor");
+    q.sprite = glGetUniformLocation(q.id, "uSprite");
+    auto& t = gpu->text;
+    t.transform = glGetUniformLocation(t.id, "uTransform");
+    t.font = glGetUniformLocation(t.id, "uFont");
+
+    const MeshData sphere = MakeSphere(64, 40);
+    glGenVertexArrays(1, &gpu->sphereVao);
+    glBindVertexArray(gpu->sphereVao);
+    glGenBuffers(1, &gpu->sphereVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->sphereVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.vertices.size() * sizeof(MeshVertex)),
+                 sphere.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu->sphereIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->sphereIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.indices.size() * sizeof(std::uint16_t)),
+                 sphere.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gpu->sphereIndexCount = static_cast<GLsizei>(sphere.indices.size());
+
+    glGenVertexArrays(1, &gpu->quadVao);
+    glBindVertexArray(gpu->quadVao);
+    glGenBuffers(1, &gpu->quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->quadVbo);
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(i * 2 * sizeof(float)));
+    }
+    glGenVertexArrays(1, &gpu->textVao);
+    glBindVertexArray(gpu->textVao);
+    glGenBuffers(1, &gpu->textVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->textVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    std::string fontError;
+    std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(options.fontPath, &fontError);
+    if (!font) {
+        LogError("Renderer: " + fontError + "; text is not drawn");
+        font = FontAtlas::Empty();
+    }
+    auto sprites = SpriteAtlas::Shared();
+    gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data());
+    gpu->fontTexture = UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data());
+    builder_ = std::make_unique<DrawListBuilder>(font, sprites);
+    gpu_ = std::move(gpu);
+    return true;
+}
+
+void Renderer::Render(const Scene& scene, float time, int width, int height) {
+    builder_->Build(scene, time, width, height, list_);
+    Submit(list_, width, height);
+}
+
+namespace {
+
+Matrix4 CanvasProjection(const CanvasFit& fit, int width, int height) {
+    Matrix4 p;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    p.At(0, 0) = 2.0f * fit.scale / w;
+    p.At(1, 1) = 2.0f * fit.scale / h;
+    p.At(2, 2) = 1.0f / kInterfaceDepth;
+    p.At(0, 3) = 2.0f * fit.offset.x / w - 1.0f;
+    p.At(1, 3) = 2.0f * fit.offset.y / h - 1.0f;
+    return p;
+}
+
+}  // namespace
+
+void Renderer::Submit(const DrawList& list, int width, int height) {
+    Gpu& gpu = *gpu_;
+    // One pass over the items that stream vertices, in the order they are drawn.
+    gpu.quadVertices.clear();
+    gpu.textVertices.clear();
+    gpu.firstVertex.clear();
+    auto stream = [&](const DrawItem& item) {
+        if (item.kind == DrawKind::Quad) {
+            gpu.firstVertex.push_back(static_cast<GLint>(gpu.quadVertices.size()));
+            const Rect& r = item.rect;
+            const Vector2 c = r.center();
+            const Rect& uv = item.sprite.uv;
+            const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
+            gpu.quadVertices.push_back({r.x, r.y, r.x - c.x, r.y - c.y, u0, vBottom});
+            gpu.quadVertices.push_back({r.xMax(), r.y, r.xMax() - c.x, r.y - c.y, u1, vBottom});
+            gpu.quadVertices.push_back({r.x, r.yMax(), r.x - c.x, r.yMax() - c.y, u0, vTop});
+            gpu.quadVertices.push_back({r.xMax(), r.yMax(), r.xMax() - c.x, r.yMax() - c.y, u1, vTop});
+        } else if (item.kind == DrawKind::Text) {
+            gpu.firstVertex.push_back(static_cast<GLint>(gpu.textVertices.size()));
+            for (std::uint32_t i = item.glyphFirst; i < item.glyphFirst + item.glyphCount; ++i) {
+                const GlyphQuad& g = list.glyphs[i];
+                const Color& k = g.color;
+                const TextVertex a{g.x0, g.y0, g.u0, g.v0, k.r, k.g, k.b, k.a};
+                const TextVertex b{g.x1, g.y0, g.u1, g.v0, k.r, k.g, k.b, k.a};
+                const TextVertex c{g.x0, g.y1, g.u0, g.v1, k.r, k.g, k.b, k.a};
+                const TextVertex d{g.x1, g.y1, g.u1, g.v1, k.r, k.g, k.b, k.a};
+                gpu.textVertices.insert(gpu.textVertices.end(), {a, b, c, c, b, d});
+            }
+        } else {
+            gpu.firstVertex.push_back(0);
+        }
+    };
+    for (const DrawItem& item : list.transparent) stream(item);
+    for (const DrawItem& item : list.interface) stream(item);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.quadVertices.size() * sizeof(QuadVertex)),
+                 gpu.quadVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.textVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.textVertices.size() * sizeof(TextVertex)),
+                 gpu.textVertices.data(), GL_STREAM_DRAW);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    const Color& bg = list.hasCamera ? list.background : Color::Black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearDepthf(1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glActiveTexture(GL_TEXTURE0);
+    auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
+        const auto& p = gpu.mesh;
+        glUseProgram(p.id);
+        glBindVertexArray(gpu.sphereVao);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+        float normal[9];
+        NormalMatrix(viewRotation * item.rotation, normal);
+        glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
+        glUniform1i(p.skin, static_cast<int>(item.skin));
+        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+        glUniform1f(p.time, list.time);
+        glUniform1i(p.window, item.window ? 1 : 0);
+        glUniform1f(p.opacity, opacity);
+        glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
+        glUniform1f(p.shell, 0.0f);
+        glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
+        if (item.skin == Skin::Fur) {
+            for (int k = 1; k <= kFurShells; ++k) {
+                glUniform1f(p.shell, static_cast<float>(k) / kFurShells);
+                glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
+            }
+        }
+    };
+    auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        const auto& p = gpu.quad;
+        glUseProgram(p.id);
+        glBindVertexArray(gpu.quadVao);
+        glBindTexture(GL_TEXTURE_2D, gpu.spriteTexture);
+        glUniform1i(p.sprite, 0);
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+        glUniform1i(p.mode, static_cast<int>(item.sprite.shape));
+        glUniform2f(p.halfSize, item.rect.width * 0.5f, item.rect.height * 0.5f);
+        glUniform1f(p.radius, item.radius);
+        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+    };
+    auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        const auto& p = gpu.text;
+        glUseProgram(p.id);
+        glBindVertexArray(gpu.textVao);
+        glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
+        glUniform1i(p.font, 0);
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(item.glyphCount * 6));
+    };
+
+    if (list.hasCamera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        for (const DrawItem& item : list.opaque) drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
+
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < list.transparent.size(); ++i) {
+            const DrawItem& item = list.transparent[i];
+            const Matrix4 transform = list.viewProjection * item.model;
+            if (item.kind == DrawKind::Mesh)
+                drawMesh(item, list.viewProjection, list.viewRotation, item.skin == Skin::Glass ? 1.0f : item.color.a);
+            else if (item.kind == DrawKind::Quad)
+                drawQuad(item, transform, gpu.firstVertex[i]);
+            else
+                drawText(item, transform, gpu.firstVertex[i]);
+        }
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Matrix4 canvas = CanvasProjection(list.fit, width, height);
+    const std::size_t base = list.transparent.size();
+    for (std::size_t i = 0; i < list.interface.size(); ++i) {
+        const DrawItem& item = list.interface[i];
+        if (item.clipped) {
+            const Vector2 lo = list.fit.ToFramebuffer({item.clip.x, item.clip.y});
+            const Vector2 hi = list.fit.ToFramebuffer({item.clip.xMax(), item.clip.yMax()});
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), static_cast<GLsizei>(hi.x - lo.x + 0.5f),
+                      static_cast<GLsizei>(hi.y - lo.y + 0.5f));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (item.kind == DrawKind::Mesh)
+            drawMesh(item, canvas, Quaternion::Identity(), item.color.a);
+        else if (item.kind == DrawKind::Quad)
+            drawQuad(item, canvas, gpu.firstVertex[base + i]);
+        else
+            drawText(item, canvas, gpu.firstVertex[base + i]);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row, topDown.data() + y * row);
+    return topDown;
+}
+
+}  // namespace Platform::Render

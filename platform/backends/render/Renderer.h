@@ -1,0 +1,51 @@
+// Draws a frame's draw list with OpenGL ES 3 (WebGL 2 in the browser) into the bound framebuffer.
+// The game never calls it: a backend calls Render() once a frame after the engine's Step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/render/DrawList.h"
+
+namespace Platform {
+class Scene;
+}
+
+namespace Platform::Render {
+
+struct RendererOptions {
+    std::string fontPath = FontAtlas::kDefaultFontPath;
+};
+
+class Renderer {
+public:
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    // Releases the GPU objects: the context that Initialize ran in must still be current.
+    ~Renderer();
+
+    // Needs a current OpenGL ES 3 context. False, with `error`, when a shader does not build; a missing
+    // font is logged and costs only the text.
+    bool Initialize(const RendererOptions& options, std::string* error);
+
+    // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
+    void Render(const Scene& scene, float time, int width, int height);
+    void Submit(const DrawList& list, int width, int height);
+
+    DrawListBuilder& builder() { return *builder_; }
+    const DrawList& lastDrawList() const { return list_; }
+
+    // The bound framebuffer's pixels: RGBA, top row first.
+    static std::vector<std::uint8_t> ReadPixels(int width, int height);
+
+private:
+    struct Gpu;
+    std::unique_ptr<Gpu> gpu_;
+    std::unique_ptr<DrawListBuilder> builder_;
+    DrawList list_;
+};
+
+}  // namespace Platform::Render

@@ -1,0 +1,278 @@
+// The sprite pictures, painted once with 4x4 supersampling into one atlas.
+#include "platform/backends/render/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace Platform::Render {
+
+namespace {
+
+constexpr int kAtlasSize = 1024;
+
+// A premultiplied float canvas; coordinates in pixels from the centre, y up.
+class Painter {
+public:
+    Painter(int w, int h) : w_(w), h_(h), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
+
+    using Inside = std::function<bool(float x, float y)>;
+    using Shade = std::function<Color(float x, float y)>;
+
+    void Fill(const Inside& inside, const Shade& shade) {
+        for (int py = 0; py < h_; ++py) {
+            for (int px = 0; px < w_; ++px) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (inside(X(px + (sx + 0.5f) / 4.0f), Y(py + (sy + 0.5f) / 4.0f))) ++hits;
+                if (!hits) continue;
+                const Color c = shade(X(px + 0.5f), Y(py + 0.5f));
+                Over(px, py, c, static_cast<float>(hits) / 16.0f);
+            }
+        }
+    }
+    // Soft light added on top (stars and glows).
+    void Add(int px, int py, Color c, float amount) {
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) return;
+        float* d = &rgba_[(static_cast<std::size_t>(py) * w_ + px) * 4];
+        d[0] = std::min(1.0f, d[0] + c.r * amount);
+        d[1] = std::min(1.0f, d[1] + c.g * amount);
+        d[2] = std::min(1.0f, d[2] + c.b * amount);
+        d[3] = std::min(1.0f, d[3] + amount);
+    }
+    void Over(int px, int py, Color c, float coverage) {
+        float* d = &rgba_[(static_cast<std::size_t>(py) * w_ + px) * 4];
+        const float a = c.a * coverage;
+        d[0] = c.r * a + d[0] * (1.0f - a);
+        d[1] = c.g * a + d[1] * (1.0f - a);
+        d[2] = c.b * a + d[2] * (1.0f - a);
+        d[3] = a + d[3] * (1.0f - a);
+    }
+    float X(float px) const { return px - w_ * 0.5f; }
+    float Y(float py) const { return h_ * 0.5f - py; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    void CopyTo(std::vector<std::uint8_t>& atlas, int atlasWidth, int x0, int y0) const {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const float v = rgba_[(static_cast<std::size_t>(y) * w_ + x) * 4 + k];
+                    atlas[(static_cast<std::size_t>(y0 + y) * atlasWidth + x0 + x) * 4 + k] =
+                        static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                }
+    }
+
+private:
+    int w_, h_;
+    std::vector<float> rgba_;
+};
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    const float dx = px - ax - vx * t, dy = py - ay - vy * t;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Signed distance to a rounded box of half size (hx, hy) and corner radius r.
+float RoundedBox(float x, float y, float hx, float hy, float r) {
+    const float qx = std::fabs(x) - hx + r, qy = std::fabs(y) - hy + r;
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+Color Solid(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+
+// The answer's triangle: equilateral, pointing down, its centroid on the centre so that the text
+// placed there sits in its wide part. White, with a slightly darker bevel for the tint to shade.
+void PaintTriangle(Painter& p) {
+    const float s = static_cast<float>(p.width());
+    const float side = 0.86f * s, height = side * std::sqrt(3.0f) / 2.0f;
+    const float top = height / 3.0f, bottom = -2.0f * height / 3.0f;
+    const float corner = 0.025f * s;
+    // Distance inside the triangle: the smallest distance to its three edges.
+    auto inset = [=](float x, float y) {
+        const float nTop = top - y;
+        const float k = std::sqrt(3.0f) / 2.0f;  // edge normals at +-30 degrees from the vertical
+        const float nLeft = (x - (-side / 2.0f)) * k - (top - y) * 0.5f;
+        const float nRight = ((side / 2.0f) - x) * k - (top - y) * 0.5f;
+        (void)bottom;
+        return std::min(nTop, std::min(nLeft, nRight));
+    };
+    p.Fill([=](float x, float y) { return inset(x, y) > corner; },
+           [=](float x, float y) {
+               const float d = inset(x, y) - corner;
+               const float v = d < 0.04f * s ? 0.82f + 0.18f * d / (0.04f * s) : 1.0f;
+               return Solid(v, v, v);
+           });
+}
+
+void PaintGear(Painter& p) {
+    const float half = p.width() * 0.5f;
+    p.Fill(
+        [=](float x, float y) {
+            const float d = std::sqrt(x * x + y * y) / half;
+            const float a = std::atan2(y, x);
+            const float tooth = std::clamp((std::cos(8.0f * a) + 0.1f) * 2.5f, 0.0f, 1.0f);
+            const float outer = 0.62f + 0.22f * tooth;
+            return d < outer && d > 0.26f;
+        },
+        [](float, float) { return Solid(0.92f, 0.9f, 1.0f); });
+}
+
+void PaintBag(Painter& p) {
+    const float half = p.width() * 0.5f;
+    p.Fill(
+        [=](float x, float y) {
+            const float u = x / half, v = y / half;
+            // Body: a box slightly wider at the bottom, with rounded corners.
+            const float widen = 0.66f + (0.34f - v) * 0.08f;
+            const bool body = v < 0.34f && v > -0.78f && RoundedBox(u, v + 0.22f, widen, 0.56f, 0.1f) < 0.0f;
+            // Handle: half a ring over the body.
+            const float hr = std::sqrt(u * u + (v - 0.34f) * (v - 0.34f));
+            const bool handle = v >= 0.3f && hr > 0.26f && hr < 0.38f;
+            // A small ball cut out of the bag's face.
+            const float br = std::sqrt(u * u + (v + 0.2f) * (v + 0.2f));
+            return (body && br > 0.2f) || handle || (body && br < 0.12f);
+        },
+        [](float, float) { return Solid(0.92f, 0.9f, 1.0f); });
+}
+
+void PaintToggle(Painter& p, bool on) {
+    const float hw = p.width() * 0.5f - 6.0f, hh = p.height() * 0.5f - 6.0f;
+    const Color track = on ? Solid(0.52f, 0.42f, 1.0f) : Solid(0.3f, 0.3f, 0.36f);
+    p.Fill([=](float x, float y) { return RoundedBox(x, y, hw, hh, hh) < 0.0f; },
+           [=](float, float y) {
+               const float shade = 0.9f + 0.1f * (y / hh);
+               return Color{track.r * shade, track.g * shade, track.b * shade, 1.0f};
+           });
+    const float r = hh - 10.0f;
+    const float cx = on ? hw - hh : -(hw - hh);
+    p.Fill([=](float x, float y) { return (x - cx) * (x - cx) + (y + 4.0f) * (y + 4.0f) < r * r; },
+           [](float, float) { return Solid(0.0f, 0.0f, 0.0f, 0.3f); });
+    const Color knob = on ? Solid(1.0f, 1.0f, 1.0f) : Solid(0.78f, 0.78f, 0.84f);
+    p.Fill([=](float x, float y) { return (x - cx) * (x - cx) + y * y < r * r; }, [=](float, float) { return knob; });
+}
+
+void PaintBadge(Painter& p) {
+    const float half = p.width() * 0.5f;
+    p.Fill([=](float x, float y) { return x * x + y * y < (0.9f * half) * (0.9f * half); },
+           [=](float, float y) {
+               const float v = 0.9f + 0.1f * y / half;
+               return Solid(0.22f * v, 0.75f * v, 0.45f * v);
+           });
+    p.Fill(
+        [=](float x, float y) {
+            const float u = x / half, v = y / half;
+            const float d = std::min(SegmentDistance(u, v, -0.42f, 0.02f, -0.12f, -0.3f),
+                                     SegmentDistance(u, v, -0.12f, -0.3f, 0.45f, 0.32f));
+            return d < 0.12f;
+        },
+        [](float, float) { return Solid(1.0f, 1.0f, 1.0f); });
+}
+
+void PaintChecker(Painter& p) {
+    p.Fill([](float, float) { return true; },
+           [](float x, float y) {
+               const int cx = static_cast<int>(std::floor(x / 8.0f)), cy = static_cast<int>(std::floor(y / 8.0f));
+               return ((cx + cy) & 1) ? Solid(1.0f, 0.0f, 1.0f) : Solid(0.05f, 0.05f, 0.05f);
+           });
+}
+
+// A fixed field of stars: the same sky on every run.
+void PaintStars(Painter& p) {
+    std::uint32_t state = 0x5EED1234u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    const int w = p.width(), h = p.height();
+    // A faint nebula first, from a few broad blobs.
+    for (int i = 0; i < 9; ++i) {
+        const float cx = next() * w, cy = next() * h, r = (0.12f + 0.2f * next()) * w;
+        const Color tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
+        for (int y = std::max(0, static_cast<int>(cy - 2 * r)); y < std::min(h, static_cast<int>(cy + 2 * r)); ++y)
+            for (int x = std::max(0, static_cast<int>(cx - 2 * r)); x < std::min(w, static_cast<int>(cx + 2 * r)); ++x) {
+                const float d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
+                p.Add(x, y, tint, 0.05f * std::exp(-d2 * 1.5f));
+            }
+    }
+    for (int i = 0; i < 460; ++i) {
+        const float cx = next() * w, cy = next() * h;
+        const float size = 0.45f + 1.4f * std::pow(next(), 3.0f);
+        const float brightness = 0.35f + 0.65f * next();
+        const float hue = next();
+        const Color c = hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
+        const bool glint = size > 1.3f && brightness > 0.7f;
+        const int reach = static_cast<int>(std::ceil(size * 3.0f)) + (glint ? 10 : 0);
+        for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+            for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                float a = brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * size * size));
+                if (glint) {
+                    a += 0.5f * brightness * (std::exp(-std::fabs(dx) / 4.0f) * std::exp(-dy * dy / 0.6f) +
+                                              std::exp(-std::fabs(dy) / 4.0f) * std::exp(-dx * dx / 0.6f));
+                }
+                if (a > 0.004f) p.Add(x, y, c, std::min(1.0f, a));
+            }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Shared() {
+    // Main thread only, like everything else that draws.
+    static std::shared_ptr<const SpriteAtlas> atlas = [] {
+        auto built = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
+        built->Build();
+        return built;
+    }();
+    return atlas;
+}
+
+void SpriteAtlas::Build() {
+    width_ = kAtlasSize;
+    height_ = kAtlasSize;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    auto place = [this](const std::string& name, int x, int y, int w, int h, const std::function<void(Painter&)>& paint) {
+        Painter p(w, h);
+        paint(p);
+        p.CopyTo(pixels_, width_, x, y);
+        SpriteInfo info;
+        info.shape = SpriteShape::Texture;
+        // Half a texel in, so that filtering never reaches the neighbour.
+        info.uv = {(x + 0.5f) / width_, (y + 0.5f) / height_, (w - 1.0f) / width_, (h - 1.0f) / height_};
+        info.known = true;
+        sprites_[name] = info;
+    };
+    place("stars", 0, 0, 512, 512, PaintStars);
+    place("triangle", 512, 0, 256, 256, PaintTriangle);
+    place("icon_settings", 768, 0, 256, 256, PaintGear);
+    place("icon_shop", 512, 256, 256, 256, PaintBag);
+    place("badge_in_use", 768, 256, 256, 256, PaintBadge);
+    place("toggle_on", 0, 520, 256, 154, [](Painter& p) { PaintToggle(p, true); });
+    place("toggle_off", 264, 520, 256, 154, [](Painter& p) { PaintToggle(p, false); });
+    place("missing", 528, 520, 64, 64, PaintChecker);
+
+    sprites_["white"] = {SpriteShape::RoundedRect, {}, 0.0f, true};
+    sprites_["panel"] = {SpriteShape::Panel, {}, 56.0f, true};
+    sprites_["button"] = {SpriteShape::Button, {}, 0.0f, true};
+}
+
+SpriteInfo SpriteAtlas::Find(std::string_view name) const {
+    auto it = sprites_.find(std::string(name));
+    if (it != sprites_.end()) return it->second;
+    return {SpriteShape::RoundedRect, {}, 24.0f, false};
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, info] : sprites_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace Platform::Render

@@ -1,0 +1,51 @@
+// The interface's and the world's sprites, all drawn here in code: one RGBA atlas (premultiplied alpha)
+// for the pictures, and shapes that the quad shader draws at any size (plain and rounded rectangles,
+// the panel, the pill button). Unknown names draw as a plain rounded rectangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backends/render/RenderMath.h"
+
+namespace Platform::Render {
+
+// Matches the quad shader's modes.
+enum class SpriteShape : int {
+    Texture = 0,      // a picture from the atlas
+    RoundedRect = 1,  // a flat rectangle; corner radius 0 gives the plain one
+    Panel = 2,        // rounded, a soft light from the top and a thin rim
+    Button = 3,       // a pill with its own colours: the tint multiplies them
+};
+
+struct SpriteInfo {
+    SpriteShape shape = SpriteShape::RoundedRect;
+    Rect uv;                   // normalised atlas rectangle, for Texture; y from the atlas top
+    float cornerRadius = 0.0f;  // reference pixels, for the rounded shapes; a pill uses half its height
+    bool known = false;
+};
+
+class SpriteAtlas {
+public:
+    static std::shared_ptr<const SpriteAtlas> Shared();
+
+    // Always returns something drawable; `known` is false for names the atlas does not have.
+    SpriteInfo Find(std::string_view name) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA8, premultiplied, top row first
+    std::vector<std::string> Names() const;
+
+private:
+    SpriteAtlas() = default;
+    void Build();
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::unordered_map<std::string, SpriteInfo> sprites_;
+};
+
+}  // namespace Platform::Render
