@@ -124,25 +124,33 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
 Host::Host(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), input_(engine) {}
 
 Host::~Host() {
+    renderer_.reset();  // its GPU objects go while the context is still there
     if (window_) glfwDestroyWindow(window_);
     glfwTerminate();
 }
 
-bool Host::OpenWindow() {
-    if (!glfwInit()) {
-        engine_.log().Error("The browser window could not be set up; nothing can be drawn");
+bool Host::OpenWindow(std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        engine_.log().Error(reason);
+        if (error) *error = reason;
         return false;
-    }
+    };
+    if (!glfwInit()) return fail("The browser window could not be set up; nothing can be drawn");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     UpdateCanvasSize();
     window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
-    if (!window_) {
-        engine_.log().Error("This browser offers no WebGL 2; the ball cannot be drawn");
-        return false;
-    }
+    if (!window_) return fail("This browser offers no WebGL 2; the ball cannot be drawn");
     glfwMakeContextCurrent(window_);
+    renderer_ = std::make_unique<Render::Renderer>();
+    Render::RendererOptions rendererOptions;
+    rendererOptions.fontPath = options_.fontPath;
+    std::string reason;
+    if (!renderer_->Initialize(rendererOptions, &reason)) {
+        renderer_.reset();
+        return fail("The ball cannot be drawn in this browser: " + reason);
+    }
     input_.Attach(options_.canvas.c_str());
     if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     return true;
@@ -164,8 +172,7 @@ void Host::UpdateCanvasSize() {
     engine_.screen().dpi = static_cast<float>(96.0 * lumora_device_pixel_ratio());
 }
 
-void Host::Run(FrameHook draw, FrameHook afterFirstFrame) {
-    draw_ = std::move(draw);
+void Host::Run(FrameHook afterFirstFrame) {
     afterFirstFrame_ = std::move(afterFirstFrame);
     lastFrameMs_ = emscripten_get_now();
     // 0 frames per second: follow requestAnimationFrame. The call returns to the browser at once.
@@ -181,8 +188,9 @@ void Host::Step() {
     const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
     lastFrameMs_ = now;
     UpdateCanvasSize();
+    input_.BeforeStep();
     engine_.Step(deltaTime);
-    if (draw_) draw_();
+    if (renderer_) renderer_->Render(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
     audio_.Update(engine_);
     if (!wakeLockAsked_ && engine_.device().screenKeptAwake()) {
         wakeLockAsked_ = true;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "platform/backends/render/Renderer.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebInput.h"
 
@@ -24,6 +25,8 @@ struct Options {
     std::uint32_t seed = 0;
     // The canvas the page gives us, as a CSS selector.
     std::string canvas = "#canvas";
+    // Inside the preloaded data: the font reduced to what the text atlas bakes.
+    std::string fontPath = "/data/Fonts/DejaVuSans.ttf";
     // The drawing buffer follows the canvas's CSS size times the device pixel ratio, up to this ratio:
     // sharper than this costs phones frame time for no visible gain.
     double maxPixelRatio = 2.0;
@@ -52,11 +55,12 @@ public:
     Host& operator=(const Host&) = delete;
     ~Host();
 
-    // Makes the WebGL 2 context on the canvas; false (logged) when the browser has none.
-    bool OpenWindow();
-    // Starts the frame loop and returns to the browser; frames run from then on. `draw` runs after
-    // each engine step with the context current, `afterFirstFrame` once after the first one.
-    void Run(FrameHook draw, FrameHook afterFirstFrame);
+    // Makes the WebGL 2 context on the canvas and the renderer in it; false (logged, with the reason
+    // in `error`) when the browser has no WebGL 2 or the shaders do not build.
+    bool OpenWindow(std::string* error);
+    // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
+    // runs once, after the first frame is drawn.
+    void Run(FrameHook afterFirstFrame);
 
     WebInput& input() { return input_; }
     WebAudio& audio() { return audio_; }
@@ -73,7 +77,7 @@ private:
     WebInput input_;
     WebAudio audio_;
     GLFWwindow* window_ = nullptr;
-    FrameHook draw_;
+    std::unique_ptr<Render::Renderer> renderer_;
     FrameHook afterFirstFrame_;
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kStandardGravity = 9.80665;
-constexpr float kReferenceHeight = 1920.0f;
 
 // iOS hands out motion events only after DeviceMotionEvent.requestPermission(), and only from
 // inside a user gesture: the first touch or click on the page asks once.
@@ -107,18 +106,22 @@ Vector3 WebInput::AccelerationFromDeviceMotion(double x, double y, double z) {
             static_cast<float>(-z / kStandardGravity)};
 }
 
-Vector2 WebInput::ToScreen(double cssX, double cssY, double cssWidth, double cssHeight, int width, int height) {
+Vector2 WebInput::ToFramebuffer(double cssX, double cssY, double cssWidth, double cssHeight, int width, int height) {
     const double sx = cssWidth > 0.0 ? width / cssWidth : 1.0;
     const double sy = cssHeight > 0.0 ? height / cssHeight : 1.0;
     return {static_cast<float>(cssX * sx), static_cast<float>(height - cssY * sy)};
 }
 
-Vector2 WebInput::Screen(double cssX, double cssY) const {
+Vector2 WebInput::Framebuffer(double cssX, double cssY) const {
     if (cssX < 0.0 && cssY < 0.0) return last_;
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(canvas_, &cssWidth, &cssHeight);
     const auto& screen = engine_.screen();
-    return ToScreen(cssX, cssY, cssWidth, cssHeight, screen.width, screen.height);
+    return ToFramebuffer(cssX, cssY, cssWidth, cssHeight, screen.width, screen.height);
+}
+
+Render::CanvasFit WebInput::Fit() const {
+    return Render::CanvasFit::ForFramebuffer(engine_.screen().width, engine_.screen().height);
 }
 
 void WebInput::Attach(const char* canvasSelector) {
@@ -137,33 +140,22 @@ void WebInput::Attach(const char* canvasSelector) {
 }
 
 void WebInput::Press(double cssX, double cssY) {
-    last_ = Screen(cssX, cssY);
+    last_ = Framebuffer(cssX, cssY);
     pressActive_ = true;
-    pressRouted_ = router_ && router_(PointerPhase::Down, last_);
-    if (!pressRouted_) engine_.input().QueuePointerDown(last_);
+    router_.Press(last_, Fit());
 }
 
 void WebInput::Move(double cssX, double cssY) {
     if (!pressActive_) return;
-    const Vector2 now = Screen(cssX, cssY);
-    const Vector2 delta{now.x - last_.x, now.y - last_.y};
-    last_ = now;
-    if (pressRouted_) {
-        router_(PointerPhase::Move, now);
-        return;
-    }
-    const float toReference = engine_.screen().height > 0 ? kReferenceHeight / engine_.screen().height : 1.0f;
-    engine_.input().QueuePointerMove(now, {delta.x * toReference * kAxisPerReferencePixel,
-                                           delta.y * toReference * kAxisPerReferencePixel});
+    last_ = Framebuffer(cssX, cssY);
+    router_.Move(last_, Fit());
 }
 
 void WebInput::Release(double cssX, double cssY) {
     if (!pressActive_) return;
-    last_ = Screen(cssX, cssY);
+    last_ = Framebuffer(cssX, cssY);
     pressActive_ = false;
-    if (pressRouted_) router_(PointerPhase::Up, last_);
-    else engine_.input().QueuePointerUp(last_);
-    pressRouted_ = false;
+    router_.Release(last_, Fit());
 }
 
 void WebInput::BackKey() { engine_.input().QueueKeyDown(KeyCode::Escape); }

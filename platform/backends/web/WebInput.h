@@ -1,11 +1,12 @@
 // Browser input for the engine: the first touch (or the mouse) as the pointer, device motion as the
 // acceleration in g, Escape as the back key. The motion permission that iOS asks for is requested on
-// the first tap, the only moment it may be asked.
+// the first tap, the only moment it may be asked. The pointer goes through the same router as the
+// desktop's mouse: presses on controls click them, drags in the shop scroll it, the rest reaches the
+// ball (a drag spins it, a tap asks).
 #pragma once
 
-#include <functional>
-
 #include "platform/Math.h"
+#include "platform/backends/render/PointerRouter.h"
 
 namespace Platform {
 class Engine;
@@ -13,30 +14,21 @@ class Engine;
 
 namespace Platform::Web {
 
-enum class PointerPhase { Down, Move, Up };
-
 class WebInput {
 public:
-    // A press that lands on an interface control goes to the interface, not to the scene: the
-    // router says whether it took the press (and then gets the rest of that gesture).
-    using Router = std::function<bool(PointerPhase phase, Vector2 screen)>;
-
-    explicit WebInput(Engine& engine) : engine_(engine) {}
+    explicit WebInput(Engine& engine) : engine_(engine), router_(engine) {}
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
     // Registers the browser callbacks on the canvas `canvasSelector` ("#canvas").
     void Attach(const char* canvasSelector);
-    void SetRouter(Router router) { router_ = std::move(router); }
-
-    // "Mouse X" / "Mouse Y" units per reference pixel of the 1080x1920 canvas: the axis of a drag
-    // across the whole width is 108, whatever the screen's resolution.
-    static constexpr float kAxisPerReferencePixel = 0.1f;
+    // Once a frame before the engine steps: a scroll drag's latest position reaches its view.
+    void BeforeStep() { router_.BeforeStep(); }
     // Browsers report m/s^2 with gravity pointing out of the screen's back; the game reads g with
     // the screen lying face up as (0, 0, -1).
     static Vector3 AccelerationFromDeviceMotion(double x, double y, double z);
-    // Page coordinates (CSS pixels from the canvas's top left) into engine screen pixels (bottom left).
-    static Vector2 ToScreen(double cssX, double cssY, double cssWidth, double cssHeight, int width, int height);
+    // Page coordinates (CSS pixels from the canvas's top left) into drawing-buffer pixels (bottom left).
+    static Vector2 ToFramebuffer(double cssX, double cssY, double cssWidth, double cssHeight, int width, int height);
 
     // Used by the browser callbacks.
     void Press(double cssX, double cssY);
@@ -48,12 +40,12 @@ public:
     bool mouseDown = false;
 
 private:
-    Vector2 Screen(double cssX, double cssY) const;
+    Vector2 Framebuffer(double cssX, double cssY) const;
+    Render::CanvasFit Fit() const;
     Engine& engine_;
-    Router router_;
+    Render::PointerRouter router_;
     const char* canvas_ = "#canvas";
     bool pressActive_ = false;
-    bool pressRouted_ = false;
     Vector2 last_;
 };
 

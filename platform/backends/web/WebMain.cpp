@@ -1,6 +1,5 @@
 // Entry point of the browser build: the engine with the page's services, the game's scene, the frame
 // loop, and a few hooks on Module that the page's tests and benchmarks read.
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include <memory>
@@ -43,6 +42,10 @@ EM_JS(void, lumora_install_page_hooks, (), {
     };
 });
 
+EM_JS(void, lumora_show_failure, (const char* reason), {
+    if (typeof Module.onAbort === "function") Module.onAbort(UTF8ToString(reason));
+});
+
 EM_JS(void, lumora_mark_first_frame, (), {
     Module.lumoraFirstFrameTime = performance.now();
     window.dispatchEvent(new Event("lumora-ready"));
@@ -59,14 +62,6 @@ Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& nam
         at = next;
     }
     return object;
-}
-
-void DrawBackground() {
-    const Platform::Camera* camera = app->engine->scene().mainCamera();
-    const Platform::Color c = camera ? camera->backgroundColor : Platform::Color{0.0f, 0.0f, 0.0f, 1.0f};
-    glViewport(0, 0, app->host->width(), app->host->height());
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace
@@ -117,9 +112,13 @@ int main() {
     options.version = LUMORA_VERSION;
     app->engine = Platform::Web::CreateEngine(options);
     app->host = std::make_unique<Platform::Web::Host>(*app->engine, options);
-    if (!app->host->OpenWindow()) return 1;
+    std::string error;
+    if (!app->host->OpenWindow(&error)) {
+        lumora_show_failure(error.c_str());
+        return 1;
+    }
     app->handles = Lumora::App::BuildScene(*app->engine, options.dataFolder);
     lumora_install_page_hooks();
-    app->host->Run(DrawBackground, lumora_mark_first_frame);
+    app->host->Run(lumora_mark_first_frame);
     return 0;
 }
