@@ -1,0 +1,185 @@
+// Driver commands against the live scene.
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "app/DriverReports.h"
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+#include "platform/UI.h"
+
+namespace Lumora::App {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+// A scripted carousel swipe: a sixth of a second of movement, then a short rest before letting go,
+// so that it is released without speed and settles on the card nearest to the target.
+constexpr int kScrollMoveFrames = 10;
+constexpr int kScrollRestFrames = 2;
+
+// "Card/Button" names a control below another object: the first part anywhere, the rest as children.
+Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
+    const auto slash = name.find('/');
+    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
+    std::size_t at = slash;
+    while (object && at != std::string::npos) {
+        const auto next = name.find('/', at + 1);
+        const std::string part = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        Platform::Transform* child = object->transform().Find(part);
+        object = child ? &child->gameObject() : nullptr;
+        at = next;
+    }
+    return object;
+}
+}  // namespace
+
+Platform::Vector2 ScriptPlayer::BallOnScreen(Platform::Engine& engine) const {
+    const Platform::Camera* camera = engine.scene().mainCamera();
+    if (!camera || !handles_.ball) return {engine.screen().width * 0.5f, engine.screen().height * 0.5f};
+    const Platform::Vector3 p = camera->WorldToScreenPoint(handles_.ball->transform().position());
+    return {p.x, p.y};
+}
+
+void ScriptPlayer::Click(Platform::Engine& engine, const std::string& name) {
+    Platform::GameObject* object = FindControl(engine.scene(), name);
+    Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
+    if (!button) {
+        engine.log().Error("click: no control is called \"" + name + "\"");
+        return;
+    }
+    if (!button->isActiveAndEnabled() || !button->interactable) {
+        engine.log().Error("click: the control \"" + name + "\" is not on screen");
+        return;
+    }
+    button->Click();
+}
+
+bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
+    using K = DriverCommand::Kind;
+    auto& input = engine.input();
+    switch (c.kind) {
+        case K::Frames:
+            phase_ = Phase::Frames;
+            remaining_ = c.count;
+            frameTime_ = c.values[0];
+            return remaining_ > 0;
+        case K::Wait:
+            phase_ = Phase::Frames;
+            remaining_ = static_cast<int>(std::ceil(c.values[0] / kFrame - 1e-4f));
+            frameTime_ = kFrame;
+            return remaining_ > 0;
+        case K::Tap: {
+            const auto at = BallOnScreen(engine);
+            input.QueuePointerDown(at);
+            input.QueuePointerUp(at);
+            return false;
+        }
+        case K::Drag:
+            phase_ = Phase::Drag;
+            remaining_ = c.count;
+            dragAt_ = BallOnScreen(engine);
+            dragPerFrame_ = {c.values[0] / c.count, c.values[1] / c.count};
+            frameTime_ = kFrame;
+            input.QueuePointerDown(dragAt_);
+            return true;
+        case K::Accel:
+            resting_ = {c.values[0], c.values[1], c.values[2]};
+            input.SetAcceleration(resting_);
+            return false;
+        case K::Shake: {
+            const float jolt = 1.7f * std::sqrt(std::max(ShakeThreshold(), 0.0f));
+            input.SetAcceleration({resting_.x + jolt, resting_.y, resting_.z});
+            phase_ = Phase::Shake;
+            frameTime_ = kFrame;
+            return true;
+        }
+        case K::Back: input.QueueKeyDown(Platform::KeyCode::Escape); return false;
+        case K::Click: Click(engine, c.name); return false;
+        case K::Trigger:
+            if (handles_.menuStateMachine) handles_.menuStateMachine->SetTrigger(c.name);
+            return false;
+        case K::PrefSet: {
+            auto& store = engine.store();
+            if (c.type == "int") store.SetInt(c.name, c.count);
+            else if (c.type == "float") store.SetFloat(c.name, c.values[0]);
+            else store.SetString(c.name, c.text);
+            store.Save();
+            return false;
+        }
+        case K::PrintState: out_ << StateLine(handles_) << '\n'; return false;
+        case K::PrintPrefs: out_ << PrefsLines(engine.store()); return false;
+        case K::PrintPanels: out_ << PanelsLine() << '\n'; return false;
+        case K::PrintAudio: out_ << AudioLine() << '\n'; return false;
+        case K::PrintShop: out_ << ShopLines(); return false;
+        case K::Scroll: {
+            Platform::ScrollView* scroll = handles_.shopScroll;
+            if (!scroll || !scroll->isActiveAndEnabled()) {
+                engine.log().Error("scroll: the shop is not on screen");
+                return false;
+            }
+            phase_ = Phase::Scroll;
+            step_ = 0;
+            scrollFrom_ = scroll->horizontalNormalizedPosition;
+            scrollTo_ = c.values[0];
+            frameTime_ = kFrame;
+            scroll->BeginDrag();
+            return true;
+        }
+        case K::Quit: ended_ = true; return false;
+    }
+    return false;
+}
+
+// Prepares the next frame of a command under way; false when the command is complete.
+bool ScriptPlayer::Continue(Platform::Engine& engine) {
+    auto& input = engine.input();
+    switch (phase_) {
+        case Phase::Idle: return false;
+        case Phase::Frames:
+            if (remaining_-- > 0) return true;
+            break;
+        case Phase::Drag:
+            if (remaining_-- > 0) {
+                input.QueuePointerMove(dragAt_, dragPerFrame_);
+                return true;
+            }
+            input.QueuePointerUp(dragAt_);
+            break;
+        case Phase::Shake:
+            if (remaining_-- == 0) return true;
+            input.SetAcceleration(resting_);
+            break;
+        case Phase::Scroll: {
+            Platform::ScrollView* scroll = handles_.shopScroll;
+            if (scroll && step_ < kScrollMoveFrames + kScrollRestFrames) {
+                ++step_;
+                const float t = static_cast<float>(std::min(step_, kScrollMoveFrames)) / kScrollMoveFrames;
+                scroll->DragTo(scrollFrom_ + (scrollTo_ - scrollFrom_) * t);
+                return true;
+            }
+            if (scroll) scroll->EndDrag();
+            break;
+        }
+    }
+    phase_ = Phase::Idle;
+    return false;
+}
+
+bool ScriptPlayer::BeforeFrame(Platform::Engine& engine) {
+    if (ended_ || engine.device().quitRequested()) return false;
+    if (Continue(engine)) return true;
+    while (next_ < commands_.size()) {
+        const DriverCommand& c = commands_[next_++];
+        remaining_ = 0;
+        const bool needsFrames = Start(engine, c);
+        out_.flush();
+        if (ended_ || engine.device().quitRequested()) return false;
+        if (needsFrames && Continue(engine)) return true;
+    }
+    ended_ = true;
+    return false;
+}
+
+}  // namespace Lumora::App
