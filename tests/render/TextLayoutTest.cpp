@@ -1,0 +1,176 @@
+// Text layout: colour tags, UTF-8, wrapping, centring, and a font atlas that holds every language.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/backends/render/FontAtlas.h"
+#include "platform/backends/render/TextLayout.h"
+
+namespace RenderTest {
+namespace {
+
+using Platform::Color;
+using namespace Platform::Render;
+
+const FontAtlas& Font() {
+    static std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(FontAtlas::kDefaultFontPath, nullptr);
+    return *font;
+}
+
+struct TagCase {
+    const char* tag;
+    bool valid;
+    Color color;
+};
+
+TEST(ColorTagTest, ReadsEightAndSixDigitTagsAndRejectsTheRest) {
+    const TagCase cases[] = {
+        {"<color=#FF000080>", true, {1.0f, 0.0f, 0.0f, 128 / 255.0f}},
+        {"<color=#00ff00>", true, {0.0f, 1.0f, 0.0f, 1.0f}},
+        {"<color=#12345678>", true, {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 0x78 / 255.0f}},
+        {"<color=#1234567>", false, {}},
+        {"<color=#GG000000>", false, {}},
+        {"<color=red>", false, {}},
+        {"<colour=#FF0000FF>", false, {}},
+        {"<color=#FF0000FF", false, {}},
+    };
+    for (const auto& c : cases) {
+        Color out;
+        EXPECT_EQ(ParseColorTag(c.tag, out), c.valid) << c.tag;
+        if (!c.valid) continue;
+        EXPECT_NEAR(out.r, c.color.r, 1e-5f) << c.tag;
+        EXPECT_NEAR(out.g, c.color.g, 1e-5f) << c.tag;
+        EXPECT_NEAR(out.b, c.color.b, 1e-5f) << c.tag;
+        EXPECT_NEAR(out.a, c.color.a, 1e-5f) << c.tag;
+    }
+}
+
+TEST(RichTextTest, TagsColourWhatFollowsAndTheBaseAlphaStillMultiplies) {
+    std::vector<StyledChar> chars;
+    ParseRichText("ab<color=#FF0000FF>c<color=#00FF0080>d</color>e", {1.0f, 1.0f, 1.0f, 0.5f}, chars);
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_EQ(chars[0].codePoint, U'a');
+    EXPECT_FLOAT_EQ(chars[1].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(chars[1].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(chars[2].color.g, 0.0f);
+    EXPECT_FLOAT_EQ(chars[2].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(chars[3].color.g, 1.0f);
+    EXPECT_NEAR(chars[3].color.a, 0.5f * 128 / 255.0f, 1e-5f);
+    // The closing tag returns to the colour before the last tag.
+    EXPECT_FLOAT_EQ(chars[4].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(chars[4].color.g, 0.0f);
+}
+
+TEST(RichTextTest, MalformedTagsAreShownAsTextAndBadBytesAsReplacementCharacters) {
+    std::vector<StyledChar> chars;
+    ParseRichText("<b>x<color=#zz>", Color::White(), chars);
+    std::u32string text;
+    for (const auto& c : chars) text += c.codePoint;
+    EXPECT_EQ(text, U"<b>x<color=#zz>");
+    ParseRichText("a\xFF" "b\xC3", Color::White(), chars);  // a stray byte and a sequence cut short
+    ASSERT_EQ(chars.size(), 4u);
+    EXPECT_EQ(chars[1].codePoint, 0xFFFDu);
+    EXPECT_EQ(chars[2].codePoint, U'b');
+    EXPECT_EQ(chars[3].codePoint, 0xFFFDu);
+    ParseRichText("Ğüç Привет", Color::White(), chars);
+    ASSERT_EQ(chars.size(), 10u);
+    EXPECT_EQ(chars[0].codePoint, 0x11Eu);
+    EXPECT_EQ(chars[4].codePoint, 0x41Fu);
+}
+
+TEST(TextLayoutTest, WrapsAtTheWidthAndCentresEveryLine) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    const TextMetrics one = layout.Layout("It is certain", {1.0f, 0.0f, Color::White()}, quads);
+    EXPECT_EQ(one.lines, 1);
+    quads.clear();
+    const TextMetrics wrapped = layout.Layout("It is certain", {1.0f, one.width * 0.75f, Color::White()}, quads);
+    EXPECT_EQ(wrapped.lines, 2);
+    EXPECT_FALSE(wrapped.wordBroken);
+    EXPECT_LE(wrapped.width, one.width * 0.75f);
+    EXPECT_FLOAT_EQ(wrapped.height, 2.0f);
+    // Centred about the origin: the block's extents are balanced left and right, top and bottom.
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& q : quads) {
+        minX = std::min(minX, q.x0);
+        maxX = std::max(maxX, q.x1);
+        minY = std::min(minY, q.y0);
+        maxY = std::max(maxY, q.y1);
+    }
+    EXPECT_NEAR(minX + maxX, 0.0f, 0.1f);
+    EXPECT_NEAR(minY + maxY, 0.0f, 0.35f);
+    EXPECT_LT(maxY, 1.0f);
+    EXPECT_GT(minY, -1.0f);
+}
+
+TEST(TextLayoutTest, AWordWiderThanTheLineIsSplit) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    const TextMetrics m = layout.Layout("Unquestionably", {1.0f, 2.0f, Color::White()}, quads);
+    EXPECT_TRUE(m.wordBroken);
+    EXPECT_GT(m.lines, 1);
+    EXPECT_LE(m.width, 2.0f + 1e-4f);
+    EXPECT_EQ(quads.size(), 14u);
+}
+
+TEST(TextLayoutTest, TransparentLettersTakeTheirRoomButMakeNoQuads) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> visible, hidden;
+    const TextMetrics a = layout.Layout("Yes definitely", {1.0f, 0.0f, Color::White()}, visible);
+    const TextMetrics b = layout.Layout("Yes<color=#FFFFFF00> definitely", {1.0f, 0.0f, Color::White()}, hidden);
+    EXPECT_FLOAT_EQ(a.width, b.width);
+    EXPECT_EQ(visible.size(), 13u);  // the space makes no quad
+    ASSERT_EQ(hidden.size(), 3u);
+    for (std::size_t i = 0; i < hidden.size(); ++i) EXPECT_FLOAT_EQ(hidden[i].x0, visible[i].x0);
+}
+
+TEST(TextLayoutTest, ExplicitLineBreaksStartNewLines) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    EXPECT_EQ(layout.Layout("Ask\nagain\n\nlater", {1.0f, 0.0f, Color::White()}, quads).lines, 4);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every glyph of the shipped texts is in the atlas: too small an atlas drops glyphs silently.
+TEST(FontAtlasTest, HoldsEveryCharacterOfTheShippedTexts) {
+    const FontAtlas& font = Font();
+    EXPECT_GT(font.glyphCount(), 400u);
+    EXPECT_GT(font.pixelHeight(), 40.0f);
+    const std::string folder = std::string(LUMORA_TEST_DATA);
+    for (const char* file : {"RawAssets/localizedText_ENGLISH.json", "RawAssets/localizedText_GERMAN.json",
+                             "RawAssets/localizedText_RUSSIAN.json", "RawAssets/localizedText_ITALIAN.json",
+                             "RawAssets/localizedText_SPANISH.json", "RawAssets/localizedText_FRENCH.json",
+                             "RawAssets/localizedText_PORTUGUESE.json", "RawAssets/localizedText_TURKISH.json"}) {
+        const std::string text = ReadFile(folder + "/" + file);
+        ASSERT_FALSE(text.empty()) << file;
+        std::vector<StyledChar> chars;
+        ParseRichText(text, Color::White(), chars);
+        for (const auto& c : chars) {
+            if (c.codePoint == U'\n' || c.codePoint == U'\r' || c.codePoint == U'\t') continue;
+            EXPECT_TRUE(font.Has(c.codePoint)) << file << ": U+" << std::hex << static_cast<unsigned>(c.codePoint);
+        }
+    }
+    EXPECT_TRUE(font.Has(0xFFFD));
+}
+
+TEST(FontAtlasTest, AMissingFontIsAnErrorNotACrash) {
+    std::string error;
+    EXPECT_EQ(FontAtlas::Load("/no/such/font.ttf", 56.0f, &error), nullptr);
+    EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+    // Without glyphs, text simply takes no room.
+    TextLayout layout(*FontAtlas::Empty());
+    std::vector<GlyphQuad> quads;
+    EXPECT_FLOAT_EQ(layout.Layout("hello", {1.0f, 0.0f, Color::White()}, quads).width, 0.0f);
+    EXPECT_TRUE(quads.empty());
+}
+
+}  // namespace
+}  // namespace RenderTest
