@@ -1,5 +1,5 @@
-// Entry point. The desktop window is not built yet, so every run plays the scene through the
-// scripted headless driver: a script given with --script, or the built-in demo session.
+// Entry point: the desktop window by default; the scripted headless driver with --headless (or where
+// no display is available); an offscreen screenshot with --screenshot.
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -8,14 +8,18 @@
 #include <string>
 
 #include "app/HeadlessDriver.h"
+#include "app/WindowRun.h"
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: lumora [--headless] [options] [--script FILE]
+constexpr const char* kUsage = R"(usage: lumora [--headless | --screenshot PNG] [options] [--script FILE]
 
-Plays Lumora. Without a window backend every run is headless: it plays the script
-(FILE, or - for standard input; without --script a short demo session) and prints
-log lines and events on standard output.
+Plays Lumora in a window (720x1280, resizable). A script (FILE, or - for standard input)
+plays itself in the window and the app quits at its end.
+  --headless          no window: plays the script (without one, a short demo session)
+                      and prints log lines and events on standard output
+  --screenshot PNG    no window, no X server: renders the scene offscreen after the
+                      script (or one second) into PNG
 
 options:
   --data DIR               the data folder (default: the project's data)
@@ -26,7 +30,8 @@ options:
                            (default: the machine's locale)
   --version TEXT           the application's version text
   --seed N                 seed of the random generator (default 1)
-  --screen WxH             screen size in pixels (default 1080x1920)
+  --screen WxH             screen size in pixels (default 1080x1920 headless,
+                           720x1280 for the window and screenshots)
   --help                   this text
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake, back,
@@ -65,7 +70,10 @@ int main(int argc, char** argv) {
     options.engine.dataFolder = LUMORA_DEFAULT_DATA;
     options.engine.systemLanguage = MachineLanguage();
     std::string scriptPath;
+    std::string screenshotPath;
     bool storeGiven = false;
+    bool headless = false;
+    bool screenGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -78,6 +86,9 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--screenshot") {
+            if (!value(screenshotPath)) return Fail("--screenshot needs a PNG file");
         } else if (arg == "--script") {
             if (!value(scriptPath)) return Fail("--script needs a FILE");
         } else if (arg == "--data") {
@@ -111,11 +122,26 @@ int main(int argc, char** argv) {
             if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof()) return Fail("--screen needs WIDTHxHEIGHT");
             options.engine.screenWidth = w;
             options.engine.screenHeight = h;
+            screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
         }
     }
     if (!storeGiven) options.engine.storePath = Lumora::App::DefaultStorePath();
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
+        Lumora::App::WindowOptions window;
+        window.driver = options;
+        window.scriptPath = scriptPath;
+        window.screenshotPath = screenshotPath;
+        if (screenGiven) {
+            window.width = options.engine.screenWidth;
+            window.height = options.engine.screenHeight;
+        }
+        return Lumora::App::RunWindow(window);
+    }
+    if (!screenshotPath.empty()) return Fail("this build cannot render screenshots");
+    if (!headless) std::cerr << "lumora: no display here; playing headless\n";
     if (scriptPath == "-") return Lumora::App::RunDriver(options, std::cin, std::cout);
     if (!scriptPath.empty()) {
         std::ifstream file(scriptPath);

@@ -1,0 +1,73 @@
+// The desktop window and offscreen runs, with the same scene and the same script player as the
+// headless driver.
+#include "app/WindowRun.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/DriverScript.h"
+#include "app/SceneBuilder.h"
+#include "app/ScriptPlayer.h"
+#include "platform/Engine.h"
+
+#if LUMORA_HAS_DESKTOP
+#include "platform/backends/glfw/DesktopBackend.h"
+#endif
+
+namespace Lumora::App {
+
+#if LUMORA_HAS_DESKTOP
+
+bool WindowAvailable() { return true; }
+
+int RunWindow(const WindowOptions& options) {
+    std::optional<ParsedScript> script;
+    if (!options.scriptPath.empty()) {
+        std::ifstream file(options.scriptPath);
+        std::istream& in = options.scriptPath == "-" ? std::cin : file;
+        if (options.scriptPath != "-" && !file) {
+            std::cout << "error: cannot read the script " << options.scriptPath << '\n';
+            return 2;
+        }
+        script = ParseScript(in);
+        if (script->error) {
+            std::cout << "error: " << *script->error << '\n';
+            return 2;
+        }
+    }
+    Platform::Desktop::DesktopOptions desktop;
+    desktop.dataFolder = options.driver.engine.dataFolder;
+    desktop.storePath = options.driver.engine.storePath;
+    desktop.version = options.driver.engine.version;
+    desktop.seed = options.driver.engine.seed;
+    desktop.screenshotPath = options.screenshotPath;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    std::unique_ptr<ScriptPlayer> player;
+    auto build = [&](Platform::Engine& engine) {
+        const SceneHandles handles = BuildScene(engine, desktop.dataFolder);
+        if (handles.menuStateMachine) {
+            handles.menuStateMachine->onTriggerSet.push_back([](const std::string& name) { std::cout << "event trigger " << name << std::endl; });
+            handles.menuStateMachine->onStateEnter.push_back([](const std::string& name) { std::cout << "event enter " << name << std::endl; });
+        }
+        if (script) player = std::make_unique<ScriptPlayer>(script->commands, handles, std::cout);
+    };
+    Platform::Desktop::ScriptFn perFrame;
+    if (script) perFrame = [&](Platform::Engine& engine) { return player && player->BeforeFrame(engine); };
+    return Platform::Desktop::RunDesktop(desktop, build, perFrame);
+}
+
+#else
+
+bool WindowAvailable() { return false; }
+
+int RunWindow(const WindowOptions&) {
+    std::cout << "error: this build has no window backend\n";
+    return 1;
+}
+
+#endif
+
+}  // namespace Lumora::App
