@@ -291,12 +291,12 @@ struct Builder {
         MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SETTINGS", 76.0f);
         const Color on = Color::White();
         const Color off{0.55f, 0.55f, 0.6f, 1.0f};
-        float y = 380.0f;
+        float y = 440.0f;
         auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
             MakeLabel(panel, name + "Label", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, key, 54.0f);
             GameObject& button = MakeImage(panel, name, {{0.5f, 0.5f}, {300.0f, y}, {200.0f, 120.0f}}, "toggle_on", on);
             button.AddComponent<Platform::UIButton>();
-            y -= 170.0f;
+            y -= 150.0f;
             return button;
         };
         auto bindClick = [](GameObject& object, std::function<void()> action) {
@@ -335,10 +335,10 @@ struct Builder {
         MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {250.0f, y}, {340.0f, 120.0f}}, "button", "UI_LANGUAGE_NAME", [] {
             if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
         });
-        y -= 190.0f;
+        y -= 170.0f;
         MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_ABOUT",
                    [this] { SetTrigger("ShowAbout"); });
-        y -= 170.0f;
+        y -= 160.0f;
         MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_DELETE_PROGRESS", [] {
             if (GameManager::Instance) GameManager::Instance->DeleteProgress();
         });
