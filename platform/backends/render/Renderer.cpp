@@ -85,13 +85,33 @@ struct TextVertex {
     float x, y, u, v, r, g, b, a;
 };
 
+constexpr int kSkinCount = static_cast<int>(Skin::Glass) + 1;
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity;
+
+    bool Build(int skin, std::string* error) {
+        id = Link(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str(), error);
+        if (!id) return false;
+        model = glGetUniformLocation(id, "uModel");
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        normalToView = glGetUniformLocation(id, "uNormalToView");
+        shell = glGetUniformLocation(id, "uShell");
+        gravity = glGetUniformLocation(id, "uGravity");
+        color = glGetUniformLocation(id, "uColor");
+        color2 = glGetUniformLocation(id, "uColor2");
+        time = glGetUniformLocation(id, "uTime");
+        window = glGetUniformLocation(id, "uWindow");
+        opacity = glGetUniformLocation(id, "uOpacity");
+        return true;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Gpu {
-    struct MeshProgram {
-        GLuint id = 0;
-        GLint model, viewProjection, normalToView, shell, gravity, skin, color, color2, time, window, opacity;
-    } mesh;
+    MeshProgram meshes[kSkinCount];
     struct QuadProgram {
         GLuint id = 0;
         GLint transform, mode, halfSize, radius, color, sprite;
@@ -110,7 +130,7 @@ struct Renderer::Gpu {
     std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
 
     ~Gpu() {
-        glDeleteProgram(mesh.id);
+        for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
         glDeleteProgram(text.id);
         GLuint arrays[] = {sphereVao, quadVao, textVao};
@@ -127,22 +147,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto gpu = std::make_unique<Gpu>();
-    auto& m = gpu->mesh;
-    m.id = Link(Shaders::kMeshVertex, Shaders::kMeshFragment, error);
-    gpu->quad.id = m.id ? Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error) : 0;
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        if (!gpu->meshes[skin].Build(skin, error)) return false;
+    gpu->quad.id = Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error);
     gpu->text.id = gpu->quad.id ? Link(Shaders::kTextVertex, Shaders::kTextFragment, error) : 0;
     if (!gpu->text.id) return false;
-    m.model = glGetUniformLocation(m.id, "uModel");
-    m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
-    m.normalToView = glGetUniformLocation(m.id, "uNormalToView");
-    m.shell = glGetUniformLocation(m.id, "uShell");
-    m.gravity = glGetUniformLocation(m.id, "uGravity");
-    m.skin = glGetUniformLocation(m.id, "uSkin");
-    m.color = glGetUniformLocation(m.id, "uColor");
-    m.color2 = glGetUniformLocation(m.id, "uColor2");
-    m.time = glGetUniformLocation(m.id, "uTime");
-    m.window = glGetUniformLocation(m.id, "uWindow");
-    m.opacity = glGetUniformLocation(m.id, "uOpacity");
     auto& q = gpu->quad;
     q.transform = glGetUniformLocation(q.id, "uTransform");
     q.mode = glGetUniformLocation(q.id, "uMode");
@@ -279,7 +288,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
 
     glActiveTexture(GL_TEXTURE0);
     auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
-        const auto& p = gpu.mesh;
+        const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
         glUseProgram(p.id);
         glBindVertexArray(gpu.sphereVao);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
@@ -287,7 +296,6 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         float normal[9];
         NormalMatrix(viewRotation * item.rotation, normal);
         glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
-        glUniform1i(p.skin, static_cast<int>(item.skin));
         glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
         glUniform1f(p.time, list.time);

@@ -1,6 +1,8 @@
 // Shader sources. Every pow() base is clamped to 0..1: a negative base is NaN on some GPUs.
 #include "platform/backends/render/Shaders.h"
 
+#include <string>
+
 namespace Platform::Render::Shaders {
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -25,11 +27,12 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+// Compiled once per skin with SKIN defined to its number (see MeshFragment): a GPU without real
+// branching (llvmpipe runs every side of an if) then pays only for the one look it draws.
+const char* const kMeshFragmentBody = R"(
 precision highp float;
 in vec3 vObject;
 in vec3 vViewNormal;
-uniform int uSkin;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform float uTime;
@@ -89,114 +92,105 @@ vec3 skinColour(vec3 o, inout vec3 N, out float power, out float strength) {
     float lon = atan(o.x, -o.z);
     power = 60.0;
     strength = 0.7;
-    if (uSkin == 1) {  // classic: deep and very glossy
-        power = 160.0;
-        strength = 1.1;
-        return c1 + vec3(0.02);
-    }
-    if (uSkin == 2) {  // glossy: a lacquer that mirrors a soft sky
-        vec3 R = reflect(-V, N);
-        vec3 sky = mix(vec3(0.05, 0.04, 0.12), vec3(0.55, 0.6, 0.95), sat(R.y * 0.5 + 0.5));
-        float fresnel = 0.08 + 0.6 * pow(sat(1.0 - sat(dot(N, V))), 4.0);
-        power = 220.0;
-        strength = 1.4;
-        return mix(c1, sky, fresnel);
-    }
-    if (uSkin == 3) {  // knitted: rows of V stitches, a band of the second colour
-        float u = (lon / (2.0 * PI) + 0.5) * 44.0;
-        float v = (lat / PI + 0.5) * 28.0;
-        vec2 q = vec2(fract(u), fract(v));
-        vec2 a = q - vec2(0.3, 0.5);
-        a = mat2(0.87, 0.5, -0.5, 0.87) * a;
-        vec2 b = q - vec2(0.7, 0.5);
-        b = mat2(0.87, -0.5, 0.5, 0.87) * b;
-        float yarn = 1.0 - min(length(a / vec2(0.2, 0.5)), length(b / vec2(0.2, 0.5)));
-        float band = mod(floor(v), 10.0);
-        bool second = (band >= 4.0 && band < 6.0) || (band == 7.0 && mod(floor(u), 3.0) == 0.0);
-        power = 8.0;
-        strength = 0.05;
-        return (second ? c2 : c1) * (0.3 + 0.8 * sat(yarn * 1.5));
-    }
-    if (uSkin == 4) {  // festive: a red ribbon with gold edges and falling snowflakes
-        float band = abs(lat);
-        if (band < 0.16) return c2;
-        if (band < 0.2) {
-            power = 90.0;
-            strength = 1.0;
-            return vec3(0.95, 0.78, 0.3);
-        }
-        float id;
-        vec2 d = scatter(o, 0.42, id);
-        float r = length(d);
-        float angle = atan(d.y, d.x);
-        float flake = 0.05 + 0.035 * pow(sat(abs(cos(3.0 * angle))), 8.0);
-        if (hash1(id) > 0.3 && r < flake) return vec3(0.96, 0.97, 1.0);
-        return c1;
-    }
-    if (uSkin == 5) {  // ornament: a band of diamonds between fine lines, a ring of dots
-        float band = abs(lat);
-        if (band < 0.3) {
-            float u = fract(lon * 8.0 / PI);
-            float diamond = abs(u - 0.5) * 2.0 + band / 0.3;
-            return diamond < 0.8 ? c1 : c2;
-        }
-        if (band > 0.34 && band < 0.38) return c2;
-        float id;
-        vec2 d = scatter(o, 0.3, id);
-        if (band > 0.5 && band < 0.75 && length(d) < 0.055) return c2;
-        return c1;
-    }
-    if (uSkin == 6) {  // sparkle: glints that catch the light and twinkle
-        float cells = 70.0;
-        vec3 cell = floor(o * cells);
-        vec3 local = fract(o * cells) - 0.5;
-        float h = hash(cell);
-        vec3 base = c1 * (0.85 + 0.15 * sin(o.y * 18.0 + uTime * 0.7));
-        if (h > 0.86 && length(local) < 0.32) {
-            float twinkle = 0.5 + 0.5 * sin(uTime * 4.0 + h * 60.0);
-            float facet = pow(sat(dot(N, normalize(L + V)) + (h - 0.93) * 4.0), 3.0);
-            base += c2 * twinkle * (0.35 + 1.4 * facet);
-        }
+#if SKIN == 1  // classic: deep and very glossy
+    power = 160.0;
+    strength = 1.1;
+    return c1 + vec3(0.02);
+#elif SKIN == 2  // glossy: a lacquer that mirrors a soft sky
+    vec3 R = reflect(-V, N);
+    vec3 sky = mix(vec3(0.05, 0.04, 0.12), vec3(0.55, 0.6, 0.95), sat(R.y * 0.5 + 0.5));
+    float fresnel = 0.08 + 0.6 * pow(sat(1.0 - sat(dot(N, V))), 4.0);
+    power = 220.0;
+    strength = 1.4;
+    return mix(c1, sky, fresnel);
+#elif SKIN == 3  // knitted: rows of V stitches, a band of the second colour
+    float u = (lon / (2.0 * PI) + 0.5) * 44.0;
+    float v = (lat / PI + 0.5) * 28.0;
+    vec2 q = vec2(fract(u), fract(v));
+    vec2 a = q - vec2(0.3, 0.5);
+    a = mat2(0.87, 0.5, -0.5, 0.87) * a;
+    vec2 b = q - vec2(0.7, 0.5);
+    b = mat2(0.87, -0.5, 0.5, 0.87) * b;
+    float yarn = 1.0 - min(length(a / vec2(0.2, 0.5)), length(b / vec2(0.2, 0.5)));
+    float band = mod(floor(v), 10.0);
+    bool second = (band >= 4.0 && band < 6.0) || (band == 7.0 && mod(floor(u), 3.0) == 0.0);
+    power = 8.0;
+    strength = 0.05;
+    return (second ? c2 : c1) * (0.3 + 0.8 * sat(yarn * 1.5));
+#elif SKIN == 4  // festive: a red ribbon with gold edges and falling snowflakes
+    float band = abs(lat);
+    if (band < 0.16) return c2;
+    if (band < 0.2) {
         power = 90.0;
-        strength = 0.9;
-        return base;
+        strength = 1.0;
+        return vec3(0.95, 0.78, 0.3);
     }
-    if (uSkin == 7) {  // hearts scattered over the ball
-        float id;
-        vec2 d = scatter(o, 0.5, id);
-        if (hash1(id + 3.0) > 0.25 && heart(d / 0.13) < 0.0) return c2;
-        return c1;
-    }
-    if (uSkin == 8) {  // fur: the skin under the strands
-        power = 10.0;
-        strength = 0.05;
-        return c1 * 0.45;
-    }
-    if (uSkin == 9) {  // acid: two colours swirling, with glowing seams
-        float w = sin(9.0 * o.x + 4.0 * sin(5.0 * o.y + uTime * 1.3) + 3.0 * sin(4.0 * o.z - uTime * 0.9));
-        float m = smoothstep(-0.25, 0.25, w);
-        power = 70.0;
-        strength = 0.8;
-        return mix(c1, c2, m) + 0.35 * (1.0 - abs(w)) * mix(c2, c1, m);
-    }
-    if (uSkin == 10) {  // two-tone: halves parted by an S-shaped line
-        float s = o.x + 0.45 * sin(o.y * PI);
-        float aa = fwidth(s) + 0.002;
-        power = 80.0;
-        strength = 0.8;
-        return mix(c2, c1, smoothstep(-aa, aa, s));
-    }
-    if (uSkin == 12) {  // pumpkin: ribs from pole to pole and a stem on top
-        vec3 along = vec3(cos(lon), 0.0, sin(lon));
-        vec3 bent = normalize(o + along * sin(lon * 10.0) * 0.22 * cos(lat));
-        N = normalize(uNormalToView * bent);
-        float groove = 0.55 + 0.45 * sqrt(sat(0.5 + 0.5 * cos(lon * 10.0)));
-        power = 30.0;
-        strength = 0.3;
-        if (o.y > 0.95) return c2 * (0.7 + 0.3 * sin(lon * 12.0));
-        return c1 * groove * (o.y > 0.85 ? 0.7 : 1.0);
-    }
+    float id;
+    vec2 d = scatter(o, 0.42, id);
+    float r = length(d);
+    float angle = atan(d.y, d.x);
+    float flake = 0.05 + 0.035 * pow(sat(abs(cos(3.0 * angle))), 8.0);
+    if (hash1(id) > 0.3 && r < flake) return vec3(0.96, 0.97, 1.0);
     return c1;
+#elif SKIN == 5  // ornament: a band of diamonds between fine lines, a ring of dots
+    float band = abs(lat);
+    if (band < 0.3) {
+        float u = fract(lon * 8.0 / PI);
+        float diamond = abs(u - 0.5) * 2.0 + band / 0.3;
+        return diamond < 0.8 ? c1 : c2;
+    }
+    if (band > 0.34 && band < 0.38) return c2;
+    float id;
+    vec2 d = scatter(o, 0.3, id);
+    if (band > 0.5 && band < 0.75 && length(d) < 0.055) return c2;
+    return c1;
+#elif SKIN == 6  // sparkle: glints that catch the light and twinkle
+    float cells = 70.0;
+    vec3 cell = floor(o * cells);
+    vec3 local = fract(o * cells) - 0.5;
+    float h = hash(cell);
+    vec3 base = c1 * (0.85 + 0.15 * sin(o.y * 18.0 + uTime * 0.7));
+    if (h > 0.86 && length(local) < 0.32) {
+        float twinkle = 0.5 + 0.5 * sin(uTime * 4.0 + h * 60.0);
+        float facet = pow(sat(dot(N, normalize(L + V)) + (h - 0.93) * 4.0), 3.0);
+        base += c2 * twinkle * (0.35 + 1.4 * facet);
+    }
+    power = 90.0;
+    strength = 0.9;
+    return base;
+#elif SKIN == 7  // hearts scattered over the ball
+    float id;
+    vec2 d = scatter(o, 0.5, id);
+    if (hash1(id + 3.0) > 0.25 && heart(d / 0.13) < 0.0) return c2;
+    return c1;
+#elif SKIN == 8  // fur: the skin under the strands
+    power = 10.0;
+    strength = 0.05;
+    return c1 * 0.45;
+#elif SKIN == 9  // acid: two colours swirling, with glowing seams
+    float w = sin(9.0 * o.x + 4.0 * sin(5.0 * o.y + uTime * 1.3) + 3.0 * sin(4.0 * o.z - uTime * 0.9));
+    float m = smoothstep(-0.25, 0.25, w);
+    power = 70.0;
+    strength = 0.8;
+    return mix(c1, c2, m) + 0.35 * (1.0 - abs(w)) * mix(c2, c1, m);
+#elif SKIN == 10  // two-tone: halves parted by an S-shaped line
+    float s = o.x + 0.45 * sin(o.y * PI);
+    float aa = fwidth(s) + 0.002;
+    power = 80.0;
+    strength = 0.8;
+    return mix(c2, c1, smoothstep(-aa, aa, s));
+#elif SKIN == 12  // pumpkin: ribs from pole to pole and a stem on top
+    vec3 along = vec3(cos(lon), 0.0, sin(lon));
+    vec3 bent = normalize(o + along * sin(lon * 10.0) * 0.22 * cos(lat));
+    N = normalize(uNormalToView * bent);
+    float groove = 0.55 + 0.45 * sqrt(sat(0.5 + 0.5 * cos(lon * 10.0)));
+    power = 30.0;
+    strength = 0.3;
+    if (o.y > 0.95) return c2 * (0.7 + 0.3 * sin(lon * 12.0));
+    return c1 * groove * (o.y > 0.85 ? 0.7 : 1.0);
+#else
+    return c1;
+#endif
 }
 
 void main() {
@@ -205,7 +199,8 @@ void main() {
     vec3 o = normalize(vObject);
     bool inWindow = uWindow == 1 && -o.z > kWindowCos;
 
-    if (uSkin == 13) {  // glass: clear in the middle, bright at the rim, a sharp highlight
+#if SKIN == 13  // glass: clear in the middle, bright at the rim, a sharp highlight
+    {
         if (facing < 0.0) discard;
         float fresnel = pow(sat(1.0 - facing), 2.5);
         float alpha = sat(uColor.a * (0.3 + 2.2 * fresnel));
@@ -215,9 +210,9 @@ void main() {
         float light = sat(spec + streak);
         float a = sat(alpha + light) * uOpacity;
         fragColor = vec4((uColor.rgb * alpha + vec3(light)) * uOpacity, a);
-        return;
     }
-
+#else
+#if SKIN == 8
     if (uShell > 0.0) {  // one layer of fur: strand cross-sections that thin towards the tips
         if (facing < 0.0 || inWindow) discard;
         // Strands stand on an even scatter over the sphere, each nudged off its grid point.
@@ -234,6 +229,7 @@ void main() {
         fragColor = vec4((colour + vec3(sheen)) * uOpacity, uOpacity);
         return;
     }
+#endif
 
     if (facing < 0.0) {
         // The far wall, seen only through the window: the ball's dark liquid.
@@ -248,18 +244,19 @@ void main() {
     float strength;
     vec3 albedo = skinColour(o, N, power, strength);
     vec3 colour;
-    if (uSkin == 11) {  // toon: three flat bands, a hard highlight and an outline
-        float d = dot(N, L);
-        float band = d > 0.55 ? 1.0 : (d > 0.1 ? 0.72 : 0.45);
-        float spot = step(0.985, dot(N, normalize(L + V)));
-        float edge = 1.0 - smoothstep(0.26, 0.26 + fwidth(facing) * 1.5 + 0.01, facing);
-        colour = mix(albedo * band + vec3(spot), albedo * 0.12, edge);
-    } else {
-        colour = shade(albedo, N, power, strength);
-    }
+#if SKIN == 11  // toon: three flat bands, a hard highlight and an outline
+    float d = dot(N, L);
+    float band = d > 0.55 ? 1.0 : (d > 0.1 ? 0.72 : 0.45);
+    float spot = step(0.985, dot(N, normalize(L + V)));
+    float edge = 1.0 - smoothstep(0.26, 0.26 + fwidth(facing) * 1.5 + 0.01, facing);
+    colour = mix(albedo * band + vec3(spot), albedo * 0.12, edge);
+#else
+    colour = shade(albedo, N, power, strength);
+#endif
     // A darker bezel round the window.
     if (uWindow == 1 && -o.z > kWindowCos - 0.06) colour *= 0.45;
     fragColor = vec4(colour * uOpacity, uOpacity);
+#endif
 }
 )";
 
@@ -346,5 +343,9 @@ void main() {
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";
+
+std::string MeshFragment(int skin) {
+    return "#version 300 es\n#define SKIN " + std::to_string(skin) + "\n" + kMeshFragmentBody;
+}
 
 }  // namespace Platform::Render::Shaders
