@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/Engine.h"
@@ -91,7 +92,10 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
 }
 
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* userData) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+    // Emscripten 3.1.6 never fills in supportedFields; a reading the browser lacks arrives as NaN.
+    if (!std::isfinite(e->accelerationIncludingGravityX) || !std::isfinite(e->accelerationIncludingGravityY) ||
+        !std::isfinite(e->accelerationIncludingGravityZ))
+        return EM_FALSE;
     Of(userData).Motion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
                         e->accelerationIncludingGravityZ);
     return EM_FALSE;

@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DriverReports.h"
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
+#include "platform/backends/render/CanvasFit.h"
+#include "platform/backends/render/UiLayout.h"
 #include "platform/backends/web/WebBackend.h"
 
 #ifndef LUMORA_VERSION
@@ -22,23 +25,31 @@ struct App {
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::Web::Host> host;
     Lumora::App::SceneHandles handles;
-    std::string lastState;
+    std::string lastReport;
 };
 
 App* app = nullptr;
 
-// Module.lumoraState() and Module.lumoraClick(name) for the page's tests; the first frame's time for
-// the benchmark; the page's loading indicator leaves on "lumora-ready".
+// For the page's tests: Module.lumoraState() and lumoraAudio() give the scripted driver's "print state"
+// and "print audio" lines; lumoraClick(name) presses a control by name; lumoraBallOnPage() and
+// lumoraControlOnPage(name) say where to tap, in page coordinates (null for a control not on screen).
+// The first frame's time is kept for the benchmark; the page's loading indicator leaves on "lumora-ready".
 EM_JS(void, lumora_install_page_hooks, (), {
-    Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
-    Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
-    Module.lumoraBallOnPage = function() {
-        const at = _lumora_ball_on_canvas();
+    const onPage = function(at) {
+        if (!HEAPF32[(at >> 2) + 2]) return null;
         const canvas = Module.canvas;
         const box = canvas.getBoundingClientRect();
-        const x = HEAPF32[at >> 2] / canvas.width * box.width + box.left;
-        const y = box.top + box.height - HEAPF32[(at >> 2) + 1] / canvas.height * box.height;
-        return {x: x, y: y};
+        return {
+            x: box.left + HEAPF32[at >> 2] / canvas.width * box.width,
+            y: box.top + box.height - HEAPF32[(at >> 2) + 1] / canvas.height * box.height,
+        };
+    };
+    Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
+    Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
+    Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
+    Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
+    Module.lumoraControlOnPage = function(name) {
+        return onPage(ccall("lumora_control_on_canvas", "number", ["string"], [name]));
     };
 });
 
@@ -70,8 +81,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* lumora_state() {
     if (!app) return "";
-    app->lastState = Lumora::App::StateLine(app->handles);
-    return app->lastState.c_str();
+    app->lastReport = Lumora::App::StateLine(app->handles);
+    return app->lastReport.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumora_audio() {
+    if (!app) return "";
+    app->lastReport = Lumora::App::AudioLine();
+    return app->lastReport.c_str();
 }
 
 // 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.
@@ -91,15 +108,41 @@ EMSCRIPTEN_KEEPALIVE int lumora_click(const char* name) {
     return 1;
 }
 
-// The ball's centre in drawing-buffer pixels from the bottom left, as two floats.
+// The ball's centre in drawing-buffer pixels from the bottom left: x, y, and 1 when a tap there would
+// reach it (it is shown and no part of the interface, such as the opening fade, covers it).
 EMSCRIPTEN_KEEPALIVE const float* lumora_ball_on_canvas() {
-    static float at[2] = {0.0f, 0.0f};
+    static float at[3];
+    at[0] = at[1] = at[2] = 0.0f;
+    const Platform::Camera* camera = app ? app->engine->scene().mainCamera() : nullptr;
+    if (!camera || !app->handles.ball || !app->handles.ball->activeInHierarchy()) return at;
+    const Platform::Vector3 p = camera->WorldToScreenPoint(app->handles.ball->transform().position());
+    at[0] = p.x;
+    at[1] = p.y;
+    std::vector<Platform::Render::UiNode> nodes;
+    Platform::Render::ComputeUiLayout(app->engine->scene(), nodes);
+    const auto fit = Platform::Render::CanvasFit::ForFramebuffer(app->host->width(), app->host->height());
+    const auto hit = Platform::Render::HitTest(nodes, fit.ToCanvas({p.x, p.y}));
+    at[2] = hit.button || hit.scroll || hit.blocked ? 0.0f : 1.0f;
+    return at;
+}
+
+// The centre of where a control takes presses, like lumora_ball_on_canvas; 0 in the third place when
+// the control is missing or not on screen.
+EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
+    static float at[3];
+    at[0] = at[1] = at[2] = 0.0f;
     if (!app) return at;
-    const Platform::Camera* camera = app->engine->scene().mainCamera();
-    if (camera && app->handles.ball) {
-        const Platform::Vector3 p = camera->WorldToScreenPoint(app->handles.ball->transform().position());
+    const Platform::GameObject* object = FindControl(app->engine->scene(), name);
+    if (!object || !object->activeInHierarchy()) return at;
+    std::vector<Platform::Render::UiNode> nodes;
+    Platform::Render::ComputeUiLayout(app->engine->scene(), nodes);
+    const auto fit = Platform::Render::CanvasFit::ForFramebuffer(app->host->width(), app->host->height());
+    for (const auto& node : nodes) {
+        if (node.object != object) continue;
+        const Platform::Vector2 p = fit.ToFramebuffer(Platform::Render::HitRect(node).center());
         at[0] = p.x;
         at[1] = p.y;
+        at[2] = 1.0f;
     }
     return at;
 }

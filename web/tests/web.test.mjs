@@ -1,0 +1,235 @@
+// The browser build in headless Chromium: it loads cleanly, draws the ball, answers a tap and a shake,
+// keeps a setting across a reload, takes Escape as the back key, shows a message without WebGL 2,
+// shrugs off a corrupt stored value, and plays on offline once it has been visited.
+import {after, before, describe, test} from "node:test";
+import assert from "node:assert/strict";
+import {colourDistance, decodePng, launchBrowser, meanColour, openGame, startServer, state, wait, waitForFirstFrame}
+  from "./harness.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Where a control is once its panel has finished growing in (it takes no presses before that).
+async function settledControl(page, name, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < until) {
+    const at = await page.evaluate((n) => Module.lumoraControlOnPage(n), name);
+    if (at && last && at.x === last.x && at.y === last.y) return at;
+    last = at;
+    await wait(page, 0.15);
+  }
+  throw new Error(`the control ${name} did not come to rest on screen`);
+}
+
+async function tapControl(page, name) {
+  const at = await settledControl(page, name);
+  await wait(page, 0.2);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function dismissTutorial(page) {
+  await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuTutorial"), null, {timeout: 10000});
+  await tapControl(page, "TutorialOk");
+  await page.waitForFunction(() => Module.lumoraState().includes("screen=GameplayMain"), null, {timeout: 10000});
+}
+
+// A later visit has no tutorial: the game starts on its main screen, once the texts have arrived.
+async function waitForGame(page) {
+  await page.waitForFunction(() => /screen=GameplayMain .*answer=".+"$/.test(Module.lumoraState()), null,
+                             {timeout: 10000});
+}
+
+// Taps the ball once nothing covers it (the opening fade, a panel on its way out).
+async function tapBall(page) {
+  const ball = await page.waitForFunction(() => Module.lumoraBallOnPage(), null, {timeout: 10000});
+  const at = await ball.jsonValue();
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Waits until the reveal has finished with an answer other than `before`.
+async function waitForNewAnswer(page, before, timeout = 15000) {
+  await page.waitForFunction((old) => {
+    const line = Module.lumoraState();
+    return line.includes("gameplay=Playing") && !line.endsWith(`answer="${old}"`);
+  }, before, {timeout});
+  return /answer="(.*)"$/.exec(await state(page))[1];
+}
+
+function answerOf(line) {
+  return /answer="(.*)"$/.exec(line)[1];
+}
+
+describe("first visit", () => {
+  test("loads without console errors, hides the loader and draws the ball at the centre", async () => {
+    const failed = [];
+    const {context, page, problems} = await openGame(browser, server.url);
+    page.on("requestfailed", (r) => failed.push(r.url()));
+    page.on("response", (r) => {
+      if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
+    });
+    try {
+      await dismissTutorial(page);
+      await wait(page, 1);
+      assert.equal(await page.isHidden("#loading"), true);
+      const box = await page.locator("#canvas").boundingBox();
+      const image = decodePng(await page.screenshot());
+      const centre = meanColour(image, box.x + box.width / 2, box.y + box.height / 2);
+      const background = meanColour(image, box.x + 6, box.y + box.height - 6);
+      // The clear colour is a dark blue; the ball's window and triangle are far brighter and bluer.
+      assert.ok(colourDistance(centre, background) > 60,
+                `centre ${centre.map(Math.round)} vs background ${background.map(Math.round)}`);
+      assert.deepEqual(problems, []);
+      assert.deepEqual(failed, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a tap on the ball gives an answer after the reveal", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      const first = answerOf(await state(page));
+      await tapBall(page);
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=WaitingForAnswer"), null,
+                                 {timeout: 5000});
+      const answer = await waitForNewAnswer(page, first);
+      assert.notEqual(answer, "");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a shake of the phone gives an answer", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      const first = answerOf(await state(page));
+      // Lying still for a few frames, then one hard jolt sideways (in m/s^2, as browsers report it).
+      const motion = (x, z) => page.evaluate(([mx, mz]) => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        acceleration: {x: 0, y: 0, z: 0}, accelerationIncludingGravity: {x: mx, y: 0, z: mz}, interval: 16})), [x, z]);
+      for (let i = 0; i < 10; i++) {
+        await motion(0, 9.81);
+        await wait(page, 0.03);
+      }
+      await motion(40, 9.81);
+      await wait(page, 0.05);
+      await motion(0, 9.81);
+      await waitForNewAnswer(page, first);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("Escape is the back key: it opens the quit panel from the game", async () => {
+    const {context, page} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      await page.keyboard.press("Escape");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuQuit"), null, {timeout: 5000});
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("stored settings", () => {
+  test("the music switch set in the settings panel is still off after a reload", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=0/);
+      await tapControl(page, "SettingsButton");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuSettings"), null, {timeout: 5000});
+      await tapControl(page, "MusicToggle");
+      await page.waitForFunction(() => /muteMusic=1/.test(Module.lumoraAudio()), null, {timeout: 5000});
+      assert.ok(await page.evaluate(() => Object.keys(localStorage).some((k) => k.startsWith("lumora:"))));
+
+      await page.reload();
+      await waitForFirstFrame(page);
+      await wait(page, 0.3);
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=1/);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a corrupt stored value is reported and read as its default", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      await context.addInitScript(() => {
+        if (!sessionStorage.getItem("seeded")) {
+          localStorage.setItem("lumora:MuteMusic", "garbage");
+          sessionStorage.setItem("seeded", "1");
+        }
+      });
+      const {page, problems} = await openGame(browser, server.url, {context});
+      await wait(page, 0.3);
+      assert.ok(problems.some((p) => p.includes("\"MuteMusic\" is unreadable")), problems.join("\n"));
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=0/);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("without WebGL 2", () => {
+  test("the page says so and does not load the game", async () => {
+    const bare = await launchBrowser(["--disable-webgl2"]);
+    try {
+      const page = await bare.newPage();
+      const requested = [];
+      page.on("request", (r) => requested.push(new URL(r.url()).pathname));
+      await page.goto(server.url);
+      await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
+      assert.match(await page.textContent("#no-webgl"), /WebGL 2/);
+      assert.ok(!requested.includes("/lumora.js"), requested.join(" "));
+    } finally {
+      await bare.close();
+    }
+  });
+});
+
+describe("offline", () => {
+  test("after the first visit the game loads and answers with the network cut", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      const {page} = await openGame(browser, server.url, {context});
+      // The worker has cached every file once it controls the page.
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+        }
+      });
+      await context.setOffline(true);
+      const problems = [];
+      page.on("console", (m) => {
+        if (m.type() === "error") problems.push(m.text());
+      });
+      await page.reload();
+      await waitForFirstFrame(page);
+      await waitForGame(page);
+      const first = answerOf(await state(page));
+      await tapBall(page);
+      await waitForNewAnswer(page, first);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
