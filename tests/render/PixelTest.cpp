@@ -157,6 +157,22 @@ TEST_F(PixelTest, RoundedPanelsLeaveTheirCornersOpen) {
     EXPECT_GT(picture.At(kWidth / 2, kHeight / 2).g, 0.5f);
 }
 
+TEST_F(PixelTest, AnUnknownSpriteIsReportedOnceAndDrawnRoundedWhileNoSpriteIsPlain) {
+    AddCamera();
+    Platform::GameObject& canvas = AddCanvas();
+    Platform::GameObject& image = AddImage(canvas, "Image", {}, {1080.0f, 1920.0f}, "no-such-sprite", {0, 1, 0, 1});
+    Render();
+    const Picture unknown = Render();
+    EXPECT_GT(unknown.At(kWidth / 2, kHeight / 2).g, 0.95f);
+    EXPECT_LT(unknown.At(1, 1).Distance(ToRgb(kBackground)), 0.05f);
+    int lines = 0;
+    for (const auto& line : engine->log().lines())
+        if (line.text.find("no-such-sprite") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    image.GetComponent<Platform::UIImage>()->sprite = "";
+    EXPECT_GT(Render().At(1, 1).g, 0.95f);
+}
+
 TEST_F(PixelTest, ACanvasGroupFadesEverythingBelowIt) {
     AddCamera();
     Platform::GameObject& canvas = AddCanvas();

@@ -64,7 +64,6 @@ DrawListBuilder::DrawListBuilder(std::shared_ptr<const FontAtlas> font, std::sha
 
 void DrawListBuilder::ResolveMaterial(const Material* material, DrawItem& item) {
     const Material& m = material ? *material : DefaultMaterial();
-    item.material = &m;
     item.color = m.color;
     if (!ParseSkin(m.shader, item.skin)) {
         item.skin = Skin::Default;
@@ -76,6 +75,14 @@ void DrawListBuilder::ResolveMaterial(const Material* material, DrawItem& item) 
     item.color2 = second != m.colors.end() ? second->second : Color::Lerp(m.color, Color::White(), 0.6f);
     const Vector4 g = m.GetVector("_Gravity");
     item.gravity = {g.x, g.y, g.z};
+}
+
+SpriteInfo DrawListBuilder::FindSprite(const std::string& name) {
+    if (name.empty()) return {SpriteShape::RoundedRect, {}, 0.0f, true};
+    const SpriteInfo info = sprites_->Find(name);
+    if (!info.known && reported_.insert("sprite:" + name).second)
+        LogError("Renderer: unknown sprite \"" + name + "\"; drawn as a rounded rectangle");
+    return info;
 }
 
 void DrawListBuilder::Build(const Scene& scene, float time, int width, int height, DrawList& out) {
@@ -143,7 +150,7 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
             item.kind = DrawKind::Quad;
             item.model = world;
             item.color = sprite->color;
-            item.sprite = sprites_->Find(sprite->sprite);
+            item.sprite = FindSprite(sprite->sprite);
             item.rect = {-0.5f, -0.5f, 1.0f, 1.0f};
             item.radius = item.sprite.shape == SpriteShape::Button ? 0.5f : (item.sprite.cornerRadius > 0.0f ? 0.1f : 0.0f);
             item.depth = origin.z;
@@ -184,7 +191,7 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
             DrawItem item;
             item.kind = DrawKind::Quad;
             item.color = image->color.WithAlpha(alpha);
-            item.sprite = sprites_->Find(image->sprite);
+            item.sprite = FindSprite(image->sprite);
             item.rect = node.rect;
             const float shortest = std::min(node.rect.width, node.rect.height);
             item.radius = item.sprite.shape == SpriteShape::Button

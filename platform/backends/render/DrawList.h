@@ -6,7 +6,8 @@
 // point, so that a shell is drawn after what it encloses). A mesh with sprites or labels below it, as the
 // ball holds its triangle and answer, opens a window on its camera side so that they can be seen.
 // Interface: UIImage, UIText, UITextMeshLabel and MeshRenderer of the interface tree, depth first.
-// Only enabled components are drawn.
+// Only enabled components are drawn. An image without a sprite name is a plain rectangle; a name the
+// sprite atlas does not know is reported once and drawn as a rounded one.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,6 @@ struct DrawItem {
     Quaternion rotation = Quaternion::Identity();  // object to world (or canvas), for normals
     Color color = Color::White();
     // Meshes.
-    const Material* material = nullptr;  // valid until the scene changes: submit before the next frame
     Skin skin = Skin::Default;
     bool window = false;
     Color color2 = Color::White();
@@ -100,6 +100,7 @@ private:
     void AddInterface(const UiNode& node, DrawList& out);
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
+    SpriteInfo FindSprite(const std::string& name);
 
     std::shared_ptr<const FontAtlas> font_;
     std::shared_ptr<const SpriteAtlas> sprites_;
