@@ -20,7 +20,7 @@ web_install_debs() {
 }
 
 web_build_site() {
-  web_install_debs cmake ninja-build emscripten nodejs python3 python3-fonttools nlohmann-json3-dev libstb-dev \
+  web_install_debs cmake ninja-build emscripten python3 python3-fonttools nlohmann-json3-dev libstb-dev \
     fonts-dejavu-core
   # Emscripten's optimiser needs Debian's acorn module for builds at -O2 and above.
   export NODE_PATH=/usr/share/nodejs
@@ -32,7 +32,9 @@ web_build_site() {
 }
 
 web_install_test_deps() {
-  web_install_debs chromium npm
+  web_install_debs chromium
+  # npm comes with some builds of node; Debian's own node needs its npm package.
+  command -v npm >/dev/null || web_install_debs npm
   local tests="$web_root/web/tests"
   # npm ci only when the lock file changed since the last install.
   if [ ! -f "$tests/node_modules/.package-lock.json" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
