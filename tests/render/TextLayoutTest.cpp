@@ -166,7 +166,8 @@ TEST(FontAtlasTest, AMissingFontIsAnErrorNotACrash) {
     EXPECT_EQ(FontAtlas::Load("/no/such/font.ttf", 56.0f, &error), nullptr);
     EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
     // Without glyphs, text simply takes no room.
-    TextLayout layout(*FontAtlas::Empty());
+    const auto empty = FontAtlas::Empty();
+    TextLayout layout(*empty);
     std::vector<GlyphQuad> quads;
     EXPECT_FLOAT_EQ(layout.Layout("hello", {1.0f, 0.0f, Color::White()}, quads).width, 0.0f);
     EXPECT_TRUE(quads.empty());
