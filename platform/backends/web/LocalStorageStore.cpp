@@ -10,6 +10,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
 namespace {
 
 // A JSON object of every "lumora:" entry with the prefix taken off; null when storage is unavailable.
@@ -70,10 +73,14 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
         return 1;
     } catch (e) {
         console.warn("localStorage refused the save: " + e);
+        // Back to what was there: first everything touched goes, then the old values return, which
+        // fitted before and so fit again.
+        for (const key in before) {
+            storage.removeItem(key);
+        }
         for (const key in before) {
             try {
-                if (before[key] === null) storage.removeItem(key);
-                else storage.setItem(key, before[key]);
+                if (before[key] !== null) storage.setItem(key, before[key]);
             } catch (ignored) {
             }
         }
@@ -154,7 +161,14 @@ bool LocalStorageStore::Persist(const Changes& changes) {
     }
     // Texts the game stores are its own, but a replacement character is safer than an abort.
     const std::string text = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return lumora_storage_apply(kKeyPrefix, text.c_str()) == 1;
+    if (lumora_storage_apply(kKeyPrefix, text.c_str()) == 1) return true;
+    // Said once: every later change would say it again. The values stay pending and go with the next save.
+    if (!refusalLogged_ && Engine::Installed()) {
+        refusalLogged_ = true;
+        LogError("The browser refused to store the settings (storage full or switched off); "
+                 "changes last only until the page closes");
+    }
+    return false;
 }
 
 }  // namespace Platform::Web

@@ -24,6 +24,9 @@ public:
 
 protected:
     bool Persist(const Changes& changes) override;
+
+private:
+    bool refusalLogged_ = false;
 };
 
 }  // namespace Platform::Web

@@ -1,0 +1,139 @@
+// The browser store against a localStorage stand-in under node: typed encoding, values kept across a
+// reload, erasing only our own keys, and a refused save that leaves storage as it was.
+#include "platform/backends/web/LocalStorageStore.h"
+
+#include <emscripten.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/backends/headless/HeadlessBackend.h"
+
+namespace {
+
+using Platform::StoredValue;
+using Platform::Web::LocalStorageStore;
+
+EM_JS(void, test_storage_reset, (), {
+    localStorage.clear();
+    localStorage.quota = Infinity;
+});
+EM_JS(void, test_storage_set_quota, (int characters), { localStorage.quota = characters; });
+EM_JS(void, test_storage_put, (const char* key, const char* value), {
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
+EM_JS(int, test_storage_has, (const char* key), { return localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0; });
+EM_JS(int, test_storage_count, (), { return localStorage.length; });
+
+class LocalStorageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { test_storage_reset(); }
+};
+
+TEST(LocalStorageEncoding, RoundTripsEveryType) {
+    const StoredValue values[] = {
+        std::int32_t{0}, std::int32_t{-7}, std::numeric_limits<std::int32_t>::max(),
+        std::numeric_limits<std::int32_t>::min(), 0.5f, -0.0f, 0.1f, 3.4028235e38f, 1.1754944e-38f, 16777217.0f,
+        std::string{}, std::string{"MuteMusic"}, std::string{"a:b:c"}, std::string{"Türkçe ёжик"},
+    };
+    for (const auto& value : values) {
+        const std::string text = LocalStorageStore::Encode(value);
+        StoredValue back;
+        ASSERT_TRUE(LocalStorageStore::Decode(text, back)) << text;
+        ASSERT_EQ(back.index(), value.index()) << text;
+        if (const auto* f = std::get_if<float>(&value)) {
+            const float g = std::get<float>(back);
+            EXPECT_EQ(std::memcmp(f, &g, sizeof g), 0) << text << " is not the same float";
+        } else {
+            EXPECT_EQ(back, value) << text;
+        }
+    }
+}
+
+TEST(LocalStorageEncoding, RefusesWhatItDidNotWrite) {
+    for (const char* text : {"", "i", "i:", "i:12a", "i:2147483648", "i:-2147483649", "f:", "f:1.5x", "f:abc", "x:1",
+                             "s", "12", " i:1"}) {
+        StoredValue out = std::int32_t{42};
+        EXPECT_FALSE(LocalStorageStore::Decode(text, out)) << '"' << text << '"';
+        EXPECT_EQ(out, StoredValue{std::int32_t{42}}) << "a refused text leaves the value alone";
+    }
+}
+
+TEST_F(LocalStorageStoreTest, SavedValuesComeBackOnTheNextLoad) {
+    auto store = LocalStorageStore::Load();
+    store->SetInt("GameStartCount", 3);
+    store->SetFloat("Volume", 0.25f);
+    store->SetString("MuteMusic", "True");
+    ASSERT_TRUE(store->Save());
+    store->DeleteKey("Volume");
+    ASSERT_TRUE(store->Save());
+
+    auto reloaded = LocalStorageStore::Load();
+    EXPECT_EQ(reloaded->GetInt("GameStartCount"), 3);
+    EXPECT_FALSE(reloaded->HasKey("Volume"));
+    EXPECT_EQ(reloaded->GetString("MuteMusic"), "True");
+}
+
+TEST_F(LocalStorageStoreTest, UnsavedChangesDoNotReachStorage) {
+    auto store = LocalStorageStore::Load();
+    store->SetInt("AnswersShown", 5);
+    EXPECT_EQ(test_storage_count(), 0);
+    EXPECT_FALSE(LocalStorageStore::Load()->HasKey("AnswersShown"));
+}
+
+TEST_F(LocalStorageStoreTest, EraseAllLeavesOtherPagesKeys) {
+    test_storage_put("other-app", "kept");
+    auto store = LocalStorageStore::Load();
+    store->SetInt("A", 1);
+    store->SetInt("B", 2);
+    ASSERT_TRUE(store->Save());
+    store->DeleteAll();
+    store->SetInt("C", 3);
+    ASSERT_TRUE(store->Save());
+
+    EXPECT_TRUE(test_storage_has("other-app"));
+    auto reloaded = LocalStorageStore::Load();
+    EXPECT_EQ(reloaded->entries().size(), 1u);
+    EXPECT_EQ(reloaded->GetInt("C"), 3);
+}
+
+TEST_F(LocalStorageStoreTest, UnreadableEntriesAreReportedAndSkipped) {
+    test_storage_put("lumora:Language", "i:2");
+    test_storage_put("lumora:MuteMusic", "garbage");
+    std::string problems;
+    auto store = LocalStorageStore::Load(&problems);
+    EXPECT_EQ(store->GetInt("Language"), 2);
+    EXPECT_FALSE(store->HasKey("MuteMusic"));
+    EXPECT_NE(problems.find("\"MuteMusic\" is unreadable"), std::string::npos) << problems;
+}
+
+TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
+    auto engine = Platform::Headless::CreateEngine({});
+    auto store = LocalStorageStore::Load();
+    store->SetString("Small", "x");
+    ASSERT_TRUE(store->Save());
+
+    // Room for what is there and a little more: the first key of the batch fits, the second does not.
+    test_storage_set_quota(60);
+    store->SetString("Fits", "y");
+    store->SetString("TooBig", std::string(100, 'z'));
+    store->DeleteKey("Small");
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(engine->log().Contains("The browser refused to store the settings (storage full or switched off); "
+                                       "changes last only until the page closes"));
+    auto untouched = LocalStorageStore::Load();
+    EXPECT_EQ(untouched->GetString("Small"), "x");
+    EXPECT_FALSE(untouched->HasKey("Fits"));
+    EXPECT_FALSE(untouched->HasKey("TooBig"));
+
+    test_storage_set_quota(100000);
+    EXPECT_TRUE(store->Save());
+    auto saved = LocalStorageStore::Load();
+    EXPECT_FALSE(saved->HasKey("Small"));
+    EXPECT_EQ(saved->GetString("Fits"), "y");
+    EXPECT_EQ(saved->GetString("TooBig").size(), 100u);
+}
+
+}  // namespace

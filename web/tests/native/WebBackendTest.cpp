@@ -1,0 +1,121 @@
+// The browser backend's own arithmetic: which browsers count as mobile, frame time clamping, the
+// drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and the gain
+// a source plays at through its mixer groups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/web/WebAudio.h"
+#include "platform/backends/web/WebBackend.h"
+#include "platform/backends/web/WebInput.h"
+
+namespace {
+
+using Platform::Web::WebInput;
+
+TEST(WebBackend, MobileFromTheUserAgent) {
+    struct Case {
+        const char* userAgent;
+        int maxTouchPoints;
+        bool mobile;
+    };
+    const Case cases[] = {
+        {"Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36", 5, true},
+        {"Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36", 10, true},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile/15E148", 5, true},
+        {"Mozilla/5.0 (Android 14; Mobile; rv:127.0) Gecko/127.0 Firefox/127.0", 5, true},
+        // An iPad asks for the desktop site and looks like a Mac, but a Mac has no touch screen.
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Safari/605.1.15", 5, true},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Safari/605.1.15", 0, false},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/126.0 Safari/537.36", 0, false},
+        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36", 10, false},
+        {"", 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::Web::IsMobileUserAgent(c.userAgent, c.maxTouchPoints), c.mobile) << c.userAgent;
+}
+
+TEST(WebBackend, FrameTimeIsClampedAndNeverNegative) {
+    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(1.0 / 60.0), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(5.0), Platform::Web::kMaxFrameTime);  // back from a hidden tab
+    EXPECT_EQ(Platform::Web::ClampFrameTime(-0.01), 0.0f);  // a clock that stepped back
+    EXPECT_EQ(Platform::Web::ClampFrameTime(std::nan("")), 0.0f);
+}
+
+TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimit) {
+    struct Case {
+        double cssWidth, cssHeight, ratio;
+        int width, height;
+    };
+    const Case cases[] = {
+        {360, 640, 1.0, 360, 640},
+        {360, 780, 3.0, 720, 1560},  // a 3x phone draws at 2x
+        {412.5, 915, 2.625, 825, 1830},
+        {360, 640, 0.5, 360, 640},  // zoomed out: never below one pixel per CSS pixel
+        {0, 0, 2.0, 1, 1},          // a canvas not laid out yet
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        Platform::Web::DrawingBufferSize(c.cssWidth, c.cssHeight, c.ratio, 2.0, w, h);
+        EXPECT_EQ(w, c.width) << c.cssWidth << "x" << c.cssHeight << " at " << c.ratio;
+        EXPECT_EQ(h, c.height) << c.cssWidth << "x" << c.cssHeight << " at " << c.ratio;
+    }
+}
+
+TEST(WebInput, DeviceMotionBecomesGWithTheGameAxes) {
+    // Lying face up, the browser reports +9.81 on z; the game reads (0, 0, -1).
+    const Platform::Vector3 flat = WebInput::AccelerationFromDeviceMotion(0.0, 0.0, 9.80665);
+    EXPECT_NEAR(flat.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(flat.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(flat.z, -1.0f, 1e-6f);
+    // Held upright in portrait: the game's (0, -1, 0).
+    EXPECT_NEAR(WebInput::AccelerationFromDeviceMotion(0.0, 9.80665, 0.0).y, -1.0f, 1e-6f);
+    EXPECT_NEAR(WebInput::AccelerationFromDeviceMotion(-19.6133, 0.0, 0.0).x, 2.0f, 1e-5f);
+}
+
+TEST(WebInput, PageCoordinatesBecomeFramebufferPixelsFromTheBottom) {
+    // A 360x640 CSS canvas drawn at 720x1280.
+    const auto topLeft = WebInput::ToFramebuffer(0, 0, 360, 640, 720, 1280);
+    EXPECT_FLOAT_EQ(topLeft.x, 0.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 1280.0f);
+    const auto centre = WebInput::ToFramebuffer(180, 320, 360, 640, 720, 1280);
+    EXPECT_FLOAT_EQ(centre.x, 360.0f);
+    EXPECT_FLOAT_EQ(centre.y, 640.0f);
+    const auto nearBottom = WebInput::ToFramebuffer(10, 630, 360, 640, 720, 1280);
+    EXPECT_FLOAT_EQ(nearBottom.x, 20.0f);
+    EXPECT_FLOAT_EQ(nearBottom.y, 20.0f);
+}
+
+TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
+    auto engine = Platform::Headless::CreateEngine({});
+    auto& mixer = engine->audioMixer();
+    auto& master = mixer.AddGroup("Master");
+    auto& music = mixer.AddGroup("Master/Music");
+    auto& sfx = mixer.AddGroup("Master/SFX");
+    auto& effects = mixer.AddGroup("Master/SFXLoud");  // shares a prefix with Master/SFX, not a parent of it
+    auto& object = engine->scene().CreateObject("Speaker");
+    auto& source = object.AddComponent<Platform::AudioSource>();
+    source.volume = 0.8f;
+    master.volume = 0.5f;
+    music.volume = 0.5f;
+    effects.volume = 0.1f;
+
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.8f);  // no group
+    source.outputAudioMixerGroup = &music;
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.2f);
+    source.outputAudioMixerGroup = &sfx;
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.4f);
+    master.mute = true;
+    EXPECT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.0f);
+    master.mute = false;
+    source.mute = true;
+    EXPECT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.0f);
+    source.mute = false;
+    source.volume = 3.0f;
+    master.volume = 1.0f;
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 1.0f);  // never louder than full
+}
+
+}  // namespace
