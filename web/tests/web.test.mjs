@@ -112,6 +112,38 @@ describe("first visit", () => {
     }
   });
 
+  test("a finger dragged across the ball spins it and asks nothing", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      const before = await state(page);
+      const ball = await (await page.waitForFunction(() => Module.lumoraBallOnPage(), null, {timeout: 10000})).jsonValue();
+      const region = {x: ball.x - 60, y: ball.y - 60, width: 120, height: 120};
+      const still = decodePng(await page.screenshot({clip: region}));
+      const touch = await context.newCDPSession(page);
+      await touch.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: ball.x, y: ball.y}]});
+      for (let i = 1; i <= 12; i++) {
+        await touch.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: [{x: ball.x + 8 * i, y: ball.y}]});
+        await wait(page, 0.02);
+      }
+      await touch.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+      const spun = decodePng(await page.screenshot({clip: region}));
+      let changed = 0;
+      for (let y = 0; y < still.height; y += 4) {
+        for (let x = 0; x < still.width; x += 4) {
+          if (colourDistance(still.pixel(x, y), spun.pixel(x, y)) > 30) changed++;
+        }
+      }
+      // Left alone the ball barely moves (a dozen samples); a spin turns a third of them.
+      assert.ok(changed > 100, `only ${changed} sampled pixels of the ball changed`);
+      await wait(page, 0.5);
+      assert.equal(await state(page), before, "a drag is not a tap");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("a shake of the phone gives an answer", async () => {
     const {context, page, problems} = await openGame(browser, server.url);
     try {
@@ -134,12 +166,15 @@ describe("first visit", () => {
     }
   });
 
-  test("Escape is the back key: it opens the quit panel from the game", async () => {
-    const {context, page} = await openGame(browser, server.url);
+  test("Escape is the back key: it opens the quit panel, whose yes ends the game with a goodbye", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
     try {
       await dismissTutorial(page);
       await page.keyboard.press("Escape");
       await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuQuit"), null, {timeout: 5000});
+      await tapControl(page, "QuitYes");
+      await page.waitForSelector("#closed", {state: "visible", timeout: 5000});
+      assert.deepEqual(problems, []);
     } finally {
       await context.close();
     }
