@@ -393,7 +393,7 @@ struct Builder {
         auto& starsSprite = stars.AddComponent<Platform::SpriteRenderer>();
         starsSprite.sprite = "stars";
         starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
-        stars.transform().localScale = {12.0f, 12.0f, 1.0f};
+        stars.transform().localScale = {24.0f, 24.0f, 1.0f};  // covers a landscape window too
         auto& wobble = stars.AddComponent<ShakeEffect>();
         wobble.objTransform = &stars.transform();
         wobble.shakeRotZ = true;

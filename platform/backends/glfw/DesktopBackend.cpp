@@ -37,14 +37,14 @@ SystemLanguage MachineLanguage() {
     return SystemLanguage::Unknown;
 }
 
+// The same lines as the scripted headless driver prints, so that a session reads alike in both.
 void PrintLogAndEvents(Engine& engine) {
     engine.log().AddListener([](LogLevel level, const std::string& text) {
-        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-        std::fprintf(out, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info]", text.c_str());
-        std::fflush(out);
+        std::printf("%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
+        std::fflush(stdout);
     });
     engine.events().AddListener([](const std::string& kind, const std::string& detail) {
-        std::printf("[event] %s%s%s\n", kind.c_str(), detail.empty() ? "" : " ", detail.c_str());
+        std::printf("event %s%s%s\n", kind.c_str(), detail.empty() ? "" : " ", detail.c_str());
         std::fflush(stdout);
     });
 }
@@ -239,14 +239,14 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
 int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame) {
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
 
-    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "[error] GLFW %d: %s\n", code, text); });
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
     if (!glfwInit()) {
-        std::fprintf(stderr, "[error] the window system is not available (no display?)\n");
+        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
         return 1;
     }
     GLFWwindow* window = OpenWindow(options.width, options.height);
     if (!window) {
-        std::fprintf(stderr, "[error] cannot open an OpenGL ES 3 window\n");
+        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
         glfwTerminate();
         return 1;
     }
