@@ -182,21 +182,26 @@ describe("first visit", () => {
 });
 
 describe("stored settings", () => {
-  test("the music switch set in the settings panel is still off after a reload", async () => {
+  test("the music switch set in the settings panel silences the music, and stays off after a reload", async () => {
     const {context, page, problems} = await openGame(browser, server.url);
     try {
       await dismissTutorial(page);
-      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=0/);
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=0 /);
+      // The music plays through Web Audio (the test browser may start sound without a gesture).
+      await page.waitForFunction(() => Module.lumoraAudibleVoices() >= 1, null, {timeout: 5000});
       await tapControl(page, "SettingsButton");
       await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuSettings"), null, {timeout: 5000});
       await tapControl(page, "MusicToggle");
-      await page.waitForFunction(() => /muteMusic=1/.test(Module.lumoraAudio()), null, {timeout: 5000});
+      await page.waitForFunction(() => /muteMusic=1 /.test(Module.lumoraAudio()), null, {timeout: 5000});
+      await page.waitForFunction(() => Module.lumoraAudibleVoices() === 0, null, {timeout: 5000});
       assert.ok(await page.evaluate(() => Object.keys(localStorage).some((k) => k.startsWith("lumora:"))));
 
       await page.reload();
       await waitForFirstFrame(page);
       await wait(page, 0.3);
-      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=1/);
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=1 /);
+      await wait(page, 0.5);
+      assert.equal(await page.evaluate(() => Module.lumoraAudibleVoices()), 0, "the music stays silent");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();

@@ -78,6 +78,16 @@ unsigned WebAudio::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     return buffer;
 }
 
+int WebAudio::AudibleVoices() const {
+    int count = 0;
+    for (const auto& [source, voice] : voices_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING && voice.gain > 0.0f) ++count;
+    }
+    return count;
+}
+
 void WebAudio::Release(Voice& voice) {
     alSourceStop(voice.source);
     alDeleteSources(1, &voice.source);
@@ -104,7 +114,8 @@ void WebAudio::Update(Engine& engine) {
             voice.paused = false;
             continue;
         }
-        alSourcef(voice.source, AL_GAIN, EffectiveGain(*source, engine.audioMixer()));
+        voice.gain = EffectiveGain(*source, engine.audioMixer());
+        alSourcef(voice.source, AL_GAIN, voice.gain);
         alSourcei(voice.source, AL_LOOPING, source->loop ? AL_TRUE : AL_FALSE);
         if (source->isPaused()) {
             if (voice.started && !voice.paused) alSourcePause(voice.source);

@@ -25,6 +25,8 @@ public:
     bool Open();
     bool isOpen() const { return context_ != nullptr; }
     void Update(Engine& engine);
+    // Voices that OpenAL is playing at a gain above zero: what a listener would hear.
+    int AudibleVoices() const;
 
     // Gain of a source: its volume times every mixer group on its output path ("Master", then
     // "Master/Music"); a muted source or group gives 0.
@@ -36,6 +38,7 @@ private:
         unsigned playId = 0;
         bool started = false;
         bool paused = false;
+        float gain = 0.0f;
         std::weak_ptr<const char> life;
     };
     struct Buffer {

@@ -31,7 +31,7 @@ struct App {
 App* app = nullptr;
 
 // For the page's tests: Module.lumoraState() and lumoraAudio() give the scripted driver's "print state"
-// and "print audio" lines; lumoraClick(name) presses a control by name; lumoraBallOnPage() and
+// and "print audio" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a control by name; lumoraBallOnPage() and
 // lumoraControlOnPage(name) say where to tap, in page coordinates (null for a control not on screen).
 // The first frame's time is kept for the benchmark; the page's loading indicator leaves on "lumora-ready".
 EM_JS(void, lumora_install_page_hooks, (), {
@@ -46,6 +46,7 @@ EM_JS(void, lumora_install_page_hooks, (), {
     };
     Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
     Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
+    Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
     Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
     Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
     Module.lumoraControlOnPage = function(name) {
@@ -90,6 +91,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_audio() {
     app->lastReport = Lumora::App::AudioLine();
     return app->lastReport.c_str();
 }
+
+// How many sounds Web Audio is playing at a gain above zero.
+EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() { return app && app->host ? app->host->audio().AudibleVoices() : 0; }
 
 // 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.
 EMSCRIPTEN_KEEPALIVE int lumora_click(const char* name) {
