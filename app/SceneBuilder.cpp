@@ -2,6 +2,7 @@
 // Values here are the scene's own tuning; the components keep their construction defaults.
 #include "app/SceneBuilder.h"
 
+#include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
 #include "app/SceneData.h"
 #include "app/UiFactory.h"
@@ -263,6 +264,25 @@ struct Builder {
                    [this] { SetTrigger("ConfirmQuit"); });
         MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
                    [&quit] { HidePanel(quit); });
+
+        // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
+        // shown, and an interstitial over everything with a control that closes it.
+        GameObject& adBanner = MakeImage(*canvas, "AdBanner", {{0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 150.0f}}, "panel",
+                                         {0.85f, 0.86f, 0.92f, 0.95f});
+        adBanner.SetActive(false);
+        GameObject& bannerLabel = MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
+        bannerLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
+        GameObject& adInterstitial = MakeImage(*canvas, "AdInterstitial", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
+                                               {0.93f, 0.93f, 0.97f, 1.0f});
+        adInterstitial.SetActive(false);
+        GameObject& interstitialLabel =
+            MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}}, "UI_AD_TEST", 80.0f);
+        interstitialLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
+        auto& ads = canvas->AddComponent<AdOverlay>();
+        ads.banner = &adBanner;
+        ads.interstitial = &adInterstitial;
+        MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
+                   [&ads] { ads.CloseInterstitial(); });
 
         // A black overlay over everything: the screen opens from it at launch.
         GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Black());

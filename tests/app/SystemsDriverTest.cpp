@@ -154,3 +154,19 @@ TEST_F(DriverTest, InterstitialsAreSpacedByTheFrequency) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, AShownInterstitialCoversTheGameUntilItIsClosed) {
+    std::string script = "pref set RateUsStatus string BannedToShow\n" + kPastTutorial;
+    for (int i = 0; i < 3; ++i) script += "trigger ShowSettings\nframes 2\ntrigger HideSettings\nframes 2\n";
+    script += "frames 2\nclick AdClose\nframes 2\nclick AdClose\nquit\n";
+    const std::string out = Run(script);
+    EXPECT_EQ(Count(out, "event ad interstitial-opening"), 1) << out;
+    EXPECT_EQ(Count(out, "event ad interstitial-closed"), 1);
+    EXPECT_LT(out.find("event ad interstitial-opening"), out.find("event ad interstitial-closed"));
+    EXPECT_NE(out.find("error: click: the control \"AdClose\" is not on screen"), std::string::npos)
+        << "the close control goes with the advert";
+}
+
+}  // namespace
