@@ -16,6 +16,7 @@
 namespace {
 
 // A JSON object of every "lumora:" entry with the prefix taken off; null when storage is unavailable.
+// clang-format off
 EM_JS(char*, lumora_storage_dump, (const char* prefixPtr), {
     const prefix = UTF8ToString(prefixPtr);
     const out = {};
@@ -35,8 +36,10 @@ EM_JS(char*, lumora_storage_dump, (const char* prefixPtr), {
     stringToUTF8(text, ptr, size);
     return ptr;
 });
+// clang-format on
 
 // Applies {"clear": bool, "set": {key: value}, "remove": [key]}; 1 when all of it was stored.
+// clang-format off
 EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), {
     const prefix = UTF8ToString(prefixPtr);
     const batch = JSON.parse(UTF8ToString(batchPtr));
@@ -87,8 +90,9 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
         return 0;
     }
 });
+// clang-format on
 
-}  // namespace
+} // namespace
 
 namespace Platform::Web {
 
@@ -107,27 +111,30 @@ bool LocalStorageStore::Decode(const std::string& text, StoredValue& out) {
     if (text.size() < 2 || text[1] != ':') return false;
     const std::string body = text.substr(2);
     switch (text[0]) {
-        case 'i': {
-            if (body.empty()) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long long v = std::strtoll(body.c_str(), &end, 10);
-            if (*end || errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max())
-                return false;
-            out = static_cast<std::int32_t>(v);
-            return true;
-        }
-        case 'f': {
-            if (body.empty()) return false;
-            char* end = nullptr;
-            const float v = std::strtof(body.c_str(), &end);
-            if (*end) return false;
-            out = v;
-            return true;
-        }
-        case 's': out = body; return true;
-        default: return false;
+    case 'i': {
+        if (body.empty()) return false;
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(body.c_str(), &end, 10);
+        if (*end || errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            return false;
+        out = static_cast<std::int32_t>(v);
+        return true;
+    }
+    case 'f': {
+        if (body.empty()) return false;
+        char* end = nullptr;
+        const float v = std::strtof(body.c_str(), &end);
+        if (*end) return false;
+        out = v;
+        return true;
+    }
+    case 's':
+        out = body;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -153,11 +160,13 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
 }
 
 bool LocalStorageStore::Persist(const Changes& changes) {
-    nlohmann::json batch = {{"clear", changes.clearAll}, {"set", nlohmann::json::object()},
-                            {"remove", nlohmann::json::array()}};
+    nlohmann::json batch = {
+        {"clear", changes.clearAll}, {"set", nlohmann::json::object()}, {"remove", nlohmann::json::array()}};
     for (const auto& [key, value] : changes.keys) {
-        if (value) batch["set"][key] = Encode(*value);
-        else batch["remove"].push_back(key);
+        if (value)
+            batch["set"][key] = Encode(*value);
+        else
+            batch["remove"].push_back(key);
     }
     // Texts the game stores are its own, but a replacement character is safer than an abort.
     const std::string text = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -171,4 +180,4 @@ bool LocalStorageStore::Persist(const Changes& changes) {
     return false;
 }
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

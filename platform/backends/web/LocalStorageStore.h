@@ -29,4 +29,4 @@ private:
     bool refusalLogged_ = false;
 };
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

@@ -9,4 +9,4 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     return nullptr;
 }
 
-}  // namespace Platform
+} // namespace Platform

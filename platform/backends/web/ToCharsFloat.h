@@ -22,5 +22,5 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     std::memcpy(first, buffer, static_cast<std::size_t>(length));
     return {first + length, errc()};
 }
-}  // namespace std
+} // namespace std
 #endif

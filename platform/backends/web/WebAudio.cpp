@@ -18,8 +18,10 @@ namespace Platform::Web {
 
 WebAudio::~WebAudio() {
     if (!context_) return;
-    for (auto& [source, voice] : voices_) Release(voice);
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.buffer);
+    for (auto& [source, voice] : voices_)
+        Release(voice);
+    for (auto& [clip, buffer] : buffers_)
+        alDeleteBuffers(1, &buffer.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -45,7 +47,7 @@ float WebAudio::EffectiveGain(const AudioSource& source, const AudioMixer& mixer
     if (const AudioMixerGroup* group = source.outputAudioMixerGroup) {
         const std::string& path = group->path();
         // Every group whose path is this one or one of its ancestors ("Master" for "Master/Music").
-        for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+        for (std::size_t end = path.find('/');; end = path.find('/', end + 1)) {
             const std::string ancestor = path.substr(0, end);
             for (const AudioMixerGroup* g : mixer.FindMatchingGroups(ancestor)) {
                 if (g->path() != ancestor) continue;
@@ -143,4 +145,4 @@ void WebAudio::Update(Engine& engine) {
     }
 }
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

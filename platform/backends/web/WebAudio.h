@@ -10,7 +10,7 @@ class AudioClip;
 class AudioMixer;
 class AudioSource;
 class Engine;
-}  // namespace Platform
+} // namespace Platform
 
 namespace Platform::Web {
 
@@ -54,4 +54,4 @@ private:
     std::unordered_map<const AudioClip*, Buffer> buffers_;
 };
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

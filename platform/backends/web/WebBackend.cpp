@@ -22,6 +22,7 @@ std::string TakeString(char* text) {
     return out;
 }
 
+// clang-format off
 EM_JS(char*, lumora_browser_user_agent, (), {
     const text = navigator.userAgent || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -29,7 +30,9 @@ EM_JS(char*, lumora_browser_user_agent, (), {
     stringToUTF8(text, ptr, size);
     return ptr;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, lumora_browser_language, (), {
     const text = navigator.language || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -37,42 +40,57 @@ EM_JS(char*, lumora_browser_language, (), {
     stringToUTF8(text, ptr, size);
     return ptr;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, lumora_browser_max_touch_points, (), { return navigator.maxTouchPoints | 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumora_console, (int isError, const char* text), {
     if (isError) console.error(UTF8ToString(text));
     else console.log(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumora_vibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumora_open_url, (const char* address), {
     window.open(UTF8ToString(address), "_blank", "noopener");
 });
+// clang-format on
 
 // Screen wake lock where the browser has one; it lapses when the tab is hidden, so it is asked again
 // each time the page comes back.
+// clang-format off
 EM_JS(void, lumora_keep_screen_awake, (), {
     if (!("wakeLock" in navigator)) return;
     const ask = function() {
         if (document.visibilityState !== "visible") return;
         navigator.wakeLock.request("screen").catch(function(e) { console.warn("wake lock: " + e.message); });
+        // clang-format on
     };
     document.addEventListener("visibilitychange", ask);
     ask();
 });
 
 // The page may show something when the game has ended (a tab cannot close itself).
+// clang-format off
 EM_JS(void, lumora_notify_quit, (), {
     if (typeof Module.onLumoraQuit === "function") Module.onLumoraQuit();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// clang-format on
 
-}  // namespace
+} // namespace
 
 namespace Platform::Web {
 
@@ -109,13 +127,17 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
                       static_cast<std::uint32_t>(emscripten_random() * 4294967295.0);
     }
     auto engine = std::make_unique<Engine>(std::move(config));
-    engine->log().AddListener(
-        [](LogLevel level, const std::string& text) { lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str()); });
+    engine->log().AddListener([](LogLevel level, const std::string& text) {
+        lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str());
+    });
     std::istringstream problems(storeProblems);
-    for (std::string line; std::getline(problems, line);) engine->log().Error(line);
+    for (std::string line; std::getline(problems, line);)
+        engine->log().Error(line);
     engine->events().AddListener([](const std::string& kind, const std::string& detail) {
-        if (kind == "vibrate") lumora_vibrate(400);
-        else if (kind == "open-url") lumora_open_url(detail.c_str());
+        if (kind == "vibrate")
+            lumora_vibrate(400);
+        else if (kind == "open-url")
+            lumora_open_url(detail.c_str());
     });
     Headless::RegisterQuitPlugin(*engine);
     return engine;
@@ -124,7 +146,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
 Host::Host(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), input_(engine) {}
 
 Host::~Host() {
-    renderer_.reset();  // its GPU objects go while the context is still there
+    renderer_.reset(); // its GPU objects go while the context is still there
     if (window_) glfwDestroyWindow(window_);
     glfwTerminate();
 }
@@ -164,8 +186,10 @@ void Host::UpdateCanvasSize() {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        if (window_) glfwSetWindowSize(window_, width_, height_);
-        else emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
+        if (window_)
+            glfwSetWindowSize(window_, width_, height_);
+        else
+            emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
     }
     engine_.screen().width = width_;
     engine_.screen().height = height_;
@@ -179,7 +203,9 @@ void Host::Run(FrameHook afterFirstFrame) {
     emscripten_set_main_loop_arg(&Host::Frame, this, 0, 0);
 }
 
-void Host::Frame(void* self) { static_cast<Host*>(self)->Step(); }
+void Host::Frame(void* self) {
+    static_cast<Host*>(self)->Step();
+}
 
 void Host::Step() {
     if (stopped_) return;
@@ -207,4 +233,4 @@ void Host::Step() {
     }
 }
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

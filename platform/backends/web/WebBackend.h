@@ -87,4 +87,4 @@ private:
     int height_ = 0;
 };
 
-}  // namespace Platform::Web
+} // namespace Platform::Web

@@ -31,9 +31,11 @@ struct App {
 App* app = nullptr;
 
 // For the page's tests: Module.lumoraState() and lumoraAudio() give the scripted driver's "print state"
-// and "print audio" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a control by name; lumoraBallOnPage() and
-// lumoraControlOnPage(name) say where to tap, in page coordinates (null for a control not on screen).
-// The first frame's time is kept for the benchmark; the page's loading indicator leaves on "lumora-ready".
+// and "print audio" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a
+// control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in page coordinates (null for a
+// control not on screen). The first frame's time is kept for the benchmark; the page's loading indicator leaves on
+// "lumora-ready".
+// clang-format off
 EM_JS(void, lumora_install_page_hooks, (), {
     const onPage = function(at) {
         if (!HEAPF32[(at >> 2) + 2]) return null;
@@ -53,15 +55,20 @@ EM_JS(void, lumora_install_page_hooks, (), {
         return onPage(ccall("lumora_control_on_canvas", "number", ["string"], [name]));
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumora_show_failure, (const char* reason), {
     if (typeof Module.onAbort === "function") Module.onAbort(UTF8ToString(reason));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumora_mark_first_frame, (), {
     Module.lumoraFirstFrameTime = performance.now();
     window.dispatchEvent(new Event("lumora-ready"));
 });
+// clang-format on
 
 Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
     // "Card/Button" names a control below another object: the first part anywhere, the rest as children.
@@ -69,14 +76,15 @@ Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& nam
     Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
     for (auto at = slash; object && at != std::string::npos;) {
         const auto next = name.find('/', at + 1);
-        Platform::Transform* child = object->transform().Find(name.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        Platform::Transform* child =
+            object->transform().Find(name.substr(at + 1, next == std::string::npos ? next : next - at - 1));
         object = child ? &child->gameObject() : nullptr;
         at = next;
     }
     return object;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -93,7 +101,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_audio() {
 }
 
 // How many sounds Web Audio is playing at a gain above zero.
-EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() { return app && app->host ? app->host->audio().AudibleVoices() : 0; }
+EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() {
+    return app && app->host ? app->host->audio().AudibleVoices() : 0;
+}
 
 // 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.
 EMSCRIPTEN_KEEPALIVE int lumora_click(const char* name) {
@@ -151,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
     return at;
 }
 
-}  // extern "C"
+} // extern "C"
 
 int main() {
     app = new App();

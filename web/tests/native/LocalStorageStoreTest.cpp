@@ -16,16 +16,26 @@ namespace {
 using Platform::StoredValue;
 using Platform::Web::LocalStorageStore;
 
+// clang-format off
 EM_JS(void, test_storage_reset, (), {
     localStorage.clear();
     localStorage.quota = Infinity;
 });
+// clang-format on
+// clang-format off
 EM_JS(void, test_storage_set_quota, (int characters), { localStorage.quota = characters; });
+// clang-format on
+// clang-format off
 EM_JS(void, test_storage_put, (const char* key, const char* value), {
     localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
 });
+// clang-format on
+// clang-format off
 EM_JS(int, test_storage_has, (const char* key), { return localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0; });
+// clang-format on
+// clang-format off
 EM_JS(int, test_storage_count, (), { return localStorage.length; });
+// clang-format on
 
 class LocalStorageStoreTest : public ::testing::Test {
 protected:
@@ -34,9 +44,20 @@ protected:
 
 TEST(LocalStorageEncoding, RoundTripsEveryType) {
     const StoredValue values[] = {
-        std::int32_t{0}, std::int32_t{-7}, std::numeric_limits<std::int32_t>::max(),
-        std::numeric_limits<std::int32_t>::min(), 0.5f, -0.0f, 0.1f, 3.4028235e38f, 1.1754944e-38f, 16777217.0f,
-        std::string{}, std::string{"MuteMusic"}, std::string{"a:b:c"}, std::string{"Türkçe ёжик"},
+        std::int32_t{0},
+        std::int32_t{-7},
+        std::numeric_limits<std::int32_t>::max(),
+        std::numeric_limits<std::int32_t>::min(),
+        0.5f,
+        -0.0f,
+        0.1f,
+        3.4028235e38f,
+        1.1754944e-38f,
+        16777217.0f,
+        std::string{},
+        std::string{"MuteMusic"},
+        std::string{"a:b:c"},
+        std::string{"Türkçe ёжик"},
     };
     for (const auto& value : values) {
         const std::string text = LocalStorageStore::Encode(value);
@@ -53,8 +74,8 @@ TEST(LocalStorageEncoding, RoundTripsEveryType) {
 }
 
 TEST(LocalStorageEncoding, RefusesWhatItDidNotWrite) {
-    for (const char* text : {"", "i", "i:", "i:12a", "i:2147483648", "i:-2147483649", "f:", "f:1.5x", "f:abc", "x:1",
-                             "s", "12", " i:1"}) {
+    for (const char* text :
+         {"", "i", "i:", "i:12a", "i:2147483648", "i:-2147483649", "f:", "f:1.5x", "f:abc", "x:1", "s", "12", " i:1"}) {
         StoredValue out = std::int32_t{42};
         EXPECT_FALSE(LocalStorageStore::Decode(text, out)) << '"' << text << '"';
         EXPECT_EQ(out, StoredValue{std::int32_t{42}}) << "a refused text leaves the value alone";
@@ -136,4 +157,4 @@ TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
     EXPECT_EQ(saved->GetString("TooBig").size(), 100u);
 }
 
-}  // namespace
+} // namespace

@@ -23,24 +23,36 @@ TEST(WebBackend, MobileFromTheUserAgent) {
         bool mobile;
     };
     const Case cases[] = {
-        {"Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36", 5, true},
-        {"Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36", 10, true},
-        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile/15E148", 5, true},
+        {"Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile "
+         "Safari/537.36",
+         5, true},
+        {"Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36",
+         10, true},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         "Mobile/15E148",
+         5, true},
         {"Mozilla/5.0 (Android 14; Mobile; rv:127.0) Gecko/127.0 Firefox/127.0", 5, true},
         // An iPad asks for the desktop site and looks like a Mac, but a Mac has no touch screen.
-        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Safari/605.1.15", 5, true},
-        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Safari/605.1.15", 0, false},
-        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/126.0 Safari/537.36", 0, false},
-        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36", 10, false},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 "
+         "Safari/605.1.15",
+         5, true},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 "
+         "Safari/605.1.15",
+         0, false},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/126.0 Safari/537.36", 0,
+         false},
+        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36",
+         10, false},
         {"", 0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Platform::Web::IsMobileUserAgent(c.userAgent, c.maxTouchPoints), c.mobile) << c.userAgent;
+    for (const auto& c : cases)
+        EXPECT_EQ(Platform::Web::IsMobileUserAgent(c.userAgent, c.maxTouchPoints), c.mobile) << c.userAgent;
 }
 
 TEST(WebBackend, FrameTimeIsClampedAndNeverNegative) {
     EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(1.0 / 60.0), 1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(5.0), Platform::Web::kMaxFrameTime);  // back from a hidden tab
-    EXPECT_EQ(Platform::Web::ClampFrameTime(-0.01), 0.0f);  // a clock that stepped back
+    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(5.0), Platform::Web::kMaxFrameTime); // back from a hidden tab
+    EXPECT_EQ(Platform::Web::ClampFrameTime(-0.01), 0.0f);                             // a clock that stepped back
     EXPECT_EQ(Platform::Web::ClampFrameTime(std::nan("")), 0.0f);
 }
 
@@ -51,10 +63,10 @@ TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimit) {
     };
     const Case cases[] = {
         {360, 640, 1.0, 360, 640},
-        {360, 780, 3.0, 720, 1560},  // a 3x phone draws at 2x
+        {360, 780, 3.0, 720, 1560}, // a 3x phone draws at 2x
         {412.5, 915, 2.625, 825, 1830},
-        {360, 640, 0.5, 360, 640},  // zoomed out: never below one pixel per CSS pixel
-        {0, 0, 2.0, 1, 1},          // a canvas not laid out yet
+        {360, 640, 0.5, 360, 640}, // zoomed out: never below one pixel per CSS pixel
+        {0, 0, 2.0, 1, 1},         // a canvas not laid out yet
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
@@ -94,7 +106,7 @@ TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
     auto& master = mixer.AddGroup("Master");
     auto& music = mixer.AddGroup("Master/Music");
     auto& sfx = mixer.AddGroup("Master/SFX");
-    auto& effects = mixer.AddGroup("Master/SFXLoud");  // shares a prefix with Master/SFX, not a parent of it
+    auto& effects = mixer.AddGroup("Master/SFXLoud"); // shares a prefix with Master/SFX, not a parent of it
     auto& object = engine->scene().CreateObject("Speaker");
     auto& source = object.AddComponent<Platform::AudioSource>();
     source.volume = 0.8f;
@@ -102,7 +114,7 @@ TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
     music.volume = 0.5f;
     effects.volume = 0.1f;
 
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.8f);  // no group
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.8f); // no group
     source.outputAudioMixerGroup = &music;
     EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.2f);
     source.outputAudioMixerGroup = &sfx;
@@ -115,7 +127,7 @@ TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
     source.mute = false;
     source.volume = 3.0f;
     master.volume = 1.0f;
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 1.0f);  // never louder than full
+    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 1.0f); // never louder than full
 }
 
-}  // namespace
+} // namespace
