@@ -1,7 +1,51 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/site (emscripten, optimised), installing what it needs
-# first when it is missing. Prints the site folder.
+# Builds the browser version into build/web/site (emscripten, optimised), installing what it needs first
+# when it is missing (Debian packages as root or through sudo; the browser tests' npm package from
+# web/tests/package-lock.json). Prints the site folder. The other tools/web-*.sh scripts source it for
+# the same steps.
 set -euo pipefail
-source "$(dirname "$0")/web-common.sh"
-web_build_site
-echo "$web_site"
+
+web_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+web_build="$web_root/build/web"
+web_site="$web_build/site"
+
+# web_install_debs PACKAGE...: installs those of the packages that are not installed yet.
+web_install_debs() {
+  local missing=() p sudo=""
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}" >&2
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+web_build_site() {
+  web_install_debs cmake ninja-build emscripten python3 python3-fonttools nlohmann-json3-dev libstb-dev \
+    fonts-dejavu-core
+  # Emscripten's optimiser needs Debian's acorn module for builds at -O2 and above.
+  export NODE_PATH=/usr/share/nodejs
+  if [ ! -f "$web_build/build.ninja" ]; then
+    emcmake cmake -S "$web_root/platform/backends/web" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DLUMORA_WERROR=ON >/dev/null
+  fi
+  ninja -C "$web_build" lumora >/dev/null
+}
+
+web_install_test_deps() {
+  web_install_debs chromium
+  # npm comes with some builds of node; Debian's own node needs its npm package.
+  command -v npm >/dev/null || web_install_debs npm
+  local tests="$web_root/web/tests"
+  # npm ci only when the lock file changed since the last install.
+  if [ ! -f "$tests/node_modules/.package-lock.json" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+    (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  web_build_site
+  echo "$web_site"
+fi

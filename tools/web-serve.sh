@@ -2,7 +2,7 @@
 # Builds the browser version and serves it: on 127.0.0.1 by default, on the local network with --lan
 # (to play on a phone). Usage: tools/web-serve.sh [--lan] [--port N]
 set -euo pipefail
-source "$(dirname "$0")/web-common.sh"
+source "$(dirname "$0")/web-build.sh"
 
 bind=127.0.0.1
 port=8080

@@ -3,7 +3,7 @@
 # to wasm, under node), then the browser tests in headless Chromium (web/tests, node's test runner).
 # Installs emscripten, chromium and the test package when missing. Extra arguments go to node --test.
 set -euo pipefail
-source "$(dirname "$0")/web-common.sh"
+source "$(dirname "$0")/web-build.sh"
 web_build_site
 web_install_debs libgtest-dev
 ninja -C "$web_build" lumora_web_tests >/dev/null
