@@ -181,6 +181,27 @@ describe("first visit", () => {
   });
 });
 
+describe("sound", () => {
+  test("the music pauses while the tab is hidden and plays on when it comes back", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await page.waitForFunction(() => Module.lumoraAudibleVoices() >= 1, null, {timeout: 5000});
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", {value: h, configurable: true});
+        Object.defineProperty(document, "visibilityState", {value: h ? "hidden" : "visible", configurable: true});
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      await setHidden(true);
+      assert.equal(await page.evaluate(() => Module.lumoraAudibleVoices()), 0);
+      await setHidden(false);
+      await page.waitForFunction(() => Module.lumoraAudibleVoices() >= 1, null, {timeout: 5000});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("stored settings", () => {
   test("the music switch set in the settings panel silences the music, and stays off after a reload", async () => {
     const {context, page, problems} = await openGame(browser, server.url);

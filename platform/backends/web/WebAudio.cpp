@@ -38,7 +38,19 @@ bool WebAudio::Open() {
     }
     device_ = device;
     context_ = context;
+    // ALC_SOFT_pause_device, which emscripten offers through the procedure table.
+    pauseDevice_ = reinterpret_cast<void (*)(void*)>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+    resumeDevice_ = reinterpret_cast<void (*)(void*)>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
     return true;
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (!device_ || paused == paused_ || !pauseDevice_ || !resumeDevice_) return;
+    paused_ = paused;
+    if (paused)
+        pauseDevice_(device_);
+    else
+        resumeDevice_(device_);
 }
 
 float WebAudio::EffectiveGain(const AudioSource& source, const AudioMixer& mixer) {
@@ -81,6 +93,7 @@ unsigned WebAudio::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
 }
 
 int WebAudio::AudibleVoices() const {
+    if (paused_) return 0;
     int count = 0;
     for (const auto& [source, voice] : voices_) {
         ALint state = AL_STOPPED;

@@ -27,6 +27,8 @@ public:
     void Update(Engine& engine);
     // Voices that OpenAL is playing at a gain above zero: what a listener would hear.
     int AudibleVoices() const;
+    // A hidden tab gets no frames, so the game's sounds stand still; Web Audio would play on without it.
+    void SetPaused(bool paused);
 
     // Gain of a source: its volume times every mixer group on its output path ("Master", then
     // "Master/Music"); a muted source or group gives 0.
@@ -50,6 +52,9 @@ private:
 
     void* device_ = nullptr;
     void* context_ = nullptr;
+    void (*pauseDevice_)(void*) = nullptr;
+    void (*resumeDevice_)(void*) = nullptr;
+    bool paused_ = false;
     std::unordered_map<const AudioSource*, Voice> voices_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
 };

@@ -175,6 +175,11 @@ bool Host::OpenWindow(std::string* error) {
     }
     input_.Attach(options_.canvas.c_str());
     if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
+    emscripten_set_visibilitychange_callback(this, EM_FALSE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+                                                 static_cast<Host*>(self)->audio_.SetPaused(e->hidden);
+                                                 return EM_FALSE;
+                                             });
     return true;
 }
 
