@@ -60,7 +60,7 @@ export async function launchBrowser(extraArgs = []) {
   });
 }
 
-// A phone-shaped page that records console errors, uncaught page errors and failed requests.
+// A phone-shaped page that records console errors, uncaught page errors and failed or refused requests.
 export async function openGame(browser, url, {context: given} = {}) {
   const context = given || await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 1,
                                                      hasTouch: true});
@@ -70,6 +70,10 @@ export async function openGame(browser, url, {context: given} = {}) {
     if (m.type() === "error") problems.push("console: " + m.text());
   });
   page.on("pageerror", (e) => problems.push("page: " + e.message));
+  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("response", (r) => {
+    if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`);
+  });
   await page.goto(url);
   await waitForFirstFrame(page);
   return {context, page, problems};

@@ -1,6 +1,7 @@
 // The browser build in headless Chromium: it loads cleanly, draws the ball, answers a tap and a shake,
-// keeps a setting across a reload, takes Escape as the back key, shows a message without WebGL 2,
-// shrugs off a corrupt stored value, and plays on offline once it has been visited.
+// spins under a drag, takes Escape as the back key and quits, pauses its music in a hidden tab, keeps
+// a setting across a reload, shrugs off a corrupt stored value, shows a message without WebGL 2, and
+// plays on offline once it has been visited.
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {colourDistance, decodePng, launchBrowser, meanColour, openGame, startServer, state, wait, waitForFirstFrame}
@@ -72,12 +73,7 @@ function answerOf(line) {
 
 describe("first visit", () => {
   test("loads without console errors, hides the loader and draws the ball at the centre", async () => {
-    const failed = [];
     const {context, page, problems} = await openGame(browser, server.url);
-    page.on("requestfailed", (r) => failed.push(r.url()));
-    page.on("response", (r) => {
-      if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
-    });
     try {
       await dismissTutorial(page);
       await wait(page, 1);
@@ -90,7 +86,6 @@ describe("first visit", () => {
       assert.ok(colourDistance(centre, background) > 60,
                 `centre ${centre.map(Math.round)} vs background ${background.map(Math.round)}`);
       assert.deepEqual(problems, []);
-      assert.deepEqual(failed, []);
     } finally {
       await context.close();
     }
@@ -269,19 +264,18 @@ describe("offline", () => {
   test("after the first visit the game loads and answers with the network cut", async () => {
     const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
     try {
-      const {page} = await openGame(browser, server.url, {context});
+      const {page, problems} = await openGame(browser, server.url, {context});
       // The worker has cached every file once it controls the page.
-      await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller) {
-          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
-        }
-      });
+      await page.evaluate(() => Promise.race([
+        (async () => {
+          await navigator.serviceWorker.ready;
+          if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+          }
+        })(),
+        new Promise((_, reject) => setTimeout(() => reject(new Error("no offline worker took over the page")), 10000)),
+      ]));
       await context.setOffline(true);
-      const problems = [];
-      page.on("console", (m) => {
-        if (m.type() === "error") problems.push(m.text());
-      });
       await page.reload();
       await waitForFirstFrame(page);
       await waitForGame(page);
