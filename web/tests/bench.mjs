@@ -1,7 +1,7 @@
 // Benchmark of the browser build in headless Chromium: the gzip-compressed size of everything the first
 // visit downloads before the first frame, and the time from navigation to the first drawn frame.
 // Usage: node bench.mjs [runs]   (tools/web-bench.sh builds first and runs this)
-import {readFileSync} from "node:fs";
+import {readdirSync, readFileSync} from "node:fs";
 import path from "node:path";
 import {gzipSync} from "node:zlib";
 import {launchBrowser, siteDir, startServer, waitForFirstFrame} from "./harness.mjs";
@@ -44,6 +44,10 @@ try {
   }
   console.log(`  total ${(total / 1024).toFixed(1)} KiB gz of a ${(budget / 1024).toFixed(0)} KiB budget: ` +
               (total <= budget ? "within" : "OVER"));
+
+  // The offline worker then fetches the rest of the site (manifest, larger icons) in the background.
+  const site = readdirSync(siteDir).reduce((n, f) => n + gzipSize(path.join(siteDir, f)), 0);
+  console.log(`  the whole site, with what the offline worker caches afterwards: ${(site / 1024).toFixed(1)} KiB gz`);
 
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
