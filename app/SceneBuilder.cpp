@@ -56,7 +56,6 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
     "states": [{"name": "GameplayMain", "hooks": [{"type": "StateBehaviour", "stateName": "GameplayMain"}]}]})";
 
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 0.94f};
-const Color kAccent{0.55f, 0.45f, 1.0f, 1.0f};
 
 struct Builder {
     Platform::Engine& engine;

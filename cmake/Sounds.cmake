@@ -10,7 +10,7 @@ add_executable(lumora_soundgen ${PROJECT_SOURCE_DIR}/tools/soundgen/SoundGen.cpp
 target_link_libraries(lumora_soundgen PRIVATE Lumora::warnings)
 if(EMSCRIPTEN)
   # Run under node at build time: it must see the real file system and load without a fetch.
-  target_link_options(lumora_soundgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1)
+  target_link_options(lumora_soundgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
 endif()
 
 set(LUMORA_SOUND_FILES)
