@@ -58,9 +58,9 @@ float hash1(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
 vec3 shade(vec3 albedo, vec3 N, float power, float strength) {
     float diffuse = sat(dot(N, L));
     vec3 H = normalize(L + V);
-    float spec = pow(sat(dot(N, H)), power) * strength;
+    float specular = pow(sat(dot(N, H)), power) * strength;
     float rim = pow(sat(1.0 - sat(dot(N, V))), 3.0);
-    return albedo * (0.28 + 0.82 * diffuse) + vec3(spec) + rim * 0.16 * vec3(0.55, 0.6, 1.0);
+    return albedo * (0.28 + 0.82 * diffuse) + vec3(specular) + rim * 0.16 * vec3(0.55, 0.6, 1.0);
 }
 
 // The nearest point of an even scatter over the sphere: tangent-plane offset (radians) and an id.
@@ -205,9 +205,9 @@ void main() {
         float fresnel = pow(sat(1.0 - facing), 2.5);
         float alpha = sat(uColor.a * (0.3 + 2.2 * fresnel));
         vec3 H = normalize(L + V);
-        float spec = pow(sat(dot(N, H)), 140.0) * 1.3 + pow(sat(dot(N, H)), 12.0) * 0.08;
+        float specular = pow(sat(dot(N, H)), 140.0) * 1.3 + pow(sat(dot(N, H)), 12.0) * 0.08;
         float streak = smoothstep(0.9, 0.97, dot(N, normalize(vec3(-0.55, 0.6, -0.58)))) * 0.25;
-        float light = sat(spec + streak);
+        float light = sat(specular + streak);
         float a = sat(alpha + light) * uOpacity;
         fragColor = vec4((uColor.rgb * alpha + vec3(light)) * uOpacity, a);
     }
