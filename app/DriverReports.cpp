@@ -1,7 +1,9 @@
 // Formatting of the driver's reports.
 #include "app/DriverReports.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <variant>
 
@@ -20,10 +22,17 @@
 namespace Lumora::App {
 
 namespace {
+// The shortest text that reads back as the same float, in plain decimals for everyday magnitudes
+// (what std::to_chars gives, which not every standard library here offers for floats).
 std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "nan";
+    char buffer[64];
+    const float magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0f || (magnitude >= 1e-4f && magnitude < 1e7f);
+    for (int precision = plain ? 0 : 1; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, plain ? "%.*f" : "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 }  // namespace
 
