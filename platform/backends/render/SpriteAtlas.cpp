@@ -23,10 +23,19 @@ public:
     void Fill(const Inside& inside, const Shade& shade) {
         for (int py = 0; py < h_; ++py) {
             for (int px = 0; px < w_; ++px) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (inside(X(px + (sx + 0.5f) / 4.0f), Y(py + (sy + 0.5f) / 4.0f))) ++hits;
+                // The centre and the four corners first: where all five agree the pixel lies wholly
+                // inside or outside, and only pixels on an edge need the sixteen samples.
+                const bool centre = inside(X(px + 0.5f), Y(py + 0.5f));
+                const bool uniform = inside(X(px + 0.0f), Y(py + 0.0f)) == centre &&
+                                     inside(X(px + 1.0f), Y(py + 0.0f)) == centre &&
+                                     inside(X(px + 0.0f), Y(py + 1.0f)) == centre &&
+                                     inside(X(px + 1.0f), Y(py + 1.0f)) == centre;
+                int hits = uniform && centre ? 16 : 0;
+                if (!uniform) {
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx)
+                            if (inside(X(px + (sx + 0.5f) / 4.0f), Y(py + (sy + 0.5f) / 4.0f))) ++hits;
+                }
                 if (!hits) continue;
                 const Color c = shade(X(px + 0.5f), Y(py + 0.5f));
                 Over(px, py, c, static_cast<float>(hits) / 16.0f);
