@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,13 @@
 namespace Platform::Desktop {
 
 namespace {
+// Taken while the program's statics are set up, close to its start: start-up is measured from here.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+long long MillisecondsSinceStart() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // Longer frames (a dragged window, a debugger stop) are cut short, so that nothing jumps.
@@ -227,6 +235,7 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
         context->Bind();
         renderer.Render(engine.scene(), static_cast<float>(engine.time().time), width, height);
         pixels = context->Read();
+        engine.log().Info("Picture rendered " + std::to_string(MillisecondsSinceStart()) + " ms after start");
     }
     if (!WritePng(pngPath, width, height, pixels)) {
         engine.log().Error("Screenshot: cannot write " + pngPath);
@@ -290,6 +299,8 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
                     renderer.Render(engine->scene(), static_cast<float>(engine->time().time), fbWidth, fbHeight);
                 audio->Sync(*engine);
                 glfwSwapBuffers(window);
+                if (engine->time().frameCount == 1)
+                    engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after start");
             }
         }
         // The renderer and the engine go while the context is still there.
