@@ -12,7 +12,9 @@ ninja -C "$build" lumora lumora_bench >/dev/null
 store="$(mktemp -d)"
 trap 'rm -rf "$store"' EXIT
 printf 'frames 1\n' > "$store/one.script"
-start=$(date +%s%N)
-"$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" >/dev/null
-echo "start-up to the first rendered frame (offscreen, incl. writing the PNG): $(( ($(date +%s%N) - start) / 1000000 )) ms"
+for run in 1 2 3; do
+  rm -f "$store/s.db"
+  "$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" |
+    sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/start-up to the first rendered frame (offscreen, run '"$run"'): \1 ms/p'
+done
 python3 "$here/tools/memory_check.py" "$build/app/lumora" "$@"
