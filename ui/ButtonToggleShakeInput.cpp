@@ -3,22 +3,6 @@
 
 #include "gameplay/InputManager.h"
 
-void ButtonToggleShakeInput::Refresh() {
-    RefreshState();
-    ApplyImage();
-}
+bool ButtonToggleShakeInput::ReadIsOff() const { return InputManager::GetInstance().GetIsOff(); }
 
-void ButtonToggleShakeInput::RefreshState() { isOff = InputManager::GetInstance().GetIsOff(); }
-
-void ButtonToggleShakeInput::ApplyImage() {
-    if (!targetButtonImage) return;
-    targetButtonImage->sprite = isOff ? disabledSprite : activeSprite;
-    targetButtonImage->color = isOff ? disabledColor : activeColor;
-}
-
-void ButtonToggleShakeInput::Toggle() {
-    // The opposite of what the toggle shows, not of a fresh read: a click always does what the user saw.
-    InputManager::GetInstance().TurnOnOff(!isOff);
-    RefreshState();
-    ApplyImage();
-}
+void ButtonToggleShakeInput::WriteIsOff(bool off) { InputManager::GetInstance().TurnOnOff(off); }

@@ -1,26 +1,10 @@
 // Settings switch for shake input: shows the shake detector's switch and flips it on click.
 #pragma once
 
-#include <string>
+#include "ui/OnOffToggle.h"
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
-
-class ButtonToggleShakeInput : public Platform::Component {
-public:
-    Platform::UIImage* targetButtonImage = nullptr;
-    std::string activeSprite;
-    Platform::Color activeColor;
-    std::string disabledSprite;
-    Platform::Color disabledColor;
-
-    void Refresh();
-    void RefreshState();
-    void ApplyImage();
-    // Bound to the button's click by the scene.
-    void Toggle();
-
-private:
-    bool isOff = false;
+class ButtonToggleShakeInput : public OnOffToggle {
+protected:
+    bool ReadIsOff() const override;
+    void WriteIsOff(bool off) override;
 };

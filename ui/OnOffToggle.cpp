@@ -1,0 +1,20 @@
+// Showing and flipping an on/off setting.
+#include "ui/OnOffToggle.h"
+
+void OnOffToggle::Refresh() {
+    RefreshState();
+    ApplyImage();
+}
+
+void OnOffToggle::ApplyImage() {
+    if (!targetButtonImage) return;
+    targetButtonImage->sprite = isOff ? disabledSprite : activeSprite;
+    targetButtonImage->color = isOff ? disabledColor : activeColor;
+}
+
+void OnOffToggle::Toggle() {
+    // The opposite of what the toggle shows, not of a fresh read: a click always does what the user saw.
+    WriteIsOff(!isOff);
+    RefreshState();
+    ApplyImage();
+}
