@@ -2,7 +2,6 @@
 #include "app/HeadlessDriver.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -12,20 +11,6 @@
 #include "platform/Engine.h"
 
 namespace Lumora::App {
-
-std::string DefaultStorePath() {
-    namespace fs = std::filesystem;
-    fs::path folder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        folder = fs::path(xdg) / "lumora";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = fs::path(home) / ".local" / "share" / "lumora";
-    else
-        folder = fs::temp_directory_path() / "lumora";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return (folder / "store.db").string();
-}
 
 int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream& out) {
     const ParsedScript script = ParseScript(scriptIn);

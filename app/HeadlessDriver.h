@@ -18,7 +18,4 @@ struct DriverOptions {
 // engine could not start (for example an unusable store file).
 int RunDriver(const DriverOptions& options, std::istream& script, std::ostream& out);
 
-// The user's own store: $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db.
-std::string DefaultStorePath();
-
 }  // namespace Lumora::App

@@ -51,13 +51,6 @@ print state
 quit
 )";
 
-Platform::SystemLanguage MachineLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* v = std::getenv(name); v && *v) return Platform::SystemLanguageFromLocale(v);
-    }
-    return Platform::SystemLanguage::Unknown;
-}
-
 int Fail(const std::string& message) {
     std::cerr << "lumora: " << message << "\n\n" << kUsage;
     return 2;
@@ -68,7 +61,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     Lumora::App::DriverOptions options;
     options.engine.dataFolder = LUMORA_DEFAULT_DATA;
-    options.engine.systemLanguage = MachineLanguage();
+    options.engine.systemLanguage = Platform::SystemLanguageFromEnvironment();
     std::string scriptPath;
     std::string screenshotPath;
     bool storeGiven = false;
@@ -127,7 +120,7 @@ int main(int argc, char** argv) {
             return Fail("unknown option \"" + arg + "\"");
         }
     }
-    if (!storeGiven) options.engine.storePath = Lumora::App::DefaultStorePath();
+    if (!storeGiven) options.engine.storePath = Platform::Headless::UserStorePath();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Log.h"
@@ -74,6 +75,12 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return SystemLanguage::Unknown;
     for (const auto& [c, l] : kCodes)
         if (c == code) return l;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage SystemLanguageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
     return SystemLanguage::Unknown;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Rendering.h"
 #include "platform/backends/glfw/DesktopBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 
 namespace RenderTest {
 namespace {
@@ -109,11 +110,11 @@ TEST_F(DesktopBackendTest, AStoreThatCannotOpenFallsBackToMemoryWithAnErrorLine)
 
 TEST_F(DesktopBackendTest, TheStoreLivesInTheUsersDataFolder) {
     setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-    EXPECT_EQ(DesktopStorePath(), (folder / "xdg" / "lumora" / "store.db").string());
+    EXPECT_EQ(Platform::Headless::UserStorePath(), (folder / "xdg" / "lumora" / "store.db").string());
     EXPECT_TRUE(fs::is_directory(folder / "xdg" / "lumora"));
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", (folder / "home").c_str(), 1);
-    EXPECT_EQ(DesktopStorePath(), (folder / "home" / ".local" / "share" / "lumora" / "store.db").string());
+    EXPECT_EQ(Platform::Headless::UserStorePath(), (folder / "home" / ".local" / "share" / "lumora" / "store.db").string());
 }
 
 TEST_F(DesktopBackendTest, RenderOffscreenWritesThePicture) {

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -31,19 +29,12 @@ long long MillisecondsSinceStart() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart).count();
 }
 
-
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // Longer frames (a dragged window, a debugger stop) are cut short, so that nothing jumps.
 constexpr float kLongestFrame = 0.1f;
 const Vector3 kRestingAcceleration{0.0f, 0.0f, -1.0f};
 // About four g sideways for one frame: what a flick of a phone reads.
 const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
-
-SystemLanguage MachineLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
-    return SystemLanguage::Unknown;
-}
 
 // The same lines as the scripted headless driver prints, so that a session reads alike in both.
 void PrintLogAndEvents(Engine& engine) {
@@ -183,29 +174,15 @@ int RunScreenshot(const DesktopOptions& options, const SceneBuilderFn& build, co
 
 }  // namespace
 
-std::string DesktopStorePath() {
-    std::filesystem::path folder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        folder = std::filesystem::path(xdg) / "lumora";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder = std::filesystem::path(home) / ".local" / "share" / "lumora";
-    } else {
-        folder = "lumora";
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return (folder / "store.db").string();
-}
-
 std::unique_ptr<Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight) {
     EngineConfig config;
     if (!options.dataFolder.empty()) config.dataFolder = options.dataFolder;
-    const std::string storePath = options.storePath.empty() ? DesktopStorePath() : options.storePath;
+    const std::string storePath = options.storePath.empty() ? Headless::UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
     config.platform = RuntimePlatform::Other;
     config.isMobile = false;
-    config.systemLanguage = MachineLanguage();
+    config.systemLanguage = SystemLanguageFromEnvironment();
     if (!options.version.empty()) config.version = options.version;
     config.seed = options.seed;
     config.screen.width = std::max(screenWidth, 1);

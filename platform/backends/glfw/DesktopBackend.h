@@ -42,7 +42,5 @@ bool RenderOffscreen(Platform::Engine& engine, int width, int height, const std:
 // cannot be opened.
 std::unique_ptr<Platform::Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight);
 
-// $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db; the folder is created.
-std::string DesktopStorePath();
 
 }  // namespace Platform::Desktop
