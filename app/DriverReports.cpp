@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Rendering.h"
+#include "platform/StateMachine.h"
 #include "platform/Store.h"
 #include "shop/BallsContentHolder.h"
 #include "shop/BallShopCardParamSet.h"
@@ -72,6 +74,12 @@ std::string PanelsLine() {
 }
 
 float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }
+
+void PrintMenuEvents(const SceneHandles& handles, std::ostream& out) {
+    if (!handles.menuStateMachine) return;
+    handles.menuStateMachine->onTriggerSet.push_back([&out](const std::string& name) { out << "event trigger " << name << std::endl; });
+    handles.menuStateMachine->onStateEnter.push_back([&out](const std::string& name) { out << "event enter " << name << std::endl; });
+}
 
 }  // namespace Lumora::App
 

@@ -1,6 +1,7 @@
 // The lines the driver prints for its "print" commands, read from the live scene.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 #include "app/SceneBuilder.h"
@@ -17,5 +18,7 @@ std::string PanelsLine();
 std::string AudioLine();
 std::string ShopLines();
 float ShakeThreshold();
+// Prints "event trigger NAME" and "event enter STATE" for the menu state machine, as they happen.
+void PrintMenuEvents(const SceneHandles& handles, std::ostream& out);
 
 }  // namespace Lumora::App

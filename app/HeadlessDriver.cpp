@@ -1,10 +1,10 @@
 // Runs a script against the scene headless, frame by frame, printing log lines and events in order.
 #include "app/HeadlessDriver.h"
 
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 
+#include "app/DriverReports.h"
 #include "app/DriverScript.h"
 #include "app/SceneBuilder.h"
 #include "app/ScriptPlayer.h"
@@ -34,10 +34,7 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         out << '\n';
     });
     SceneHandles handles = BuildScene(*engine, options.engine.dataFolder);
-    if (handles.menuStateMachine) {
-        handles.menuStateMachine->onTriggerSet.push_back([&out](const std::string& name) { out << "event trigger " << name << '\n'; });
-        handles.menuStateMachine->onStateEnter.push_back([&out](const std::string& name) { out << "event enter " << name << '\n'; });
-    }
+    PrintMenuEvents(handles, out);
     ScriptPlayer player(script.commands, handles, out);
     while (player.BeforeFrame(*engine)) engine->Step(player.frameTime());
     engine.reset();

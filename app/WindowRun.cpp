@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DriverReports.h"
 #include "app/DriverScript.h"
 #include "app/SceneBuilder.h"
 #include "app/ScriptPlayer.h"
@@ -48,10 +49,7 @@ int RunWindow(const WindowOptions& options) {
     std::unique_ptr<ScriptPlayer> player;
     auto build = [&](Platform::Engine& engine) {
         const SceneHandles handles = BuildScene(engine, desktop.dataFolder);
-        if (handles.menuStateMachine) {
-            handles.menuStateMachine->onTriggerSet.push_back([](const std::string& name) { std::cout << "event trigger " << name << std::endl; });
-            handles.menuStateMachine->onStateEnter.push_back([](const std::string& name) { std::cout << "event enter " << name << std::endl; });
-        }
+        PrintMenuEvents(handles, std::cout);
         if (script) player = std::make_unique<ScriptPlayer>(script->commands, handles, std::cout);
     };
     Platform::Desktop::ScriptFn perFrame;
