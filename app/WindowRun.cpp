@@ -53,7 +53,11 @@ int RunWindow(const WindowOptions& options) {
         if (script) player = std::make_unique<ScriptPlayer>(script->commands, handles, std::cout);
     };
     Platform::Desktop::ScriptFn perFrame;
-    if (script) perFrame = [&](Platform::Engine& engine) { return player && player->BeforeFrame(engine); };
+    if (script)
+        perFrame = [&](Platform::Engine& engine) -> std::optional<float> {
+            if (!player || !player->BeforeFrame(engine)) return std::nullopt;
+            return player->frameTime();
+        };
     return Platform::Desktop::RunDesktop(desktop, build, perFrame);
 }
 

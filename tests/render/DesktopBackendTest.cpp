@@ -134,20 +134,25 @@ TEST_F(DesktopBackendTest, AScreenshotRunPlaysTheScriptThenWritesThePicture) {
     bool built = false;
     int calls = 0;
     std::uint64_t framesAtEnd = 0;
+    double timeAtEnd = 0.0;
     const int status = RunDesktop(
         options,
         [&](Platform::Engine& engine) {
             built = true;
             AddCamera(engine);
         },
-        [&](Platform::Engine& engine) {
+        [&](Platform::Engine& engine) -> std::optional<float> {
             framesAtEnd = engine.time().frameCount;
-            return ++calls <= 5;
+            timeAtEnd = engine.time().time;
+            if (++calls > 5) return std::nullopt;
+            return 0.25f;
         });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(built);
     EXPECT_EQ(calls, 6);
     EXPECT_EQ(framesAtEnd, 5u);
+    // The script's frame times, not the machine's: the fifth 0.25 s frame began at 1 s.
+    EXPECT_NEAR(timeAtEnd, 1.0, 1e-6);
     EXPECT_EQ(PngSize(options.screenshotPath), std::make_pair(180, 320));
 }
 

@@ -165,8 +165,11 @@ int RunScreenshot(const DesktopOptions& options, const SceneBuilderFn& build, co
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
     for (int frame = 0;; ++frame) {
-        if (perFrame ? !perFrame(*engine) : frame >= 60) break;
-        engine->Step(kFixedFrame);
+        std::optional<float> dt = kFixedFrame;
+        if (perFrame) dt = perFrame(*engine);
+        else if (frame >= 60) dt.reset();
+        if (!dt) break;
+        engine->Step(*dt);
         if (engine->device().quitRequested()) break;
     }
     return RenderOffscreen(*engine, options.width, options.height, options.screenshotPath) ? 0 : 1;
@@ -259,9 +262,11 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
             while (!glfwWindowShouldClose(window)) {
                 glfwPollEvents();
                 input.BeforeStep();
-                if (perFrame && !perFrame(*engine)) break;
+                std::optional<float> scripted;
+                if (perFrame && !(scripted = perFrame(*engine))) break;
                 const double now = glfwGetTime();
-                const float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+                float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+                if (scripted) dt = *scripted;
                 first = false;
                 last = now;
                 glfwGetFramebufferSize(window, &fbWidth, &fbHeight);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -27,12 +28,14 @@ struct DesktopOptions {
 };
 
 using SceneBuilderFn = std::function<void(Platform::Engine&)>;
-// Called once per frame before Step; return false to quit.
-using ScriptFn = std::function<bool(Platform::Engine&)>;
+// Called once per frame before Step: the duration of the coming frame, or nothing to stop. A scripted
+// run steps the script's own frame times, not the wall clock's, so it plays the same however fast the
+// machine draws.
+using ScriptFn = std::function<std::optional<float>(Platform::Engine&)>;
 
 // Windowed: runs until the window closes, the game quits or `perFrame` says stop. With a screenshot path:
-// steps fixed 1/60 s frames while `perFrame` asks for more (one second of frames without it), then
-// writes the picture. 0 on success.
+// steps `perFrame`'s frames (one second of 1/60 s frames without it), then writes the picture.
+// 0 on success.
 int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame);
 
 // Draws the engine's current scene once into an offscreen `width` x `height` picture and writes it as PNG.
