@@ -43,6 +43,8 @@ int RunWindow(const WindowOptions& options) {
     desktop.storePath = options.driver.engine.storePath;
     desktop.version = options.driver.engine.version;
     desktop.seed = options.driver.engine.seed;
+    desktop.platform = options.driver.engine.platform;
+    desktop.systemLanguage = options.driver.engine.systemLanguage;
     desktop.screenshotPath = options.screenshotPath;
     desktop.width = options.width;
     desktop.height = options.height;

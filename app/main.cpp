@@ -24,10 +24,10 @@ plays itself in the window and the app quits at its end.
 options:
   --data DIR               the data folder (default: the project's data)
   --store PATH             the persistent store file (default: the user's own store)
-  --platform NAME          android, ios, web or other (default other; headless only)
+  --platform NAME          android, ios, web or other (default other)
   --device-language NAME   English, German, Russian, Ukrainian, Belarusian, French, Italian,
                            Spanish, Portuguese, Turkish, Japanese, ..., Unknown
-                           (default: the machine's locale; headless only)
+                           (default: the machine's locale)
   --version TEXT           the application's version text
   --seed N                 seed of the random generator (default 1)
   --screen WxH             screen size in pixels (default 1080x1920 headless,

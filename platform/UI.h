@@ -61,6 +61,8 @@ public:
     float velocity = 0.0f;  // normalised units per second
     float decelerationRate = 0.135f;
     bool inertia = true;
+    float wheelStep = 120.0f;  // content pixels one notch of a mouse wheel moves
+
     bool dragging = false;
     Event onValueChanged;
 

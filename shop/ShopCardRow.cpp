@@ -14,7 +14,7 @@ void ShopCardRow::Arrange() {
         Platform::LogError("ShopCardRow on \"" + gameObject().name + "\" needs a RectLayout");
         return;
     }
-    const Platform::GameObject* parent = gameObject().parent();
+    Platform::GameObject* parent = gameObject().parent();
     const auto* view = parent ? parent->GetComponent<Platform::RectLayout>() : nullptr;
     const float viewWidth = view ? view->size.x : own->size.x;
 
@@ -28,6 +28,9 @@ void ShopCardRow::Arrange() {
     }
     // The widest card sets the stride, so that even spacing never lets two cards overlap.
     const float stride = cellWidth + spacing;
+    // A wheel notch moves on by one card, so that it snaps onto the next one.
+    if (parent)
+        if (auto* scroll = parent->GetComponent<Platform::ScrollView>()) scroll->wheelStep = stride;
     const float count = static_cast<float>(cells.size());
     own->size.x = viewWidth + std::max(0.0f, count - 1.0f) * stride;
     for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -88,6 +88,19 @@ TEST_F(DesktopBackendTest, TheEngineIsADesktopOneWithTheLocalesLanguageAndTheQui
     EXPECT_TRUE(engine->device().quitRequested());
 }
 
+TEST_F(DesktopBackendTest, APlatformAndLanguageGivenForTheWindowOverrideTheDesktopsOwn) {
+    setenv("LC_ALL", "", 1);
+    setenv("LC_MESSAGES", "", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    DesktopOptions options = Options();
+    options.platform = Platform::RuntimePlatform::Android;
+    options.systemLanguage = Platform::SystemLanguage::Japanese;
+    auto engine = CreateDesktopEngine(options, 720, 1280);
+    EXPECT_EQ(engine->device().platform, Platform::RuntimePlatform::Android);
+    EXPECT_TRUE(engine->device().isMobile);
+    EXPECT_EQ(engine->device().systemLanguage, Platform::SystemLanguage::Japanese);
+}
+
 TEST_F(DesktopBackendTest, SettingsPersistInTheStoreFile) {
     {
         auto engine = CreateDesktopEngine(Options(), 720, 1280);

@@ -275,6 +275,49 @@ TEST_F(RouterTest, DraggingAScrollViewMovesItAndClicksNothing) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(RouterTest, WheelNotchesHoldTheScrollViewThenLetItGoAtRest) {
+    GameObject& view = Box(*canvas, "View", {0.5f, 0.5f}, {}, {1080.0f, 900.0f});
+    auto& scroll = view.AddComponent<Platform::ScrollView>();
+    GameObject& content = Box(view, "Content", {0.5f, 0.5f}, {}, {2080.0f, 900.0f});
+    scroll.content = &content;
+    scroll.wheelStep = 250.0f;  // a quarter of the 1000 pixels of overflow
+    PointerRouter router(*engine);
+    const Vector2 over = Screen(540.0f, 960.0f);
+    auto step = [&] {
+        router.BeforeStep();
+        Frame();
+    };
+    step();
+    router.Wheel(over, 1.0f, fit);
+    router.Wheel(over, 1.0f, fit);
+    step();
+    EXPECT_TRUE(scroll.dragging);
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition, 0.5f, 1e-4f);
+    // Notches keep coming: still held, and they add up from where the last one aimed.
+    router.Wheel(over, -1.0f, fit);
+    step();
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition, 0.25f, 1e-4f);
+    for (int i = 1; i < PointerRouter::kWheelSettleFrames; ++i) step();
+    EXPECT_TRUE(scroll.dragging);
+    step();
+    EXPECT_FALSE(scroll.dragging);
+    EXPECT_EQ(scroll.velocity, 0.0f);
+    // Past the end it stops at the end.
+    router.Wheel(over, -10.0f, fit);
+    step();
+    EXPECT_EQ(scroll.horizontalNormalizedPosition, 0.0f);
+    // A press lets a held wheel go; while it lasts, and outside the view, the wheel does nothing.
+    router.Press(over, fit);
+    EXPECT_FALSE(scroll.dragging);
+    router.Wheel(over, 2.0f, fit);
+    step();
+    router.Release(over, fit);
+    router.Wheel(Screen(540.0f, 100.0f), 2.0f, fit);
+    step();
+    EXPECT_EQ(scroll.horizontalNormalizedPosition, 0.0f);
+    EXPECT_FALSE(scroll.dragging);
+}
+
 TEST_F(RouterTest, InAWideWindowAClickFindsTheButtonThroughTheLetterbox) {
     fit = CanvasFit::ForFramebuffer(1280, 720);
     int clicks = 0;

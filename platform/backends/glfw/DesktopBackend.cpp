@@ -62,6 +62,9 @@ public:
         glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action);
         });
+        glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
+        });
         glfwSetWindowPosCallback(window, [](GLFWwindow* w, int x, int y) {
             auto* self = static_cast<WindowInput*>(glfwGetWindowUserPointer(w));
             if (self->shake_.AddPosition(x, y, glfwGetTime())) self->joltPending_ = true;
@@ -115,6 +118,8 @@ private:
     void OnCursor(double x, double y) {
         if (held_) router_.Move(ToFramebuffer(x, y), Fit());
     }
+    // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
+    void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
     void OnKey(int key, int action) {
         if (action != GLFW_PRESS) return;
         switch (key) {
@@ -183,9 +188,9 @@ std::unique_ptr<Engine> CreateDesktopEngine(const DesktopOptions& options, int s
     const std::string storePath = options.storePath.empty() ? Headless::UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    config.platform = RuntimePlatform::Other;
-    config.isMobile = false;
-    config.systemLanguage = SystemLanguageFromEnvironment();
+    config.platform = options.platform;
+    config.isMobile = options.platform == RuntimePlatform::Android || options.platform == RuntimePlatform::IPhonePlayer;
+    config.systemLanguage = options.systemLanguage.value_or(SystemLanguageFromEnvironment());
     if (!options.version.empty()) config.version = options.version;
     config.seed = options.seed;
     config.screen.width = std::max(screenWidth, 1);

@@ -22,6 +22,9 @@ struct DesktopOptions {
     std::string storePath;  // empty: $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db
     std::string version;
     std::uint32_t seed = 1;
+    // What the game is told it runs on: another platform's links and rules can be tried on a desktop.
+    RuntimePlatform platform = RuntimePlatform::Other;
+    std::optional<SystemLanguage> systemLanguage;  // nothing: the machine's locale
     std::string screenshotPath;  // non-empty: offscreen EGL, no window
     int width = 720;
     int height = 1280;

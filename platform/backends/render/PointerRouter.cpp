@@ -1,6 +1,7 @@
 // Pointer routing between the interface and the world.
 #include "platform/backends/render/PointerRouter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -15,8 +16,17 @@ Vector2 PointerRouter::ToScreen(Vector2 framebuffer, const CanvasFit& fit) const
             framebuffer.y * static_cast<float>(screen.height) / static_cast<float>(fit.height)};
 }
 
+float PointerRouter::Overflow(const UiHit& hit, float* scale) const {
+    const UiNode& view = nodes_[static_cast<std::size_t>(hit.scrollNode)];
+    const auto* content = hit.scroll->content ? hit.scroll->content->GetComponent<RectLayout>() : nullptr;
+    const float contentWidth = content ? content->size.x * std::fabs(view.scale.x) : view.rect.width;
+    if (scale) *scale = std::fabs(view.scale.x);
+    return contentWidth - view.rect.width;
+}
+
 void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
     if (target_ != Target::None) return;  // a second button while one is held changes nothing
+    EndWheel();
     const Vector2 canvas = fit.ToCanvas(framebuffer);
     pressCanvas_ = lastCanvas_ = canvas;
     dragging_ = dragPending_ = false;
@@ -25,10 +35,7 @@ void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
     button_ = hit.button;
     scroll_ = hit.scroll;
     if (hit.scroll) {
-        const UiNode& view = nodes_[static_cast<std::size_t>(hit.scrollNode)];
-        const auto* content = hit.scroll->content ? hit.scroll->content->GetComponent<RectLayout>() : nullptr;
-        const float contentWidth = content ? content->size.x * std::fabs(view.scale.x) : view.rect.width;
-        scrollOverflow_ = contentWidth - view.rect.width;
+        scrollOverflow_ = Overflow(hit);
         scrollStart_ = hit.scroll->horizontalNormalizedPosition;
     }
     if (hit.button) {
@@ -69,9 +76,53 @@ void PointerRouter::Move(Vector2 framebuffer, const CanvasFit& fit) {
 }
 
 void PointerRouter::BeforeStep() {
+    StepWheel();
     if (!dragPending_) return;
     dragPending_ = false;
     if (ScrollView* scroll = scroll_.get()) scroll->DragTo(dragPosition_);
+}
+
+void PointerRouter::Wheel(Vector2 framebuffer, float notches, const CanvasFit& fit) {
+    if (target_ != Target::None || notches == 0.0f || !std::isfinite(notches)) return;
+    ComputeUiLayout(engine_.scene(), nodes_);
+    const UiHit hit = HitTest(nodes_, fit.ToCanvas(framebuffer));
+    if (!hit.scroll) return;
+    float scale = 1.0f;
+    const float overflow = Overflow(hit, &scale);
+    if (overflow <= 0.0f) return;
+    if (wheelScroll_.get() != hit.scroll) {
+        EndWheel();
+        wheelScroll_ = hit.scroll;
+        wheelTarget_ = hit.scroll->horizontalNormalizedPosition;
+    }
+    wheelTarget_ = std::clamp(wheelTarget_ + notches * hit.scroll->wheelStep * scale / overflow, 0.0f, 1.0f);
+    wheelMoved_ = true;
+}
+
+void PointerRouter::StepWheel() {
+    ScrollView* scroll = wheelScroll_.get();
+    if (!scroll) return;
+    if (wheelMoved_) {
+        if (!wheelHolding_) scroll->BeginDrag();
+        wheelHolding_ = true;
+        wheelMoved_ = false;
+        wheelQuietFrames_ = 0;
+        scroll->DragTo(wheelTarget_);
+    } else if (++wheelQuietFrames_ >= kWheelSettleFrames) {
+        EndWheel();
+    }
+}
+
+void PointerRouter::EndWheel() {
+    ScrollView* scroll = wheelScroll_.get();
+    if (scroll && wheelHolding_) {
+        // A notch places the content; it does not fling it.
+        scroll->velocity = 0.0f;
+        scroll->EndDrag();
+    }
+    wheelScroll_ = nullptr;
+    wheelMoved_ = wheelHolding_ = false;
+    wheelQuietFrames_ = 0;
 }
 
 void PointerRouter::Release(Vector2 framebuffer, const CanvasFit& fit) {

@@ -27,12 +27,18 @@ public:
     static constexpr float kAxisPerCanvasPixel = 0.035f;
     // Movement (reference pixels) after which a press on a button inside a scroll view becomes a drag.
     static constexpr float kDragThreshold = 16.0f;
+    // Frames without a notch after which a wheel's scroll view is let go.
+    static constexpr int kWheelSettleFrames = 6;
 
     explicit PointerRouter(Engine& engine) : engine_(engine) {}
 
     void Press(Vector2 framebuffer, const CanvasFit& fit);
     void Move(Vector2 framebuffer, const CanvasFit& fit);
     void Release(Vector2 framebuffer, const CanvasFit& fit);
+    // Wheel notches over a scroll view (positive: on towards the content's end). The view is held as
+    // in a drag while notches come, and let go a few frames after the last, so that what snaps on
+    // release snaps once.
+    void Wheel(Vector2 framebuffer, float notches, const CanvasFit& fit);
     // Hands a drag's latest position to its scroll view; once a frame, before the engine steps, so
     // that the view's velocity is measured over a whole frame.
     void BeforeStep();
@@ -42,6 +48,10 @@ public:
 private:
     Vector2 ToScreen(Vector2 framebuffer, const CanvasFit& fit) const;
     void StartDrag();
+    // Content width beyond the view, in canvas pixels, and the view's scale on the canvas.
+    float Overflow(const UiHit& hit, float* scale = nullptr) const;
+    void StepWheel();
+    void EndWheel();
 
     Engine& engine_;
     Target target_ = Target::None;
@@ -55,6 +65,11 @@ private:
     bool dragPending_ = false;
     float dragPosition_ = 0.0f;
     std::vector<UiNode> nodes_;
+    ComponentRef<ScrollView> wheelScroll_;
+    float wheelTarget_ = 0.0f;
+    bool wheelMoved_ = false;
+    bool wheelHolding_ = false;
+    int wheelQuietFrames_ = 0;
 };
 
 }  // namespace Platform::Render

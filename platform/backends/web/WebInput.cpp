@@ -90,6 +90,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
     return EM_TRUE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* userData) {
+    const float notches = Platform::Web::WebInput::WheelNotches(e->deltaX, e->deltaY, e->deltaMode);
+    Of(userData).Wheel(static_cast<double>(e->mouse.targetX), static_cast<double>(e->mouse.targetY), notches);
+    // Taken: the page itself never scrolls under the canvas.
+    return EM_TRUE;
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
     if (std::strcmp(e->key, "Escape") != 0 || e->repeat) return EM_FALSE;
     Of(userData).BackKey();
@@ -121,6 +128,12 @@ Vector2 WebInput::ToFramebuffer(double cssX, double cssY, double cssWidth, doubl
     return {static_cast<float>(cssX * sx), static_cast<float>(height - cssY * sy)};
 }
 
+float WebInput::WheelNotches(double deltaX, double deltaY, unsigned long deltaMode) {
+    const double perNotch = deltaMode == 0 ? 100.0 : deltaMode == 1 ? 3.0 : 1.0;
+    const double notches = (deltaX + deltaY) / perNotch;
+    return std::isfinite(notches) ? static_cast<float>(notches) : 0.0f;
+}
+
 Vector2 WebInput::Framebuffer(double cssX, double cssY) const {
     if (cssX < 0.0 && cssY < 0.0) return last_;
     double cssWidth = 0.0, cssHeight = 0.0;
@@ -143,6 +156,7 @@ void WebInput::Attach(const char* canvasSelector) {
     emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(canvas_, this, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_wheel_callback(canvas_, this, EM_TRUE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyDown);
     emscripten_set_devicemotion_callback(this, EM_FALSE, OnMotion);
     lumora_ask_motion_permission_on_first_tap();
@@ -165,6 +179,11 @@ void WebInput::Release(double cssX, double cssY) {
     last_ = Framebuffer(cssX, cssY);
     pressActive_ = false;
     router_.Release(last_, Fit());
+}
+
+void WebInput::Wheel(double cssX, double cssY, float notches) {
+    if (pressActive_) return;
+    router_.Wheel(Framebuffer(cssX, cssY), notches, Fit());
 }
 
 void WebInput::BackKey() {

@@ -29,11 +29,15 @@ public:
     static Vector3 AccelerationFromDeviceMotion(double x, double y, double z);
     // Page coordinates (CSS pixels from the canvas's top left) into drawing-buffer pixels (bottom left).
     static Vector2 ToFramebuffer(double cssX, double cssY, double cssWidth, double cssHeight, int width, int height);
+    // A wheel event's deltas (DOM_DELTA_PIXEL, _LINE or _PAGE) as notches of a desktop wheel, whose
+    // one notch browsers report as about 100 pixels or 3 lines; positive: on towards the end.
+    static float WheelNotches(double deltaX, double deltaY, unsigned long deltaMode);
 
     // Used by the browser callbacks.
     void Press(double cssX, double cssY);
     void Move(double cssX, double cssY);
     void Release(double cssX, double cssY);
+    void Wheel(double cssX, double cssY, float notches);
     void BackKey();
     void Motion(double x, double y, double z);
     long activeTouch = -1;

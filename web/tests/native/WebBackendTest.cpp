@@ -1,6 +1,7 @@
 // The browser backend's own arithmetic: which browsers count as mobile, frame time clamping, the
 // drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and the gain
 // a source plays at through its mixer groups.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,24 @@ TEST(WebInput, PageCoordinatesBecomeFramebufferPixelsFromTheBottom) {
     const auto nearBottom = WebInput::ToFramebuffer(10, 630, 360, 640, 720, 1280);
     EXPECT_FLOAT_EQ(nearBottom.x, 20.0f);
     EXPECT_FLOAT_EQ(nearBottom.y, 20.0f);
+}
+
+TEST(WebInput, WheelDeltasBecomeNotchesInEveryDeltaMode) {
+    struct Case {
+        double dx, dy;
+        unsigned long mode;
+        float notches;
+    };
+    const Case cases[] = {
+        {0.0, 100.0, 0, 1.0f},   // a wheel notch down, in pixels
+        {0.0, -300.0, 0, -3.0f}, // three up
+        {25.0, 0.0, 0, 0.25f},   // part of a touchpad sweep
+        {0.0, 3.0, 1, 1.0f},     // in lines
+        {0.0, -1.0, 2, -1.0f},   // in pages
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(WebInput::WheelNotches(c.dx, c.dy, c.mode), c.notches) << c.dx << "," << c.dy << " mode " << c.mode;
+    EXPECT_EQ(WebInput::WheelNotches(std::numeric_limits<double>::infinity(), 0.0, 0), 0.0f);
 }
 
 TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
