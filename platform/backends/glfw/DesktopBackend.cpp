@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/backends/glfw/AudioOutput.h"
+#include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
 #include "platform/backends/glfw/WindowShake.h"
@@ -253,6 +254,14 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
     {
         auto engine = CreateDesktopEngine(options, fbWidth, fbHeight);
         PrintLogAndEvents(*engine);
+        // A player's links go to the browser; a scripted run stays on this machine.
+        if (!perFrame) {
+            engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
+                if (kind != "open-url") return;
+                std::string error;
+                if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
+            });
+        }
         Render::Renderer renderer;
         std::string error;
         if (!renderer.Initialize({}, &error)) {

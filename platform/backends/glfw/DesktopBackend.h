@@ -4,7 +4,8 @@
 //
 // Input: the left mouse button is the pointer (interface buttons are clicked, scroll views dragged,
 // everything else reaches the world); Escape is the back key; S, or shaking the window quickly back
-// and forth, jolts the accelerometer for one frame.
+// and forth, jolts the accelerometer for one frame. Without a script, opened web addresses go to the
+// desktop's browser.
 #pragma once
 
 #include <cstdint>
