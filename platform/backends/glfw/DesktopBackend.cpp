@@ -7,18 +7,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
+#include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
 #include "platform/backends/glfw/WindowShake.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/PointerRouter.h"
 #include "platform/backends/render/Renderer.h"
+#include "platform/backends/render/SpriteAtlas.h"
 
 namespace Platform::Desktop {
 
@@ -158,11 +162,11 @@ GLFWwindow* OpenWindow(int width, int height) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
-    // Some drivers offer ES 3 only through the native context API, or without multisampling.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    // No samples on the surface: the renderer draws through its own multisampled target.
     glfwWindowHint(GLFW_SAMPLES, 0);
+    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
+    // Some drivers offer ES 3 only through the native context API.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
     return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
 }
 
@@ -232,6 +236,12 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
 }
 
 int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame) {
+    // The atlases are painted on another thread while the window, its context and the scene come up,
+    // so that the first frame finds them made (the future waits for them on every way out).
+    const auto atlases = std::async(std::launch::async, [] {
+        Render::SpriteAtlas::Shared();
+        Render::FontAtlas::Shared(Render::FontAtlas::kDefaultFontPath, nullptr);
+    });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
 
     glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
@@ -269,6 +279,8 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
             status = 1;
         } else {
             auto audio = AudioOutput::OpenDefault();
+            MultisampleTarget target;
+            bool multisampled = true;
             if (build) build(*engine);
             WindowInput input(window, *engine);
             double last = glfwGetTime();
@@ -291,8 +303,16 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
                 engine->Step(dt);
                 input.AfterStep();
                 if (engine->device().quitRequested()) break;
-                if (fbWidth > 0 && fbHeight > 0)
+                if (fbWidth > 0 && fbHeight > 0) {
+                    std::string why;
+                    if (multisampled && !target.Bind(fbWidth, fbHeight, &why)) {
+                        // Edges a little rougher, nothing else lost.
+                        engine->log().Error("Renderer: " + why + "; drawing without multisampling");
+                        multisampled = false;
+                    }
                     renderer.Render(engine->scene(), static_cast<float>(engine->time().time), fbWidth, fbHeight);
+                    if (multisampled) target.ResolveInto(0);
+                }
                 audio->Sync(*engine);
                 glfwSwapBuffers(window);
                 if (engine->time().frameCount == 1)

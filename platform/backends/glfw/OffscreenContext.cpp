@@ -52,20 +52,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     result->height_ = height;
     result->display_ = display;
     result->context_ = context;
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = maxSamples >= 4 ? 4 : 0;
-    glGenRenderbuffers(1, &result->colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, result->colour_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &result->depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, result->depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &result->framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, result->framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, result->colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, result->depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("incomplete framebuffer");
+    result->samples_ = std::make_unique<MultisampleTarget>();
+    std::string why;
+    if (!result->samples_->Bind(width, height, &why)) return fail(why);
     glGenRenderbuffers(1, &result->resolveColour_);
     glBindRenderbuffer(GL_RENDERBUFFER, result->resolveColour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -80,26 +69,22 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
 OffscreenContext::~OffscreenContext() {
     auto display = static_cast<EGLDisplay>(display_);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
-    GLuint framebuffers[] = {framebuffer_, resolveFramebuffer_};
-    glDeleteFramebuffers(2, framebuffers);
-    GLuint renderbuffers[] = {colour_, depth_, resolveColour_};
-    glDeleteRenderbuffers(3, renderbuffers);
+    samples_.reset();
+    glDeleteFramebuffers(1, &resolveFramebuffer_);
+    glDeleteRenderbuffers(1, &resolveColour_);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, static_cast<EGLContext>(context_));
 }
 
 void OffscreenContext::Bind() {
     eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    samples_->Bind(width_, height_);
 }
 
 std::vector<std::uint8_t> OffscreenContext::Read() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+    samples_->ResolveInto(resolveFramebuffer_);
     std::vector<std::uint8_t> pixels = Render::Renderer::ReadPixels(width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    samples_->Bind(width_, height_);
     return pixels;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/glfw/MultisampleTarget.h"
+
 namespace Platform::Desktop {
 
 class OffscreenContext {
@@ -30,7 +32,7 @@ private:
     int width_ = 0, height_ = 0;
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    std::unique_ptr<MultisampleTarget> samples_;
     unsigned resolveFramebuffer_ = 0, resolveColour_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -111,12 +112,14 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pi
         }
     }
     atlas->fallback_ = atlas->glyphs_.count(U'?') ? atlas->glyphs_[U'?'] : Glyph{};
+    atlas->levels_ = HalvedLevels(atlas->pixels_, atlas->width_, atlas->height_, 1);
     return atlas;
 }
 
 std::shared_ptr<const FontAtlas> FontAtlas::Shared(const std::string& fontPath, std::string* error) {
-    // Main thread only, like everything else that draws.
+    static std::mutex guard;
     static std::unordered_map<std::string, std::shared_ptr<const FontAtlas>> cache;
+    const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find(fontPath);
     if (it != cache.end()) return it->second;
     std::shared_ptr<const FontAtlas> atlas = Load(fontPath, 56.0f, error);

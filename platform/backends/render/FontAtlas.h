@@ -1,5 +1,5 @@
 // One font baked into a single-channel atlas with stb_truetype: Latin, Latin Extended-A and Cyrillic,
-// enough for every language the game offers. CPU only; the renderer uploads `pixels()`.
+// enough for every language the game offers. CPU only; the renderer uploads `pixels()` and its levels.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/backends/render/MipChain.h"
 
 namespace Platform::Render {
 
@@ -24,7 +26,7 @@ public:
     // missing or unreadable. A size whose glyphs do not fit the atlas is retried smaller, never
     // silently dropping glyphs.
     static std::unique_ptr<FontAtlas> Load(const std::string& fontPath, float pixelHeight, std::string* error);
-    // The same atlas for every caller of one process: baking takes a noticeable moment.
+    // The same atlas for every caller of one process, from any thread: baking takes a noticeable moment.
     static std::shared_ptr<const FontAtlas> Shared(const std::string& fontPath, std::string* error);
     // An atlas without glyphs, so that a missing font costs the text and nothing else.
     static std::shared_ptr<const FontAtlas> Empty();
@@ -41,6 +43,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<MipLevel>& smallerLevels() const { return levels_; }
 
     // The code point ranges baked (first, last inclusive).
     static const std::vector<std::pair<char32_t, char32_t>>& Ranges();
@@ -55,6 +58,7 @@ private:
     float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<MipLevel> levels_;
 };
 
 }  // namespace Platform::Render

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SphereMesh.h"
 
@@ -64,35 +65,17 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error) {
 
 // Uploads an atlas with its first mipmap levels, averaged here: a software GPU's own mipmap generation
 // took most of the start-up.
-GLuint UploadTexture(GLenum internalFormat, GLenum format, int channels, int width, int height,
-                     const std::uint8_t* pixels) {
-    // Beyond a few levels the padding between atlas entries is gone and neighbours would bleed.
-    constexpr int kLevels = 3;
+GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height, const std::uint8_t* pixels,
+                     const std::vector<MipLevel>& smaller) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    std::vector<std::uint8_t> previous(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
     int level = 0;
-    for (; level < kLevels && width > 1 && height > 1; ++level) {
-        const int w = width / 2, h = height / 2;
-        std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * h * channels);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < channels; ++c) {
-                    auto at = [&](int sx, int sy) {
-                        return static_cast<int>(previous[(static_cast<std::size_t>(sy) * width + sx) * channels + c]);
-                    };
-                    const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                    next[(static_cast<std::size_t>(y) * w + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
-                }
-        glTexImage2D(GL_TEXTURE_2D, level + 1, static_cast<GLint>(internalFormat), w, h, 0, format, GL_UNSIGNED_BYTE,
-                     next.data());
-        previous = std::move(next);
-        width = w;
-        height = h;
-    }
+    for (const MipLevel& m : smaller)
+        glTexImage2D(GL_TEXTURE_2D, ++level, static_cast<GLint>(internalFormat), m.width, m.height, 0, format,
+                     GL_UNSIGNED_BYTE, m.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -234,8 +217,10 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         font = FontAtlas::Empty();
     }
     auto sprites = SpriteAtlas::Shared();
-    gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, 4, sprites->width(), sprites->height(), sprites->pixels().data());
-    gpu->fontTexture = UploadTexture(GL_R8, GL_RED, 1, font->width(), font->height(), font->pixels().data());
+    gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
+                                       sprites->smallerLevels());
+    gpu->fontTexture = UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(),
+                                     font->smallerLevels());
     builder_ = std::make_unique<DrawListBuilder>(font, sprites);
     gpu_ = std::move(gpu);
     return true;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#ifndef __EMSCRIPTEN__
+#include <future>
+#endif
+#include <vector>
 
 namespace Platform::Render {
 
@@ -233,7 +237,6 @@ void PaintStars(Painter& p) {
 }  // namespace
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Shared() {
-    // Main thread only, like everything else that draws.
     static std::shared_ptr<const SpriteAtlas> atlas = [] {
         auto built = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
         built->Build();
@@ -246,25 +249,43 @@ void SpriteAtlas::Build() {
     width_ = kAtlasSize;
     height_ = kAtlasSize;
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    auto place = [this](const std::string& name, int x, int y, int w, int h, const std::function<void(Painter&)>& paint) {
-        Painter p(w, h);
-        paint(p);
-        p.CopyTo(pixels_, width_, x, y);
+    struct Entry {
+        const char* name;
+        int x, y, w, h;
+        std::function<void(Painter&)> paint;
+    };
+    const std::vector<Entry> entries = {
+        {"stars", 0, 0, 512, 512, PaintStars},
+        {"triangle", 512, 0, 256, 256, PaintTriangle},
+        {"icon_settings", 768, 0, 256, 256, PaintGear},
+        {"icon_shop", 512, 256, 256, 256, PaintBag},
+        {"badge_in_use", 768, 256, 256, 256, PaintBadge},
+        {"toggle_on", 0, 520, 256, 154, [](Painter& p) { PaintToggle(p, true); }},
+        {"toggle_off", 264, 520, 256, 154, [](Painter& p) { PaintToggle(p, false); }},
+        {"missing", 528, 520, 64, 64, PaintChecker},
+    };
+    // Each picture has its own region: they are painted side by side where the platform has threads.
+    auto paint = [this](const Entry& e) {
+        Painter p(e.w, e.h);
+        e.paint(p);
+        p.CopyTo(pixels_, width_, e.x, e.y);
+    };
+#ifdef __EMSCRIPTEN__
+    for (const Entry& e : entries) paint(e);
+#else
+    std::vector<std::future<void>> painting;
+    for (const Entry& e : entries) painting.push_back(std::async(std::launch::async, paint, std::cref(e)));
+    for (auto& done : painting) done.get();
+#endif
+    for (const Entry& e : entries) {
         SpriteInfo info;
         info.shape = SpriteShape::Texture;
         // Half a texel in, so that filtering never reaches the neighbour.
-        info.uv = {(x + 0.5f) / width_, (y + 0.5f) / height_, (w - 1.0f) / width_, (h - 1.0f) / height_};
+        info.uv = {(e.x + 0.5f) / width_, (e.y + 0.5f) / height_, (e.w - 1.0f) / width_, (e.h - 1.0f) / height_};
         info.known = true;
-        sprites_[name] = info;
-    };
-    place("stars", 0, 0, 512, 512, PaintStars);
-    place("triangle", 512, 0, 256, 256, PaintTriangle);
-    place("icon_settings", 768, 0, 256, 256, PaintGear);
-    place("icon_shop", 512, 256, 256, 256, PaintBag);
-    place("badge_in_use", 768, 256, 256, 256, PaintBadge);
-    place("toggle_on", 0, 520, 256, 154, [](Painter& p) { PaintToggle(p, true); });
-    place("toggle_off", 264, 520, 256, 154, [](Painter& p) { PaintToggle(p, false); });
-    place("missing", 528, 520, 64, 64, PaintChecker);
+        sprites_[e.name] = info;
+    }
+    levels_ = HalvedLevels(pixels_, width_, height_, 4);
 
     sprites_["white"] = {SpriteShape::RoundedRect, {}, 0.0f, true};
     sprites_["panel"] = {SpriteShape::Panel, {}, 56.0f, true};

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/RenderMath.h"
 
 namespace Platform::Render {
@@ -31,6 +32,7 @@ struct SpriteInfo {
 
 class SpriteAtlas {
 public:
+    // Painted on first use, from any thread (the desktop starts it while its window opens).
     static std::shared_ptr<const SpriteAtlas> Shared();
 
     // Always returns something drawable; `known` is false for names the atlas does not have.
@@ -38,6 +40,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA8, premultiplied, top row first
+    const std::vector<MipLevel>& smallerLevels() const { return levels_; }
     std::vector<std::string> Names() const;
 
 private:
@@ -45,6 +48,7 @@ private:
     void Build();
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<MipLevel> levels_;
     std::unordered_map<std::string, SpriteInfo> sprites_;
 };
 
