@@ -1,5 +1,5 @@
 # The renderer shared by the window backends, and the desktop backend (GLFW window, OpenGL ES 3,
-# OpenAL, EGL offscreen screenshots). Included from platform/CMakeLists.txt; paths are relative to
+# OpenAL through the voices shared with the web build, EGL offscreen screenshots). Included from platform/CMakeLists.txt; paths are relative to
 # this file so that it works from wherever it is included.
 set(LUMORA_BACKENDS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -20,7 +20,8 @@ if(NOT EMSCRIPTEN)
   find_package(OpenAL REQUIRED)
   target_link_libraries(lumora_render PUBLIC PkgConfig::LUMORA_GLES)
 
-  file(GLOB LUMORA_DESKTOP_SOURCES CONFIGURE_DEPENDS ${LUMORA_BACKENDS_DIR}/glfw/*.cpp)
+  file(GLOB LUMORA_DESKTOP_SOURCES CONFIGURE_DEPENDS ${LUMORA_BACKENDS_DIR}/glfw/*.cpp
+       ${LUMORA_BACKENDS_DIR}/openal/*.cpp)
   add_library(lumora_desktop STATIC ${LUMORA_DESKTOP_SOURCES})
   add_library(Lumora::desktop ALIAS lumora_desktop)
   target_compile_features(lumora_desktop PUBLIC cxx_std_20)

@@ -14,6 +14,7 @@ namespace RenderTest {
 namespace {
 
 using Platform::Desktop::AudioOutput;
+using Platform::OpenAl::Voices;
 
 constexpr int kRate = 48000;
 
@@ -96,11 +97,24 @@ TEST_F(AudioOutputTest, GainFollowsVolumeMuteAndTheGroupChain) {
         effects->mute = c.groupMute;
         master->volume = c.masterVolume;
         master->mute = c.masterMute;
-        EXPECT_FLOAT_EQ(AudioOutput::EffectiveGain(*source, engine->audioMixer()), c.gain)
+        EXPECT_FLOAT_EQ(Voices::EffectiveGain(*source, engine->audioMixer()), c.gain)
             << c.volume << " " << c.mute << " " << c.groupVolume << " " << c.masterVolume;
     }
     source->outputAudioMixerGroup = nullptr;
-    EXPECT_FLOAT_EQ(AudioOutput::EffectiveGain(*source, engine->audioMixer()), 0.8f);
+    EXPECT_FLOAT_EQ(Voices::EffectiveGain(*source, engine->audioMixer()), 0.8f);
+    // A group that only shares the beginning of the path is no parent; and nothing plays above full.
+    auto& loud = engine->audioMixer().AddGroup("Master/SFXLoud");
+    loud.volume = 0.1f;
+    master->volume = 0.5f;
+    master->mute = false;
+    effects->volume = 1.0f;
+    effects->mute = false;
+    source->mute = false;
+    source->outputAudioMixerGroup = effects;
+    EXPECT_FLOAT_EQ(Voices::EffectiveGain(*source, engine->audioMixer()), 0.4f);
+    source->volume = 3.0f;
+    master->volume = 1.0f;
+    EXPECT_FLOAT_EQ(Voices::EffectiveGain(*source, engine->audioMixer()), 1.0f);
 }
 
 TEST_F(AudioOutputTest, AMutedGroupIsSilentAndComesBack) {

@@ -1,21 +1,14 @@
-// Plays the scene's audio sources through OpenAL: each active, enabled AudioSource gets a voice that
-// follows its clip, volume (times its mixer group's and the group's parents'), mute, loop, pause and
-// stop, and restarts whenever the source starts its sound again. Without a sound device everything
-// stays silent and the game plays on.
+// The desktop's OpenAL device, playing the scene's audio sources through the voices that the web
+// build shares. Without a sound device everything stays silent and the game plays on.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/backends/openal/OpenAlVoices.h"
 
 namespace Platform {
-class AudioClip;
-class AudioMixer;
-class AudioMixerGroup;
-class AudioSource;
 class Engine;
 }  // namespace Platform
 
@@ -36,27 +29,15 @@ public:
     void Sync(Engine& engine);
     // Loopback devices only: renders the next `frames` samples.
     std::vector<float> Render(int frames);
-    std::size_t voiceCount() const { return voices_.size(); }
-
-    // The gain a source plays at: its volume, zero when muted, times its group's chain.
-    static float EffectiveGain(const AudioSource& source, const AudioMixer& mixer);
+    std::size_t voiceCount() const { return voices_ ? voices_->count() : 0; }
 
 private:
     AudioOutput() = default;
-    struct Voice {
-        ComponentRef<AudioSource> source;
-        unsigned alSource = 0;
-        const AudioClip* clip = nullptr;
-        unsigned playId = 0;
-        bool seen = false;
-    };
-    unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
 
     void* device_ = nullptr;
     void* context_ = nullptr;
     bool loopback_ = false;
-    std::map<const AudioSource*, Voice> voices_;
-    std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, unsigned>> buffers_;
+    std::unique_ptr<OpenAl::Voices> voices_;  // made and dropped with the context current
 };
 
 }  // namespace Platform::Desktop

@@ -1,15 +1,12 @@
 // The browser backend's own arithmetic: which browsers count as mobile, frame time clamping, the
-// drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and the gain
-// a source plays at through its mixer groups.
-#include <limits>
+// drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and wheel
+// deltas into notches.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebBackend.h"
 #include "platform/backends/web/WebInput.h"
 
@@ -117,36 +114,6 @@ TEST(WebInput, WheelDeltasBecomeNotchesInEveryDeltaMode) {
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(WebInput::WheelNotches(c.dx, c.dy, c.mode), c.notches) << c.dx << "," << c.dy << " mode " << c.mode;
     EXPECT_EQ(WebInput::WheelNotches(std::numeric_limits<double>::infinity(), 0.0, 0), 0.0f);
-}
-
-TEST(WebAudio, GainMultipliesTheGroupsOnTheSourcesPath) {
-    auto engine = Platform::Headless::CreateEngine({});
-    auto& mixer = engine->audioMixer();
-    auto& master = mixer.AddGroup("Master");
-    auto& music = mixer.AddGroup("Master/Music");
-    auto& sfx = mixer.AddGroup("Master/SFX");
-    auto& effects = mixer.AddGroup("Master/SFXLoud"); // shares a prefix with Master/SFX, not a parent of it
-    auto& object = engine->scene().CreateObject("Speaker");
-    auto& source = object.AddComponent<Platform::AudioSource>();
-    source.volume = 0.8f;
-    master.volume = 0.5f;
-    music.volume = 0.5f;
-    effects.volume = 0.1f;
-
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.8f); // no group
-    source.outputAudioMixerGroup = &music;
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.2f);
-    source.outputAudioMixerGroup = &sfx;
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.4f);
-    master.mute = true;
-    EXPECT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.0f);
-    master.mute = false;
-    source.mute = true;
-    EXPECT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 0.0f);
-    source.mute = false;
-    source.volume = 3.0f;
-    master.volume = 1.0f;
-    EXPECT_FLOAT_EQ(Platform::Web::WebAudio::EffectiveGain(source, mixer), 1.0f); // never louder than full
 }
 
 } // namespace
