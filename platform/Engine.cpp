@@ -20,7 +20,7 @@ std::unique_ptr<KeyValueStore> OrMemory(std::unique_ptr<KeyValueStore> store) {
 Engine::Engine(EngineConfig config)
     : store_(OrMemory(std::move(config.store))),
       resources_(config.dataFolder + "/Resources"),
-      rawAssets_(config.dataFolder + "/RawAssets"),
+      rawAssets_(config.rawAssetsFolder.empty() ? config.dataFolder + "/RawAssets" : config.rawAssetsFolder),
       device_(events_),
       ads_(events_),
       random_(config.seed),

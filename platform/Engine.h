@@ -42,6 +42,7 @@ struct Screen {
 
 struct EngineConfig {
     std::string dataFolder = "data";  // holds Resources/ and RawAssets/
+    std::string rawAssetsFolder;      // empty: dataFolder/RawAssets; on the web, an address
     std::unique_ptr<KeyValueStore> store;  // a MemoryStore when empty
     RuntimePlatform platform = RuntimePlatform::Other;
     bool isMobile = false;

@@ -84,7 +84,10 @@ std::optional<std::string> RawAssets::ReadAllText(const std::string& path) const
 
 std::shared_ptr<WebRequest> RawAssets::Get(const std::string& url) {
     auto request = std::make_shared<WebRequest>(url);
-    pending_.push_back(request);
+    if (fetcher_)
+        fetcher_(request);
+    else
+        pending_.push_back(request);
     return request;
 }
 

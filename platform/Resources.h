@@ -1,6 +1,7 @@
 // Read-only resources by path without extension, and the raw-asset folder shipped unprocessed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,14 +73,20 @@ public:
     static std::string PathJoin(std::string_view a, std::string_view b);
     bool FileExists(const std::string& path) const;
     std::optional<std::string> ReadAllText(const std::string& path) const;
-    // Starts a request; the engine completes it at the start of the next frame.
+    // Starts a request; the engine completes it at the start of the next frame, or the fetcher when
+    // there is one.
     std::shared_ptr<WebRequest> Get(const std::string& url);
+    // Where the folder lies behind a web address, the backend fetches the files itself: it is handed
+    // each request and completes it when the answer comes.
+    using Fetcher = std::function<void(std::shared_ptr<WebRequest>)>;
+    void SetFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
     // Called by the engine once a frame.
     void CompletePending();
 
 private:
     std::string folder_;
     std::vector<std::shared_ptr<WebRequest>> pending_;
+    Fetcher fetcher_;
 };
 
 }  // namespace Platform

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Assembles the served folder of the browser build: our page, manifest, icons, the offline worker
-(with the file list and a content version filled in) and the compiled lumora.{js,wasm,data}.
+(with the file list and a content version filled in), the compiled lumora.{js,wasm,data} and the
+raw assets (the language files), which the game fetches from RawAssets/ beside the page.
 
-Usage: make_site.py --web WEB_DIR --build BUILD_DIR --out SITE_DIR
+Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --out SITE_DIR
 """
 import argparse
 import hashlib
@@ -21,6 +22,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True, type=Path)
     parser.add_argument("--build", required=True, type=Path)
+    parser.add_argument("--data", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
@@ -32,7 +34,11 @@ def main():
         subprocess.run([sys.executable, str(painter), str(icon_dir)], check=True)
 
     sources = [(args.web / f, f) for f in PAGE_FILES] + [(args.build / f, f) for f in BUILD_FILES] + \
-              [(icon_dir / f, f) for f in ICONS]
+              [(icon_dir / f, f) for f in ICONS] + \
+              [(f, "RawAssets/" + f.name) for f in sorted((args.data / "RawAssets").glob("*.json"))]
+    # A language file removed from data/ must not linger in the site.
+    shutil.rmtree(args.out / "RawAssets", ignore_errors=True)
+    (args.out / "RawAssets").mkdir()
     digest = hashlib.sha256()
     for source, name in sources:
         if not source.exists():

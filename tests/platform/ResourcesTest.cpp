@@ -100,5 +100,19 @@ TEST_F(ResourcesTest, RequestCompletesOnTheNextFrameWithTheTextOrAnError) {
     EXPECT_EQ(missing->text(), "");
 }
 
+TEST_F(ResourcesTest, AFetcherTakesTheRequestsAndTheFramesLeaveThemToIt) {
+    auto& raw = engine->rawAssets();
+    std::vector<std::shared_ptr<Platform::WebRequest>> handed;
+    raw.SetFetcher([&handed](std::shared_ptr<Platform::WebRequest> request) { handed.push_back(std::move(request)); });
+    auto request = raw.Get("RawAssets/localizedText_ENGLISH.json");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], request);
+    Frames(2);
+    EXPECT_FALSE(request->isDone()) << "only the fetcher completes it";
+    handed[0]->Complete("{}", "");
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), "{}");
+}
+
 }  // namespace
 }  // namespace PlatformTest

@@ -46,7 +46,9 @@ try {
               (total <= budget ? "within" : "OVER"));
 
   // The offline worker then fetches the rest of the site (manifest, larger icons) in the background.
-  const site = readdirSync(siteDir).reduce((n, f) => n + gzipSize(path.join(siteDir, f)), 0);
+  const site = readdirSync(siteDir, {recursive: true, withFileTypes: true})
+                   .filter((entry) => entry.isFile())
+                   .reduce((n, entry) => n + gzipSize(path.join(entry.parentPath ?? entry.path, entry.name)), 0);
   console.log(`  the whole site, with what the offline worker caches afterwards: ${(site / 1024).toFixed(1)} KiB gz`);
 
   times.sort((a, b) => a - b);

@@ -243,6 +243,39 @@ describe("stored settings", () => {
   });
 });
 
+describe("language files", () => {
+  test("the language file is fetched from beside the page and its texts are shown", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true, locale: "de-DE"});
+    try {
+      const requested = [];
+      context.on("request", (r) => requested.push(new URL(r.url()).pathname));
+      const {page, problems} = await openGame(browser, server.url, {context});
+      await dismissTutorial(page);
+      await waitForGame(page);
+      assert.ok(requested.includes("/RawAssets/localizedText_GERMAN.json"), requested.join(" "));
+      assert.match(await state(page), /language=GERMAN .*answer="Stell eine Frage"$/);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a language file the server cannot give is reported and the game plays on", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      await context.route("**/RawAssets/*", (route) => route.fulfill({status: 404, body: "gone"}));
+      const {page, problems} = await openGame(browser, server.url, {context});
+      await dismissTutorial(page);
+      const first = answerOf(await state(page));
+      await tapBall(page);
+      await waitForNewAnswer(page, first);
+      assert.ok(problems.some((p) => p.includes("through the web request")), problems.join("\n"));
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("without WebGL 2", () => {
   test("the page says so and does not load the game", async () => {
     const bare = await launchBrowser(["--disable-webgl2"]);

@@ -4,10 +4,12 @@
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/wget.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -90,6 +92,23 @@ EM_JS(void, lumora_notify_quit, (), {
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 // clang-format on
 
+// The raw-asset folder is an address beside the page: each request is fetched over HTTP (or from the
+// offline cache) and completes when the answer arrives, a frame or more later.
+void FetchRawAsset(std::shared_ptr<Platform::WebRequest> request) {
+    using Held = std::shared_ptr<Platform::WebRequest>;
+    auto* held = new Held(std::move(request));
+    emscripten_async_wget_data(
+        (*held)->url().c_str(), held,
+        [](void* arg, void* data, int size) {
+            const std::unique_ptr<Held> request(static_cast<Held*>(arg));
+            (*request)->Complete(std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)), {});
+        },
+        [](void* arg) {
+            const std::unique_ptr<Held> request(static_cast<Held*>(arg));
+            (*request)->Complete({}, "the address could not be fetched");
+        });
+}
+
 } // namespace
 
 namespace Platform::Web {
@@ -116,6 +135,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
     std::string storeProblems;
     EngineConfig config;
     config.dataFolder = options.dataFolder;
+    config.rawAssetsFolder = options.rawAssetsAddress;
     config.store = LocalStorageStore::Load(&storeProblems);
     config.platform = RuntimePlatform::WebGLPlayer;
     config.isMobile = IsMobileUserAgent(TakeString(lumora_browser_user_agent()), lumora_browser_max_touch_points());
@@ -139,6 +159,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
         else if (kind == "open-url")
             lumora_open_url(detail.c_str());
     });
+    engine->rawAssets().SetFetcher(FetchRawAsset);
     Headless::RegisterQuitPlugin(*engine);
     return engine;
 }

@@ -20,6 +20,8 @@ namespace Platform::Web {
 
 struct Options {
     std::string dataFolder = "/data";
+    // The raw assets (the language files) are not in the preloaded package but beside the page.
+    std::string rawAssetsAddress = "RawAssets";
     std::string version = "1.0.0";
     // 0: a new seed each visit.
     std::uint32_t seed = 0;

@@ -19,7 +19,8 @@ import sys
 import wave
 from pathlib import Path
 
-DATA_FOLDERS = ["RawAssets", "Scene", "Shop", "Resources/Settings"]
+# The raw assets (the language files) are served beside the page and fetched when needed.
+DATA_FOLDERS = ["Scene", "Shop", "Resources/Settings"]
 MUSIC = ["MistyPads", "MoonArpeggio", "StarBells"]
 FONT_RANGES = "U+20-7E,U+A0-FF,U+100-17F,U+400-45F,U+2010-2026,U+FFFD"
 
