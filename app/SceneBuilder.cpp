@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/RevealChime.h"
 #include "app/SceneData.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
@@ -186,6 +187,7 @@ struct Builder {
         appear.animateAppear = true;
         appear.appearZoneLength = 0.35f;
 
+        ball.AddComponent<RevealChime>();
         auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
         player.ballCollider = &collider;
         player.ballRigidbody = &body;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
 #include "core/PrefsCenter.h"
 #include "localization/LocalizationAgent.h"
 #include "platform/GameObject.h"
@@ -60,7 +59,6 @@ void BallShopCard::OnButtonUse() {
     const bool wasInUse = isUnlocked && isInUse;
     isUnlocked = true;
     isInUse = true;
-    if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("SkinChosen");
     if (BallsContentHolder::Instance) BallsContentHolder::Instance->SetParamsFromCard(*this);
     if (wasInUse && UI_Manager::Instance) UI_Manager::Instance->ReactOnButton("ESCAPE");
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "localization/LocalizationAgent.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
@@ -10,6 +11,12 @@
 #include "shop/BallShopCard.h"
 
 namespace {
+
+// The card's controls choose its skin and chime when the card ends up worn; the card itself plays nothing.
+void ChooseWithChime(BallShopCard& card) {
+    card.OnButtonUse();
+    if (card.isInUse && AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("SkinChosen");
+}
 
 Platform::GameObject& Cell(Platform::GameObject& parent, const std::string& name, Platform::Vector2 offset,
                            Platform::Vector2 size) {
@@ -21,12 +28,12 @@ Platform::GameObject& Cell(Platform::GameObject& parent, const std::string& name
 }
 
 Platform::UIButton& Button(Platform::GameObject& parent, const std::string& name, Platform::Vector2 offset,
-                           BallShopCard& card, void (BallShopCard::*action)()) {
+                           BallShopCard& card, void (*action)(BallShopCard&)) {
     Platform::GameObject& object = Cell(parent, name, offset, {320.0f, 110.0f});
     object.AddComponent<Platform::UIImage>().sprite = "button";
     auto& button = object.AddComponent<Platform::UIButton>();
     button.onClick.Add(&button, [ref = Platform::ComponentRef<BallShopCard>(&card), action] {
-        if (auto* c = ref.get()) (c->*action)();
+        if (auto* c = ref.get()) action(*c);
     });
     return button;
 }
@@ -54,7 +61,7 @@ void BuildCard(Platform::GameObject& root) {
     renderer.mesh = "sphere";
     auto& ballButton = ball.AddComponent<Platform::UIButton>();
     ballButton.onClick.Add(&ballButton, [ref = Platform::ComponentRef<BallShopCard>(&card)] {
-        if (auto* c = ref.get()) c->OnButtonUse();
+        if (auto* c = ref.get()) ChooseWithChime(*c);
     });
     card.ballMesh = &ball;
     card.ballMeshRect = ball.GetComponent<Platform::RectLayout>();
@@ -68,8 +75,8 @@ void BuildCard(Platform::GameObject& root) {
 
     Platform::GameObject& price = Cell(root, "TextPrice", {0.0f, -350.0f}, {300.0f, 60.0f});
     card.textPrice = &price.AddComponent<Platform::UIText>();
-    card.buttonBuy = &Button(root, "ButtonBuy", {0.0f, -330.0f}, card, &BallShopCard::OnButtonBuy);
-    card.buttonUse = &Button(root, "ButtonUse", {0.0f, -330.0f}, card, &BallShopCard::OnButtonUse);
+    card.buttonBuy = &Button(root, "ButtonBuy", {0.0f, -330.0f}, card, [](BallShopCard& c) { c.OnButtonBuy(); });
+    card.buttonUse = &Button(root, "ButtonUse", {0.0f, -330.0f}, card, &ChooseWithChime);
 
     Platform::GameObject& badge = Cell(root, "ImageInUse", {130.0f, 330.0f}, {120.0f, 120.0f});
     badge.AddComponent<Platform::UIImage>().sprite = "badge_in_use";

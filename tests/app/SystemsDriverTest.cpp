@@ -110,6 +110,24 @@ TEST_F(DriverTest, EffectsPlayUnlessMuted) {
     EXPECT_EQ(lines[1].find("ButtonClick"), std::string::npos) << lines[1];
 }
 
+TEST_F(DriverTest, PanelsTheRevealAndAChosenSkinSoundTheirEffects) {
+    // Each print comes a few frames after what should sound: the effect is still playing then.
+    const std::string out = Run("frames 5\nprint audio\nwait 0.5\nclick TutorialOk\nframes 3\nprint audio\nwait 1\ntap\nframes 3\n"
+                                "print audio\nwait 6\nclick ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\n"
+                                "print audio\nquit\n");
+    const auto lines = Lines(out, "audio ");
+    ASSERT_EQ(lines.size(), 4u) << out;
+    const char* expected[] = {"PanelOpen", "PanelClose", "AnswerReveal", "SkinChosen"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string effects = lines[i].substr(lines[i].find("effects="));
+        EXPECT_NE(effects.find(expected[i]), std::string::npos) << lines[i];
+    }
+    // A panel shown for the first time is started and reset into its first state at once: one chime.
+    EXPECT_EQ(lines[0].find("PanelOpen"), lines[0].rfind("PanelOpen")) << lines[0];
+    // Nothing sounds by itself: before the tap there was no reveal chime.
+    EXPECT_EQ(lines[1].find("AnswerReveal"), std::string::npos) << lines[1];
+}
+
 TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
     const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\nprint shop\n"
                                 "click CloseShop\nwait 0.5\nprint state\nprint prefs\nquit\n");

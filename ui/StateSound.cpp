@@ -1,0 +1,20 @@
+// Plays the hook's effect through the audio manager.
+#include "ui/StateSound.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+void StateSound::Configure(const Platform::JsonObject& fields) {
+    fields.Read("soundName", soundName);
+    if (soundName.empty()) Platform::LogError("StateSound: the hook names no sound; it stays silent");
+}
+
+void StateSound::OnStateEnter(Platform::StateMachine&) {
+    const std::uint64_t frame = Platform::Engine::Get().time().frameCount;
+    const bool restarted = played_ && frame - lastFrame_ <= 1;
+    played_ = true;
+    lastFrame_ = frame;
+    if (!restarted && !soundName.empty() && AudioManager::Instance) AudioManager::Instance->PlaySoundDefault(soundName);
+}
