@@ -53,6 +53,7 @@ void ScriptPlayer::Click(Platform::Engine& engine, const std::string& name) {
         engine.log().Error("click: the control \"" + name + "\" is not on screen");
         return;
     }
+    button->PointerDown();
     button->Click();
 }
 

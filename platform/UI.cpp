@@ -7,6 +7,11 @@
 
 namespace Platform {
 
+void UIButton::PointerDown() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onPointerDown.Invoke();
+}
+
 void UIButton::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
     onClick.Invoke();

@@ -49,7 +49,10 @@ public:
 class UIButton : public Component {
 public:
     bool interactable = true;
-    Event onClick;
+    Event onPointerDown;  // the pointer went down on the control
+    Event onClick;        // and came up again over it
+    // The pointer going down on the control; a click comes with the release.
+    void PointerDown();
     // A press on the control: what a tap or a scripted click does.
     void Click();
 };

@@ -1,5 +1,5 @@
-// Press relay. An interface button reports its press through its click event, a collider through
-// pointer-down; both reach OnPress while the handler is enabled.
+// Press relay. An interface button reports the pointer going down on it, a collider its pointer-down;
+// both reach OnPress while the handler is enabled.
 #include "ui/PressHandler.h"
 
 #include "platform/GameObject.h"
@@ -8,11 +8,11 @@
 void PressHandler::Press() { OnPress.Invoke(); }
 
 void PressHandler::OnEnable() {
-    if (auto* button = GetComponent<Platform::UIButton>()) button->onClick.Add(this, [this] { Press(); });
+    if (auto* button = GetComponent<Platform::UIButton>()) button->onPointerDown.Add(this, [this] { Press(); });
 }
 
 void PressHandler::OnDisable() {
-    if (auto* button = GetComponent<Platform::UIButton>()) button->onClick.Remove(this);
+    if (auto* button = GetComponent<Platform::UIButton>()) button->onPointerDown.Remove(this);
 }
 
 void PressHandler::OnPointerDown() { Press(); }

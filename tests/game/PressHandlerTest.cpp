@@ -36,16 +36,18 @@ TEST_F(PressHandlerTest, ButtonPressRunsEveryActionInOrderWhileEnabled) {
     PressHandler& handler = MakeHandler(object);
     object.SetActive(true);
 
-    button.Click();
+    button.PointerDown();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    button.Click();
+    EXPECT_EQ(calls.size(), 2u) << "the release that completes the click relays nothing more";
 
     calls.clear();
     handler.SetEnabled(false);
-    button.Click();
+    button.PointerDown();
     EXPECT_TRUE(calls.empty()) << "a disabled handler relays nothing";
 
     handler.SetEnabled(true);
-    button.Click();
+    button.PointerDown();
     EXPECT_EQ(calls.size(), 2u) << "re-enabling subscribes once, not twice";
 }
 

@@ -202,20 +202,22 @@ protected:
 };
 
 TEST_F(RouterTest, AClickOnAButtonClicksItOnceOnRelease) {
-    int clicks = 0;
-    Button(*canvas, "Ok", {}, {300.0f, 150.0f}, &clicks);
+    int clicks = 0, presses = 0;
+    Button(*canvas, "Ok", {}, {300.0f, 150.0f}, &clicks).onPointerDown.Add(&presses, [&presses] { ++presses; });
     PointerRouter router(*engine);
     router.Press(Screen(540.0f, 960.0f), fit);
     EXPECT_EQ(router.target(), PointerRouter::Target::Button);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(presses, 1) << "the press is told at once";
     router.Move(Screen(560.0f, 970.0f), fit);
     router.Release(Screen(560.0f, 970.0f), fit);
     EXPECT_EQ(clicks, 1);
-    // Pressed on it, released elsewhere: no click.
+    // Pressed on it, released elsewhere: a press, but no click.
     router.Press(Screen(540.0f, 960.0f), fit);
     router.Move(Screen(900.0f, 300.0f), fit);
     router.Release(Screen(900.0f, 300.0f), fit);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(RouterTest, PressesOutsideTheInterfaceReachTheWorldWithMovement) {

@@ -40,6 +40,7 @@ void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
     }
     if (hit.button) {
         target_ = Target::Button;
+        hit.button->PointerDown();
     } else if (hit.scroll) {
         target_ = Target::Scroll;
     } else if (hit.blocked) {
