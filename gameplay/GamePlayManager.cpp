@@ -71,6 +71,11 @@ void GamePlayManager::SetLevelBounds() {
 
 void GamePlayManager::SetUpPlayer() {
     if (!player) return;
+    // The scene's own scale of the ball, kept from before the first game fits it.
+    if (!playerScaleRecorded) {
+        player->originalScale = player->transform().localScale;
+        playerScaleRecorded = true;
+    }
     player->SetPlayerParams();
     player->ResetProperties();
     const float s = scaleFactor * 0.5f;

@@ -52,6 +52,8 @@ private:
     void SetLevelBounds();
     void SetUpPlayer();
     void OnAnswered();
+
+    bool playerScaleRecorded = false;
 };
 
 }  // namespace OrvaneGames::Lumora
