@@ -63,8 +63,8 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error) {
     return program;
 }
 
-// Uploads an atlas with its first mipmap levels, averaged here: a software GPU's own mipmap generation
-// took most of the start-up.
+// Uploads an atlas with the first mipmap levels made along with it: a software GPU's own mipmap
+// generation took most of the start-up.
 GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height, const std::uint8_t* pixels,
                      const std::vector<MipLevel>& smaller) {
     GLuint texture = 0;
