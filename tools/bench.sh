@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed and memory of the native app: Google Benchmark targets (one frame of the scene, draw-list
-# building, store writes, start-up), the time to the first rendered picture, and peak memory over
-# short and long scripted sessions. Builds an optimised tree in build/bench.
+# building, store writes, start-up), the time to the first rendered picture offscreen and in a window
+# under Xvfb, and peak memory over short and long scripted sessions. Builds an optimised tree in
+# build/bench.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh"
@@ -17,4 +18,13 @@ for run in 1 2 3; do
   "$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" |
     sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/start-up to the first rendered frame (offscreen, run '"$run"'): \1 ms/p'
 done
+# The window's first frame, under Xvfb where there is no display of our own (sound to the null device).
+if command -v xvfb-run >/dev/null; then
+  for run in 1 2 3; do
+    rm -f "$store/s.db"
+    xvfb-run -a -s '-screen 0 1280x1400x24' env ALSOFT_DRIVERS=null "$build/app/lumora" --store "$store/s.db" \
+        --script "$store/one.script" |
+      sed -n 's/^info: First frame shown \([0-9]*\) ms after start$/start-up to the first frame (window under Xvfb, run '"$run"'): \1 ms/p'
+  done
+fi
 python3 "$here/tools/memory_check.py" "$build/app/lumora" "$@"
