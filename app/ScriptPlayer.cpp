@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/ControlLookup.h"
 #include "app/DriverReports.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
@@ -18,21 +19,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // so that it is released without speed and settles on the card nearest to the target.
 constexpr int kScrollMoveFrames = 10;
 constexpr int kScrollRestFrames = 2;
-
-// "Card/Button" names a control below another object: the first part anywhere, the rest as children.
-Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
-    const auto slash = name.find('/');
-    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
-    std::size_t at = slash;
-    while (object && at != std::string::npos) {
-        const auto next = name.find('/', at + 1);
-        const std::string part = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-        Platform::Transform* child = object->transform().Find(part);
-        object = child ? &child->gameObject() : nullptr;
-        at = next;
-    }
-    return object;
-}
 }  // namespace
 
 Platform::Vector2 ScriptPlayer::BallOnScreen(Platform::Engine& engine) const {
@@ -40,21 +26,6 @@ Platform::Vector2 ScriptPlayer::BallOnScreen(Platform::Engine& engine) const {
     if (!camera || !handles_.ball) return {engine.screen().width * 0.5f, engine.screen().height * 0.5f};
     const Platform::Vector3 p = camera->WorldToScreenPoint(handles_.ball->transform().position());
     return {p.x, p.y};
-}
-
-void ScriptPlayer::Click(Platform::Engine& engine, const std::string& name) {
-    Platform::GameObject* object = FindControl(engine.scene(), name);
-    Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
-    if (!button) {
-        engine.log().Error("click: no control is called \"" + name + "\"");
-        return;
-    }
-    if (!button->isActiveAndEnabled() || !button->interactable) {
-        engine.log().Error("click: the control \"" + name + "\" is not on screen");
-        return;
-    }
-    button->PointerDown();
-    button->Click();
 }
 
 bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
@@ -97,7 +68,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
             return true;
         }
         case K::Back: input.QueueKeyDown(Platform::KeyCode::Escape); return false;
-        case K::Click: Click(engine, c.name); return false;
+        case K::Click: ClickControl(engine, c.name); return false;
         case K::Trigger:
             if (handles_.menuStateMachine) handles_.menuStateMachine->SetTrigger(c.name);
             return false;

@@ -32,7 +32,6 @@ private:
     bool Start(Platform::Engine& engine, const DriverCommand& c);
     bool Continue(Platform::Engine& engine);
     Platform::Vector2 BallOnScreen(Platform::Engine& engine) const;
-    void Click(Platform::Engine& engine, const std::string& name);
 
     std::vector<DriverCommand> commands_;
     std::size_t next_ = 0;

@@ -176,6 +176,39 @@ describe("first visit", () => {
   });
 });
 
+describe("shop", () => {
+  test("a mouse wheel notch over the cards moves on one card and the carousel settles on it", async () => {
+    const {context, page, problems} = await openGame(browser, server.url);
+    try {
+      await dismissTutorial(page);
+      await tapControl(page, "ShopButton");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuShop"), null, {timeout: 5000});
+      // The card whose ball is drawn largest is the one in front.
+      const front = async () => {
+        const cards = (await page.evaluate(() => Module.lumoraShop())).trim().split("\n")
+          .map((line) => /^card (\S+) .*scale=([0-9.]+)/.exec(line)).filter(Boolean);
+        return cards.reduce((a, b) => (Number(b[2]) > Number(a[2]) ? b : a))[1];
+      };
+      await page.waitForFunction(() => Module.lumoraShop().includes("card"), null, {timeout: 5000});
+      const first = await front();
+      const at = await settledControl(page, "ShopScroll");
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.wheel(0, 100);
+      let second = first;
+      for (const until = Date.now() + 5000; second === first && Date.now() < until;) {
+        await wait(page, 0.1);
+        second = await front();
+      }
+      assert.notEqual(second, first);
+      const order = (await page.evaluate(() => Module.lumoraShop())).trim().split("\n").map((l) => l.split(" ")[1]);
+      assert.equal(order.indexOf(second), order.indexOf(first) + 1, order.join(" "));
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("sound", () => {
   test("the music pauses while the tab is hidden and plays on when it comes back", async () => {
     const {context, page, problems} = await openGame(browser, server.url);

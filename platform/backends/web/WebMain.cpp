@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ControlLookup.h"
 #include "app/DriverReports.h"
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
@@ -30,8 +31,8 @@ struct App {
 
 App* app = nullptr;
 
-// For the page's tests: Module.lumoraState() and lumoraAudio() give the scripted driver's "print state"
-// and "print audio" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a
+// For the page's tests: Module.lumoraState(), lumoraAudio() and lumoraShop() give the scripted driver's
+// "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a
 // control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in page coordinates (null for a
 // control not on screen). The first frame's time is kept for the benchmark; the page's loading indicator leaves on
 // "lumora-ready".
@@ -48,6 +49,7 @@ EM_JS(void, lumora_install_page_hooks, (), {
     };
     Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
     Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
+    Module.lumoraShop = function() { return UTF8ToString(_lumora_shop()); };
     Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
     Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
     Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
@@ -70,19 +72,6 @@ EM_JS(void, lumora_mark_first_frame, (), {
 });
 // clang-format on
 
-Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
-    // "Card/Button" names a control below another object: the first part anywhere, the rest as children.
-    const auto slash = name.find('/');
-    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
-    for (auto at = slash; object && at != std::string::npos;) {
-        const auto next = name.find('/', at + 1);
-        Platform::Transform* child =
-            object->transform().Find(name.substr(at + 1, next == std::string::npos ? next : next - at - 1));
-        object = child ? &child->gameObject() : nullptr;
-        at = next;
-    }
-    return object;
-}
 
 } // namespace
 
@@ -100,6 +89,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_audio() {
     return app->lastReport.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* lumora_shop() {
+    if (!app) return "";
+    app->lastReport = Lumora::App::ShopLines();
+    return app->lastReport.c_str();
+}
+
 // How many sounds Web Audio is playing at a gain above zero.
 EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() {
     return app && app->host ? app->host->audio().AudibleVoices() : 0;
@@ -107,19 +102,7 @@ EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() {
 
 // 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.
 EMSCRIPTEN_KEEPALIVE int lumora_click(const char* name) {
-    if (!app) return 0;
-    Platform::GameObject* object = FindControl(app->engine->scene(), name);
-    Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
-    if (!button) {
-        app->engine->log().Error(std::string("click: no control is called \"") + name + "\"");
-        return 0;
-    }
-    if (!button->isActiveAndEnabled() || !button->interactable) {
-        app->engine->log().Error(std::string("click: the control \"") + name + "\" is not on screen");
-        return 0;
-    }
-    button->Click();
-    return 1;
+    return app && Lumora::App::ClickControl(*app->engine, name) ? 1 : 0;
 }
 
 // The ball's centre in drawing-buffer pixels from the bottom left: x, y, and 1 when a tap there would
@@ -146,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
     static float at[3];
     at[0] = at[1] = at[2] = 0.0f;
     if (!app) return at;
-    const Platform::GameObject* object = FindControl(app->engine->scene(), name);
+    const Platform::GameObject* object = Lumora::App::FindControl(app->engine->scene(), name);
     if (!object || !object->activeInHierarchy()) return at;
     std::vector<Platform::Render::UiNode> nodes;
     Platform::Render::ComputeUiLayout(app->engine->scene(), nodes);

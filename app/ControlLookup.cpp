@@ -1,0 +1,39 @@
+// Control lookup and scripted clicks.
+#include "app/ControlLookup.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace Lumora::App {
+
+Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name) {
+    const auto slash = name.find('/');
+    Platform::GameObject* object = scene.Find(name.substr(0, slash), true);
+    for (auto at = slash; object && at != std::string::npos;) {
+        const auto next = name.find('/', at + 1);
+        Platform::Transform* child =
+            object->transform().Find(name.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        object = child ? &child->gameObject() : nullptr;
+        at = next;
+    }
+    return object;
+}
+
+bool ClickControl(Platform::Engine& engine, const std::string& name) {
+    Platform::GameObject* object = FindControl(engine.scene(), name);
+    Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
+    if (!button) {
+        engine.log().Error("click: no control is called \"" + name + "\"");
+        return false;
+    }
+    if (!button->isActiveAndEnabled() || !button->interactable) {
+        engine.log().Error("click: the control \"" + name + "\" is not on screen");
+        return false;
+    }
+    button->PointerDown();
+    button->Click();
+    return true;
+}
+
+}  // namespace Lumora::App

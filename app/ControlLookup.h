@@ -1,0 +1,23 @@
+// Interface controls by the names the README lists, for the scripted driver and the browser's test
+// hooks alike.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+class Engine;
+class GameObject;
+class Scene;
+}  // namespace Platform
+
+namespace Lumora::App {
+
+// "Card/Button" names a control below another object: the first part anywhere in the scene (switched
+// off or not), the rest as children. Null when nothing is called so.
+Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name);
+
+// Presses and releases the control as a tap on it would. False, with an error line, when no control
+// has the name or it is not on screen.
+bool ClickControl(Platform::Engine& engine, const std::string& name);
+
+}  // namespace Lumora::App
