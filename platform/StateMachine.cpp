@@ -271,10 +271,26 @@ void StateMachine::ApplyAnimation() {
     }
 }
 
+bool StateMachine::AllHold(const Transition& transition) const {
+    for (const auto& c : transition.conditions)
+        if (!Holds(c)) return false;
+    return true;
+}
+
+void StateMachine::SpendTriggers(const Transition& transition) {
+    for (const auto& c : transition.conditions)
+        if (auto* p = const_cast<Parameter*>(Find(c.parameter)); p && p->kind == ParameterKind::Trigger) p->triggered = false;
+}
+
 void StateMachine::Advance(float deltaTime) {
     if (states_.empty()) return;
     if (currentState_ < 0) {
         Enter(entryState_);
+        // A machine that starts is already where a pending any-state trigger into its first state would
+        // take it (a panel shown for the first time and reset at once): the start spends that trigger
+        // instead of entering the state a second time.
+        for (const auto& t : transitions_)
+            if (t.from == -1 && t.to == entryState_ && !t.conditions.empty() && AllHold(t)) SpendTriggers(t);
         return;
     }
     timeInState_ += static_cast<double>(deltaTime);
@@ -285,11 +301,8 @@ void StateMachine::Advance(float deltaTime) {
         if (t.from == -1 && t.to == currentState_ && t.conditions.empty()) continue;
         if (t.atEnd && timeInState_ < state.duration) continue;
         if (t.conditions.empty() && !t.atEnd) continue;  // never fires on its own every frame
-        bool all = true;
-        for (const auto& c : t.conditions) all = all && Holds(c);
-        if (!all) continue;
-        for (const auto& c : t.conditions)
-            if (auto* p = const_cast<Parameter*>(Find(c.parameter)); p && p->kind == ParameterKind::Trigger) p->triggered = false;
+        if (!AllHold(t)) continue;
+        SpendTriggers(t);
         Enter(t.to);
         return;
     }

@@ -97,6 +97,8 @@ private:
     Parameter* Find(const std::string& name, ParameterKind kind);
     const Parameter* Find(const std::string& name) const;
     bool Holds(const Condition& condition) const;
+    bool AllHold(const Transition& transition) const;
+    void SpendTriggers(const Transition& transition);
     void Enter(int stateIndex);
     void ApplyAnimation();
 

@@ -2,7 +2,6 @@
 #include "ui/StateSound.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -12,9 +11,5 @@ void StateSound::Configure(const Platform::JsonObject& fields) {
 }
 
 void StateSound::OnStateEnter(Platform::StateMachine&) {
-    const std::uint64_t frame = Platform::Engine::Get().time().frameCount;
-    const bool restarted = played_ && frame - lastFrame_ <= 1;
-    played_ = true;
-    lastFrame_ = frame;
-    if (!restarted && !soundName.empty() && AudioManager::Instance) AudioManager::Instance->PlaySoundDefault(soundName);
+    if (!soundName.empty() && AudioManager::Instance) AudioManager::Instance->PlaySoundDefault(soundName);
 }

@@ -225,6 +225,22 @@ TEST_F(StateMachineTest, AnyStateTransitionFiresFromEveryStateAndReentersItsTarg
     EXPECT_EQ(machine.currentStateName(), "A") << "an any-state transition without conditions never fires";
 }
 
+TEST_F(StateMachineTest, AResetIntoTheFirstStateSetBeforeTheStartIsSpentByTheStart) {
+    // A panel shown for the first time is reset as it appears: it starts in its first state once.
+    auto& machine = Machine(Definition(std::string(kGoAB) + R"(,
+        {"from": "*", "to": "A", "conditions": [{"parameter": "Reset"}]})"), false);
+    machine.SetTrigger("Reset");
+    machine.SetTrigger("Go");
+    machine.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(machine.currentStateName(), "A");
+    EXPECT_FALSE(machine.IsTriggerSet("Reset"));
+    EXPECT_TRUE(machine.IsTriggerSet("Go")) << "only the trigger into the first state is spent";
+    Frames(1);
+    EXPECT_EQ(machine.currentStateName(), "B");
+    EXPECT_EQ(journal, (Journal{"a1", "a2", "b"})) << "the first state was entered once";
+}
+
 TEST_F(StateMachineTest, ObserversSeeEveryTriggerAndEveryStateEntered) {
     auto& machine = Machine(Definition(std::string(kGoAB) + "," + kGoBA));
     Journal seen;
