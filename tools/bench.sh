@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh"
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" lumora lumora_bench >/dev/null
+ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench >/dev/null
 "$build/bench/lumora_bench"
 store="$(mktemp -d)"
 trap 'rm -rf "$store"' EXIT

@@ -31,7 +31,7 @@ web_build_site() {
     emcmake cmake -S "$web_root/platform/backends/web" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DLUMORA_WERROR=ON >/dev/null
   fi
-  ninja -C "$web_build" lumora >/dev/null
+  ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora >/dev/null
 }
 
 web_install_test_deps() {
