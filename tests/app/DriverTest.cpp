@@ -18,7 +18,8 @@ TEST_F(DriverTest, FirstStartCountsAndShowsTheTutorialOnce) {
         {"first start", false, "", "1", true},
         {"second start", true, "", "2", false},
         {"negative counters count from 0", false,
-         "pref set AppStartCount int -3\npref set GameStartCount int -4\npref set GamesCompleteQTY int -2\n", "1", true},
+         "pref set AppStartCount int -3\npref set GameStartCount int -4\npref set GamesCompleteQTY int -2\n", "1",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

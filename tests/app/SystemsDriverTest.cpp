@@ -169,7 +169,8 @@ TEST_F(DriverTest, SkinsEarnedByAnswersAreStoredOnlyWithAChoice) {
     EXPECT_NE(visit.find("card INDIAN unlocked=0 inuse=0"), std::string::npos);
     EXPECT_TRUE(skinKeys(visit).empty()) << "a visit of the shop writes none either: " << visit;
 
-    const std::string choice = Run("frames 2\nclick ShopButton\nwait 0.5\nclick BallMesh_KAZ\nframes 2\nprint prefs\nquit\n");
+    const std::string choice =
+        Run("frames 2\nclick ShopButton\nwait 0.5\nclick BallMesh_KAZ\nframes 2\nprint prefs\nquit\n");
     EXPECT_EQ(skinKeys(choice).size(), 26u) << choice;
     for (const char* key : {"KAZInUse int 1", "KAZUnlocked int 1", "XMASUnlocked int 1", "DEFAULTInUse int 0",
                             "INDIANUnlocked int 0"})

@@ -83,20 +83,20 @@ TEST_F(GamePlayLayoutTest, OnlyANewGameSwitchesThePlayAreaBackOn) {
         bool playAreaOn, shakeReady;
     };
     const Case cases[] = {
-        {"N", true, true},    {"NM", false, false},  {"NMP", false, true}, {"NMN", true, true},
-        {"NW", true, false},  {"NWP", true, true},   {"NMW", false, false},
+        {"N", true, true},   {"NM", false, false}, {"NMP", false, true}, {"NMN", true, true},
+        {"NW", true, false}, {"NWP", true, true},  {"NMW", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
         auto& manager = Build(1080, 1920, 5.0f);
         auto& game = engine->scene().CreateObject("Game").AddComponent<GameManager>();
         for (const char step : std::string(c.steps)) {
-            switch (step) {
-                case 'N': manager.StartANewGame(); break;
-                case 'M': game.ChangeState(GameplayState::Menu); break;
-                case 'P': game.ChangeState(GameplayState::Playing); break;
-                case 'W': game.ChangeState(GameplayState::WaitingForAnswer); break;
-            }
+            if (step == 'N')
+                manager.StartANewGame();
+            else
+                game.ChangeState(step == 'M' ? GameplayState::Menu
+                                 : step == 'P' ? GameplayState::Playing
+                                               : GameplayState::WaitingForAnswer);
         }
         EXPECT_EQ(gameplay->activeSelf(), c.playAreaOn);
         EXPECT_EQ(InputManager::GetInstance().isShakeInputReady, c.shakeReady);
