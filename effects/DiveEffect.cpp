@@ -20,8 +20,10 @@ float DrawAmount(bool enabled, float maximum, bool alwaysMax, bool noSignChange)
     return amount;
 }
 
-// Turn the short way: (180, 360) becomes (-180, 0); 180 itself stays.
-float ShortWay(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+// Turn the short way: (180, 360) becomes (-180, 0); 180 itself stays. A half turn comes out of the
+// float decomposition a hair above 180 (about 2e-5); the slack keeps it turning the positive way.
+constexpr float kHalfTurnSlack = 1e-3f;
+float ShortWay(float degrees) { return degrees > 180.0f + kHalfTurnSlack ? degrees - 360.0f : degrees; }
 
 }  // namespace
 

@@ -40,22 +40,20 @@ void BallsContentHolder::LoadShop() {
             inUseType = entry.ballType;
         }
     }
-    const bool earned = UnlockEarnedBalls();
+    // In memory only: the answer count is stored, so every start earns the same skins again, and the
+    // flags reach the store with the user's next choice.
+    UnlockEarnedBalls();
     UpdateShop();
-    if (earned) SaveShop();
 }
 
-bool BallsContentHolder::UnlockEarnedBalls() {
+void BallsContentHolder::UnlockEarnedBalls() {
     const int answersShown = OrvaneGames::PrefsCenter::AnswersShown();
-    bool changed = false;
     for (auto& entry : ballsShopCardsParams) {
         if (entry.isUnlocked || entry.price <= 0 || answersShown < entry.price) continue;
         entry.isUnlocked = true;
-        changed = true;
         Platform::LogInfo("Ball skin unlocked: " + std::string(BallTypeName(entry.ballType)) + " after " +
                           std::to_string(answersShown) + " answers");
     }
-    return changed;
 }
 
 void BallsContentHolder::SaveShop() {
@@ -134,7 +132,7 @@ std::int32_t BallsContentHolder::GetBallEffectReverseProbability(BallType newBal
 
 void BallsContentHolder::PopulateShop_Menu() {
     // The player may have seen enough answers since the last visit.
-    if (UnlockEarnedBalls()) SaveShop();
+    UnlockEarnedBalls();
     if (isPopulated) {
         UpdateShop_Menu();
         return;

@@ -57,8 +57,8 @@ protected:
     void Start() override;
 
 private:
-    // Unlocks every priced skin whose answer count the player has reached; true when one changed.
-    bool UnlockEarnedBalls();
+    // Unlocks, in memory, every priced skin whose answer count the player has reached.
+    void UnlockEarnedBalls();
 
     std::vector<BallShopCardParamSet> ballsShopCardsParams;
     BallType inUseType = BallType::DEFAULT;

@@ -84,16 +84,38 @@ TEST_F(BallInSceneTest, TheBallSitsOnTheAnchorAtHalfThePlayAreaHeight) {
 }
 
 TEST_F(BallInSceneTest, ADragSpinsTheBallAndItReturnsToRest) {
+    struct Case {
+        const char* name;
+        float restTime, returnTime;
+        int framesToRest;  // after the release
+        GameplayState afterRelease;
+    };
+    const Case cases[] = {
+        // 1.5 s of free spin and 1 s of return along the curve.
+        {"the scene's times", 1.5f, 1.0f, 180, GameplayState::Playing},
+        // The component's own times of 0: the spin ends in the release frame, no lasting turn. The cycle
+        // then ends in every frame of the drag too, and each end clears the drag distance, so the release
+        // counts as a tap.
+        {"times of 0", 0.0f, 0.0f, 0, GameplayState::WaitingForAnswer},
+    };
     const Platform::Quaternion rest = player->defaultRotation;
-    Drag({3.0f, 1.0f}, 10, BallOnScreen());
-    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing) << "a drag is not a tap";
-    Frames(30);
-    EXPECT_GT(Platform::Quaternion::Angle(player->transform().localRotation, rest), 5.0f) << "it spins freely";
-    // 1.5 s of free spin and 1 s of return along the curve.
-    Frames(150);
-    EXPECT_FALSE(player->isRotated);
-    EXPECT_EQ(player->transform().localRotation, rest);
-    EXPECT_EQ(player->ballRigidbody->angularVelocity, (Platform::Vector3{}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->restTime = c.restTime;
+        player->returnTime = c.returnTime;
+        Drag({3.0f, 1.0f}, 10, BallOnScreen());
+        EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), c.afterRelease);
+        if (c.framesToRest > 30) {
+            Frames(30);
+            EXPECT_GT(Platform::Quaternion::Angle(player->transform().localRotation, rest), 5.0f) << "it spins freely";
+            Frames(c.framesToRest - 30);
+        }
+        EXPECT_FALSE(player->isRotated);
+        EXPECT_EQ(player->transform().localRotation, rest);
+        EXPECT_EQ(player->ballRigidbody->angularVelocity, (Platform::Vector3{}));
+        Frames(30);
+        EXPECT_EQ(player->transform().localRotation, rest) << "and it stays there";
+    }
 }
 
 TEST_F(BallInSceneTest, ReleasingAwayFromTheBallNeverAsks) {

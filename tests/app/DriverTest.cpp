@@ -7,21 +7,38 @@ using DriverTest = LumoraTest::DriverTest;
 namespace fs = std::filesystem;
 
 TEST_F(DriverTest, FirstStartCountsAndShowsTheTutorialOnce) {
-    const std::string first = Run("frames 2\nprint prefs\nquit\n");
-    EXPECT_NE(first.find("pref AppStartCount int 1\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("pref GameStartCount int 1\n"), std::string::npos);
-    EXPECT_NE(first.find("pref GamesCompleteQTY int 1\n"), std::string::npos);
-    EXPECT_NE(first.find("pref Language int 1\n"), std::string::npos);
-    EXPECT_NE(first.find("event trigger ShowTutorial\n"), std::string::npos);
-    EXPECT_NE(first.find("event enter MenuTutorial\n"), std::string::npos);
-    EXPECT_LT(first.find("event enter GameplayMain"), first.find("event enter MenuTutorial"));
-
-    const std::string second = Run("frames 2\nprint prefs\nprint panels\nquit\n");
-    EXPECT_NE(second.find("pref AppStartCount int 2\n"), std::string::npos) << second;
-    EXPECT_NE(second.find("pref GameStartCount int 2\n"), std::string::npos);
-    EXPECT_NE(second.find("pref GamesCompleteQTY int 2\n"), std::string::npos);
-    EXPECT_EQ(second.find("ShowTutorial"), std::string::npos);
-    EXPECT_NE(second.find("panels\n"), std::string::npos);
+    struct Case {
+        const char* name;
+        bool startedBefore;  // one plain run of the app came first
+        const char* stored;  // counters set before this run starts
+        const char* count;   // AppStartCount, GameStartCount and GamesCompleteQTY afterwards
+        bool tutorial;
+    };
+    const Case cases[] = {
+        {"first start", false, "", "1", true},
+        {"second start", true, "", "2", false},
+        {"negative counters count from 0", false,
+         "pref set AppStartCount int -3\npref set GameStartCount int -4\npref set GamesCompleteQTY int -2\n", "1",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(options.engine.storePath);
+        if (c.startedBefore) Run("frames 2\nquit\n");
+        const std::string out = Run(std::string(c.stored) + "frames 2\nprint prefs\nprint panels\nquit\n");
+        for (const char* counter : {"AppStartCount", "GameStartCount", "GamesCompleteQTY"})
+            EXPECT_NE(out.find(std::string("pref ") + counter + " int " + c.count + "\n"), std::string::npos)
+                << counter << "\n" << out;
+        EXPECT_NE(out.find("pref Language int 1\n"), std::string::npos);
+        if (c.tutorial) {
+            EXPECT_NE(out.find("event trigger ShowTutorial\n"), std::string::npos);
+            EXPECT_NE(out.find("event enter MenuTutorial\n"), std::string::npos);
+            EXPECT_LT(out.find("event enter GameplayMain"), out.find("event enter MenuTutorial"));
+        } else {
+            EXPECT_EQ(out.find("ShowTutorial"), std::string::npos);
+            EXPECT_NE(out.find("panels\n"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(DriverTest, PrefsArePrintedInByteOrderOfTheirKeys) {

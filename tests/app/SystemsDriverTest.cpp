@@ -151,6 +151,32 @@ TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
     EXPECT_NE(again.find("skin=KNITTED"), std::string::npos) << again;
 }
 
+TEST_F(DriverTest, SkinsEarnedByAnswersAreStoredOnlyWithAChoice) {
+    auto skinKeys = [](const std::string& out) {
+        std::vector<std::string> keys;
+        for (const auto& line : Lines(out, "pref "))
+            if (line.find("Unlocked int") != std::string::npos || line.find("InUse int") != std::string::npos)
+                keys.push_back(line);
+        return keys;
+    };
+    // Twelve answers are past the prices of XMAS and KAZ.
+    const std::string first = Run("pref set AnswersShown int 12\n" + kPastTutorial + "print prefs\nquit\n");
+    EXPECT_NE(first.find("info: Ball skin unlocked: KAZ after 12 answers"), std::string::npos) << first;
+    EXPECT_TRUE(skinKeys(first).empty()) << first;
+
+    const std::string visit = Run("frames 2\nclick ShopButton\nwait 0.5\nprint shop\nprint prefs\nquit\n");
+    EXPECT_NE(visit.find("card KAZ unlocked=1 inuse=0"), std::string::npos) << visit;
+    EXPECT_NE(visit.find("card INDIAN unlocked=0 inuse=0"), std::string::npos);
+    EXPECT_TRUE(skinKeys(visit).empty()) << "a visit of the shop writes none either: " << visit;
+
+    const std::string choice =
+        Run("frames 2\nclick ShopButton\nwait 0.5\nclick BallMesh_KAZ\nframes 2\nprint prefs\nquit\n");
+    EXPECT_EQ(skinKeys(choice).size(), 26u) << choice;
+    for (const char* key : {"KAZInUse int 1", "KAZUnlocked int 1", "XMASUnlocked int 1", "DEFAULTInUse int 0",
+                            "INDIANUnlocked int 0"})
+        EXPECT_NE(choice.find(std::string("pref ") + key + "\n"), std::string::npos) << key << "\n" << choice;
+}
+
 TEST_F(DriverTest, ShopSnapsToTheNearestCardAndEnlargesIt) {
     const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nscroll 0.52\nwait 1\nprint shop\nquit\n");
     const auto cards = Lines(out, "card ");

@@ -163,26 +163,30 @@ TEST_F(BallsContentHolderTest, WithoutADefaultEntryNoSkinIsInUse) {
     EXPECT_EQ(holder->GetInUseBallParamSet(), nullptr);
 }
 
-TEST_F(BallsContentHolderTest, AnswersSeenUnlockPricedSkinsAndStoreThemOnce) {
+TEST_F(BallsContentHolderTest, AnswersSeenUnlockPricedSkinsInMemoryAndAChoiceStoresThem) {
     OrvaneGames::PrefsCenter::SetAnswersShown(10);
     Started({});
     EXPECT_EQ(Unlocked(), "DEFAULT CLASSIC KNITTED XMAS KAZ") << "prices 5 and 10 reached, 15 not";
-    EXPECT_EQ(store().GetInt("KAZUnlocked"), 1);
-    EXPECT_EQ(store().GetInt("INDIANUnlocked"), 0);
-    EXPECT_EQ(StoredInUseCount(), 1);
     EXPECT_TRUE(engine->log().Contains("Ball skin unlocked: KAZ after 10 answers"));
+    EXPECT_EQ(store().entries().size(), 1u) << "nothing but the answer counter before a choice";
     ExpectInvariant();
 
-    // Entering the shop after more answers unlocks the next one; with nothing new it writes nothing.
-    store().DeleteAll();
+    // Entering the shop after more answers unlocks the next one, still without writing.
+    MakeCarousel();
     OrvaneGames::PrefsCenter::SetAnswersShown(16);
     holder->PopulateShop_Menu();
     EXPECT_TRUE(holder->GetBallShopCardParamsSet(BallType::INDIAN)->isUnlocked);
+    EXPECT_TRUE(carousel->cards()[5]->isUnlocked) << "the card shows it";
+    EXPECT_EQ(store().entries().size(), 1u);
+
+    // A choice stores every flag, the earned unlocks with them.
+    holder->SetParamsFromCard(ChosenCard(BallType::KAZ));
+    EXPECT_EQ(store().entries().size(), 1 + 2 * SmallCatalogue().size());
+    EXPECT_EQ(store().GetInt("KAZInUse"), 1);
     EXPECT_EQ(store().GetInt("INDIANUnlocked"), 1);
-    store().DeleteAll();
-    OrvaneGames::PrefsCenter::SetAnswersShown(16);
-    holder->PopulateShop_Menu();
-    EXPECT_EQ(store().entries().size(), 1u) << "only the answer counter itself";
+    EXPECT_EQ(store().GetInt("XMASUnlocked"), 1);
+    EXPECT_EQ(store().GetInt("SPARKLEUnlocked"), 0);
+    EXPECT_EQ(StoredInUseCount(), 1);
 }
 
 TEST_F(BallsContentHolderTest, NoAnswersSeenUnlockNothingAndWriteNothing) {

@@ -346,7 +346,9 @@ TEST_P(DiveShortWayTest, AReturnTurnsEachAxisTheShortWay) {
 
 INSTANTIATE_TEST_SUITE_P(DiveAngles, DiveShortWayTest,
                          ::testing::Values(ShortWayCase{270.0f, -90.0f}, ShortWayCase{90.0f, 90.0f},
-                                           ShortWayCase{200.0f, -160.0f}, ShortWayCase{30.0f, 30.0f}));
+                                           ShortWayCase{200.0f, -160.0f}, ShortWayCase{30.0f, 30.0f},
+                                           // A half turn has no short way: it keeps +180, not -180.
+                                           ShortWayCase{180.0f, 180.0f}));
 
 TEST_F(DiveEffectTest, ADiveTimeOfZeroOrLessEndsOnTheFirstFrameOnTheFinishState) {
     for (const float length : {0.0f, -1.0f}) {

@@ -1,7 +1,12 @@
-// Play-area layout: the fitted rectangle, the anchor and the ball's scale for several views.
+// Play-area layout: the fitted rectangle, the anchor and the ball's scale for several views; what each
+// gameplay state switches on or off.
 #include "gameplay/GamePlayManager.h"
 
+#include <string>
+
 #include "CoreFixtures.h"
+#include "core/GameManager.h"
+#include "gameplay/InputManager.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -70,6 +75,32 @@ TEST_F(GamePlayLayoutTest, AnchorTakesTheCameraHeightButNotItsXOrDepth) {
     EXPECT_NEAR(anchor->position().y, 2.0f, 1e-4f);
     EXPECT_NEAR(manager.screenRect.x, 3.0f - 5.625f / 2, 1e-4f);
     EXPECT_TRUE(gameplay->activeSelf());
+}
+
+TEST_F(GamePlayLayoutTest, OnlyANewGameSwitchesThePlayAreaBackOn) {
+    struct Case {
+        const char* steps;  // N a new game; M, P, W a change to Menu, Playing, WaitingForAnswer
+        bool playAreaOn, shakeReady;
+    };
+    const Case cases[] = {
+        {"N", true, true},   {"NM", false, false}, {"NMP", false, true}, {"NMN", true, true},
+        {"NW", true, false}, {"NWP", true, true},  {"NMW", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        auto& manager = Build(1080, 1920, 5.0f);
+        auto& game = engine->scene().CreateObject("Game").AddComponent<GameManager>();
+        for (const char step : std::string(c.steps)) {
+            if (step == 'N')
+                manager.StartANewGame();
+            else
+                game.ChangeState(step == 'M' ? GameplayState::Menu
+                                 : step == 'P' ? GameplayState::Playing
+                                               : GameplayState::WaitingForAnswer);
+        }
+        EXPECT_EQ(gameplay->activeSelf(), c.playAreaOn);
+        EXPECT_EQ(InputManager::GetInstance().isShakeInputReady, c.shakeReady);
+    }
 }
 
 }  // namespace
