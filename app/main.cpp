@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!dataGiven) {
-        options.engine.dataFolder = Lumora::App::FindDataFolder(Lumora::App::ExecutablePath(argv[0]), LUMORA_SOURCE_DATA);
+        options.engine.dataFolder =
+            Lumora::App::FindDataFolder(Lumora::App::ExecutablePath(argv[0]), LUMORA_SOURCE_DATA);
         if (options.engine.dataFolder.empty()) {
             std::cerr << "lumora: no data folder beside the program (" << Lumora::App::kInstalledDataFolder
                       << ") or in its source tree; give one with --data DIR\n";
