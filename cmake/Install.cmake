@@ -18,6 +18,7 @@ configure_file(${LUMORA_PACKAGING_DIR}/${LUMORA_APP_ID}.metainfo.xml.in
                ${LUMORA_PACKAGING_OUT}/${LUMORA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${LUMORA_PACKAGING_OUT}/${LUMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${LUMORA_PACKAGING_DIR}/copyright DESTINATION ${LUMORA_DOC_DIR})
+install(FILES ${LUMORA_PACKAGING_DIR}/demo.txt DESTINATION ${LUMORA_DOC_DIR}/examples)
 install(FILES ${LUMORA_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME lumora)
 
