@@ -10,7 +10,9 @@ packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3
 for set in "$@"; do
   case "$set" in
     --test) packages+=(libgtest-dev libbenchmark-dev time xvfb xauth) ;;
-    --web) packages+=(emscripten python3-fonttools chromium nodejs npm) ;;
+    # npm comes with some builds of node; Debian's own node needs its npm package.
+    --web) packages+=(emscripten python3-fonttools chromium nodejs)
+           command -v npm >/dev/null || packages+=(npm) ;;
     --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     *) echo "usage: tools/deps.sh [--test] [--web] [--package]" >&2; exit 2 ;;
   esac

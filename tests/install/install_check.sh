@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary prefix and plays a script with the installed binary from
-# another folder; checks --version, that --help fits 80 columns and names only options the manual page
-# documents, and validates the desktop entry and the AppStream file where their checkers are installed.
+# another folder; checks --version, the exit status of a bad command line, that --help fits 80
+# columns and names only options the manual page documents, and validates the desktop entry and the
+# AppStream file where their checkers are installed.
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
@@ -22,6 +23,15 @@ done
 
 version="$("$app" --version)"
 [[ "$version" =~ ^lumora\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed \"$version\""
+
+# Exit codes: a bad command line is 2; the old "--version TEXT" only prints the version.
+for args in "--bogus" "--app-version" "--seed x" "--headless --script $work/no-such-script"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$app" $args >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "lumora $args exited with $status, not 2"
+done
+[ "$("$app" --version 9.9)" = "$version" ] || fail "--version took a value"
 
 help="$("$app" --help)"
 long="$(awk 'length($0) > 80' <<<"$help")"
