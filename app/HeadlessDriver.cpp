@@ -12,21 +12,23 @@
 
 namespace Lumora::App {
 
-int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream& out) {
+int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream& out, std::ostream& log) {
     const ParsedScript script = ParseScript(scriptIn);
     if (script.error) {
-        out << "error: " << *script.error << '\n';
+        log << "error: " << *script.error << '\n';
         return 2;
     }
     std::string error;
     auto engine = Platform::Headless::CreateEngine(options.engine, &error);
     if (!engine) {
-        out << "error: cannot open the store " << options.engine.storePath << ": " << error << '\n';
+        log << "error: cannot open the store " << options.engine.storePath << ": " << error << '\n';
         return 1;
     }
     engine->log().SetCapture(options.keepLogCapture);
-    engine->log().AddListener([&out](Platform::LogLevel level, const std::string& text) {
-        out << (level == Platform::LogLevel::Error ? "error: " : "info: ") << text << '\n';
+    engine->log().AddListener([&out, &log](Platform::LogLevel level, const std::string& text) {
+        // Flushed first, so that a terminal showing both streams shows them in order.
+        if (&log != &out) out.flush();
+        log << (level == Platform::LogLevel::Error ? "error: " : "info: ") << text << '\n';
     });
     engine->events().AddListener([&out](const std::string& kind, const std::string& detail) {
         out << "event " << kind;
@@ -39,6 +41,7 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
     while (player.BeforeFrame(*engine)) engine->Step(player.frameTime());
     engine.reset();
     out.flush();
+    log.flush();
     return 0;
 }
 

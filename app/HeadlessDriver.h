@@ -15,7 +15,11 @@ struct DriverOptions {
 };
 
 // 0 when the script ran, 2 when a line could not be understood (nothing ran then), 1 when the
-// engine could not start (for example an unusable store file).
-int RunDriver(const DriverOptions& options, std::istream& script, std::ostream& out);
+// engine could not start (for example an unusable store file). Reports and events go to out, log
+// lines and errors to log; the one-stream form interleaves both in the order they happen.
+int RunDriver(const DriverOptions& options, std::istream& script, std::ostream& out, std::ostream& log);
+inline int RunDriver(const DriverOptions& options, std::istream& script, std::ostream& out) {
+    return RunDriver(options, script, out, out);
+}
 
 }  // namespace Lumora::App

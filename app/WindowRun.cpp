@@ -29,12 +29,12 @@ int RunWindow(const WindowOptions& options) {
         std::ifstream file(options.scriptPath);
         std::istream& in = options.scriptPath == "-" ? std::cin : file;
         if (options.scriptPath != "-" && !file) {
-            std::cout << "error: cannot read the script " << options.scriptPath << '\n';
+            std::cerr << "error: cannot read the script " << options.scriptPath << '\n';
             return 2;
         }
         script = ParseScript(in);
         if (script->error) {
-            std::cout << "error: " << *script->error << '\n';
+            std::cerr << "error: " << *script->error << '\n';
             return 2;
         }
     }
@@ -68,7 +68,7 @@ int RunWindow(const WindowOptions& options) {
 bool WindowAvailable() { return false; }
 
 int RunWindow(const WindowOptions&) {
-    std::cout << "error: this build has no window backend\n";
+    std::cerr << "error: this build has no window backend\n";
     return 1;
 }
 

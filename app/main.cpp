@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowRun.h"
 
@@ -14,29 +15,37 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: lumora [--headless | --screenshot PNG] [options] [--script FILE]
 
-Plays Lumora in a window (720x1280, resizable). A script (FILE, or - for standard input)
-plays itself in the window and the app quits at its end.
-  --headless          no window: plays the script (without one, a short demo session)
-                      and prints log lines and events on standard output
-  --screenshot PNG    no window, no X server: renders the scene offscreen after the
-                      script (or one second) into PNG
+Plays Lumora in a window (720x1280, resizable). A script (FILE, or - for
+standard input) plays itself in the window and the app quits at its end.
+  --headless           no window: plays the script (without one, a short demo)
+  --screenshot PNG     no window, no X server: renders the scene offscreen
+                       after the script (or one second) into PNG
 
 options:
-  --data DIR               the data folder (default: the project's data)
-  --store PATH             the persistent store file (default: the user's own store)
-  --platform NAME          android, ios, web or other (default other)
-  --device-language NAME   English, German, Russian, Ukrainian, Belarusian, French, Italian,
-                           Spanish, Portuguese, Turkish, Japanese, ..., Unknown
-                           (default: the machine's locale)
-  --version TEXT           the application's version text
-  --seed N                 seed of the random generator (default 1)
-  --screen WxH             screen size in pixels (default 1080x1920 headless,
-                           720x1280 for the window and screenshots)
-  --help                   this text
+  --data DIR           the data folder (default: ../share/lumora beside the
+                       program, else the source tree of a build tree)
+  --store PATH         the persistent store file (default: the user's own)
+  --platform NAME      android, ios, web or other (default other)
+  --device-language NAME
+                       English, German, Russian, Ukrainian, Belarusian, French,
+                       Italian, Spanish, Portuguese, Turkish, Japanese, ...,
+                       Unknown (default: the machine's locale)
+  --app-version TEXT   the version the about panel shows (default the
+                       program's own)
+  --seed N             seed of the random generator (default 1)
+  --screen WxH         screen size in pixels (default 1080x1920 headless,
+                       720x1280 for the window and screenshots)
+  --version            prints the program's name and version
+  --help               this text
 
-script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake, back,
-  click NAME, trigger NAME, pref set KEY int|float|string VALUE, print state|prefs|panels|audio|shop,
-  scroll P, quit
+Reports and events go to standard output, log lines to standard error.
+
+script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
+  back, click NAME, trigger NAME, pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop, scroll P, quit
+
+exit status: 0 success; 1 a run-time script error or failure (for example an
+  unusable store); 2 a bad command line or a script that cannot be parsed
 )";
 
 constexpr const char* kDemo = R"(# a short session: a tap and a shake
@@ -60,13 +69,14 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     Lumora::App::DriverOptions options;
-    options.engine.dataFolder = LUMORA_DEFAULT_DATA;
+    options.engine.version = LUMORA_VERSION;
     options.engine.systemLanguage = Platform::SystemLanguageFromEnvironment();
     std::string scriptPath;
     std::string screenshotPath;
     bool storeGiven = false;
     bool headless = false;
     bool screenGiven = false;
+    bool dataGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -86,6 +96,7 @@ int main(int argc, char** argv) {
             if (!value(scriptPath)) return Fail("--script needs a FILE");
         } else if (arg == "--data") {
             if (!value(options.engine.dataFolder)) return Fail("--data needs a DIR");
+            dataGiven = true;
         } else if (arg == "--store") {
             if (!value(options.engine.storePath)) return Fail("--store needs a PATH");
             storeGiven = true;
@@ -100,7 +111,10 @@ int main(int argc, char** argv) {
             if (!l) return Fail("unknown device language \"" + v + "\"");
             options.engine.systemLanguage = *l;
         } else if (arg == "--version") {
-            if (!value(options.engine.version)) return Fail("--version needs a TEXT");
+            std::cout << "lumora " << LUMORA_VERSION << '\n';
+            return 0;
+        } else if (arg == "--app-version") {
+            if (!value(options.engine.version)) return Fail("--app-version needs a TEXT");
         } else if (arg == "--seed") {
             if (!value(v)) return Fail("--seed needs N");
             char* end = nullptr;
@@ -120,6 +134,15 @@ int main(int argc, char** argv) {
             return Fail("unknown option \"" + arg + "\"");
         }
     }
+    if (!dataGiven) {
+        options.engine.dataFolder =
+            Lumora::App::FindDataFolder(Lumora::App::ExecutablePath(argv[0]), LUMORA_SOURCE_DATA);
+        if (options.engine.dataFolder.empty()) {
+            std::cerr << "lumora: no data folder beside the program (" << Lumora::App::kInstalledDataFolder
+                      << ") or in its source tree; give one with --data DIR\n";
+            return 1;
+        }
+    }
     if (!storeGiven) options.engine.storePath = Platform::Headless::UserStorePath();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
@@ -135,12 +158,12 @@ int main(int argc, char** argv) {
     }
     if (!screenshotPath.empty()) return Fail("this build cannot render screenshots");
     if (!headless) std::cerr << "lumora: no display here; playing headless\n";
-    if (scriptPath == "-") return Lumora::App::RunDriver(options, std::cin, std::cout);
+    if (scriptPath == "-") return Lumora::App::RunDriver(options, std::cin, std::cout, std::cerr);
     if (!scriptPath.empty()) {
         std::ifstream file(scriptPath);
         if (!file) return Fail("cannot read the script " + scriptPath);
-        return Lumora::App::RunDriver(options, file, std::cout);
+        return Lumora::App::RunDriver(options, file, std::cout, std::cerr);
     }
     std::istringstream demo(kDemo);
-    return Lumora::App::RunDriver(options, demo, std::cout);
+    return Lumora::App::RunDriver(options, demo, std::cout, std::cerr);
 }

@@ -5,7 +5,7 @@
 # build/bench.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/tools/deps.sh"
+"$here/tools/deps.sh" --test
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
 ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench >/dev/null
@@ -15,7 +15,7 @@ trap 'rm -rf "$store"' EXIT
 printf 'frames 1\n' > "$store/one.script"
 for run in 1 2 3; do
   rm -f "$store/s.db"
-  "$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" |
+  "$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" 2>&1 >/dev/null |
     sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/start-up to the first rendered frame (offscreen, run '"$run"'): \1 ms/p'
 done
 # The window's first frame, under Xvfb where there is no display of our own (sound to the null device).
@@ -23,7 +23,7 @@ if command -v xvfb-run >/dev/null; then
   for run in 1 2 3; do
     rm -f "$store/s.db"
     xvfb-run -a -s '-screen 0 1280x1400x24' env ALSOFT_DRIVERS=null "$build/app/lumora" --store "$store/s.db" \
-        --script "$store/one.script" |
+        --script "$store/one.script" 2>&1 >/dev/null |
       sed -n 's/^info: First frame shown \([0-9]*\) ms after start$/start-up to the first frame (window under Xvfb, run '"$run"'): \1 ms/p'
   done
 fi

@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, once; later runs find them and do nothing.
+# Installs the Debian packages that are missing, once; later runs find them and do nothing.
+#   tools/deps.sh            what ./run needs: the build and what the app uses at run time
+#   tools/deps.sh --test     adds what ./test needs (the test and benchmark libraries, GNU time, Xvfb)
+#   tools/deps.sh --web      adds the browser tests' tools (emscripten, Chromium, node)
+#   tools/deps.sh --package  adds what the Debian package is built and checked with
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev fonts-dejavu-core
-          xvfb xauth)
+packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3-dev zlib1g-dev libglfw3-dev
+          libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev fonts-dejavu-core xdg-utils)
+for set in "$@"; do
+  case "$set" in
+    --test) packages+=(libgtest-dev libbenchmark-dev time xvfb xauth) ;;
+    # npm comes with some builds of node; Debian's own node needs its npm package.
+    --web) packages+=(emscripten python3-fonttools chromium nodejs)
+           command -v npm >/dev/null || packages+=(npm) ;;
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+    *) echo "usage: tools/deps.sh [--test] [--web] [--package]" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,7 +7,7 @@ source "$(dirname "$0")/web-build.sh"
 web_build_site
 web_install_debs libgtest-dev
 ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora_web_tests >/dev/null
-node --no-experimental-fetch "$web_build/lumora_web_tests.js"
+/usr/bin/node --no-experimental-fetch "$web_build/lumora_web_tests.js"
 web_install_test_deps
 cd "$web_root/web/tests"
-exec node --test --test-concurrency=1 "$@"
+exec /usr/bin/node --test --test-concurrency=1 "$@"

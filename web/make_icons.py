@@ -3,6 +3,9 @@
 
 Pure standard library: every pixel is computed with 4x4 supersampling and written with zlib.
 Usage: make_icons.py OUT_DIR            (writes icon-32.png, icon-180.png, icon-192.png, icon-512.png)
+       make_icons.py --hicolor NAME OUT_DIR
+                                        (writes OUT_DIR/hicolor/SIZExSIZE/apps/NAME.png for the desktop's
+                                         menus, SIZE 48, 128, 256 and 512)
 """
 import math
 import struct
@@ -11,6 +14,7 @@ import zlib
 from pathlib import Path
 
 SIZES = [32, 180, 192, 512]
+HICOLOR_SIZES = [48, 128, 256, 512]
 
 
 def clamp(v):
@@ -87,9 +91,17 @@ def png(size, pixels):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_icons.py OUT_DIR")
-    out = Path(sys.argv[1])
+    args = sys.argv[1:]
+    if len(args) == 3 and args[0] == "--hicolor":
+        name, out = args[1], Path(args[2])
+        for size in HICOLOR_SIZES:
+            folder = out / "hicolor" / f"{size}x{size}" / "apps"
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / f"{name}.png").write_bytes(png(size, render(size)))
+        return
+    if len(args) != 1:
+        sys.exit("usage: make_icons.py OUT_DIR | make_icons.py --hicolor NAME OUT_DIR")
+    out = Path(args[0])
     out.mkdir(parents=True, exist_ok=True)
     for size in SIZES:
         (out / f"icon-{size}.png").write_bytes(png(size, render(size)))

@@ -18,6 +18,7 @@ if(NOT EMSCRIPTEN)
   pkg_check_modules(LUMORA_EGL REQUIRED IMPORTED_TARGET egl)
   find_package(glfw3 3.3 REQUIRED)
   find_package(OpenAL REQUIRED)
+  find_package(ZLIB REQUIRED)
   target_link_libraries(lumora_render PUBLIC PkgConfig::LUMORA_GLES)
 
   file(GLOB LUMORA_DESKTOP_SOURCES CONFIGURE_DEPENDS ${LUMORA_BACKENDS_DIR}/glfw/*.cpp
@@ -27,7 +28,7 @@ if(NOT EMSCRIPTEN)
   target_compile_features(lumora_desktop PUBLIC cxx_std_20)
   target_include_directories(lumora_desktop SYSTEM PRIVATE ${LUMORA_STB_INCLUDE_DIR} ${OPENAL_INCLUDE_DIR})
   target_link_libraries(lumora_desktop PUBLIC Lumora::render Lumora::headless
-                        PRIVATE glfw PkgConfig::LUMORA_EGL ${OPENAL_LIBRARY} Lumora::warnings)
+                        PRIVATE glfw PkgConfig::LUMORA_EGL ${OPENAL_LIBRARY} ZLIB::ZLIB Lumora::warnings)
 endif()
 
 # The benchmarks are defined later in the tree; hand them the renderer once they exist.

@@ -1,6 +1,6 @@
 // Shared pieces of the browser tests: the site served on 127.0.0.1 by the same static server that
 // tools/web-serve.sh runs, and headless Chromium driven by playwright-core (the system's browser).
-import {spawn, execFileSync} from "node:child_process";
+import {spawn} from "node:child_process";
 import {existsSync} from "node:fs";
 import {inflateSync} from "node:zlib";
 import path from "node:path";
@@ -12,21 +12,15 @@ export const siteDir = process.env.LUMORA_SITE || path.resolve(here, "../../buil
 
 export function findChromium() {
   if (process.env.LUMORA_CHROMIUM) return process.env.LUMORA_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      const found = execFileSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"}).trim();
-      if (found) return found;
-    } catch {
-      // not on PATH: try the next name
-    }
-  }
-  throw new Error("no Chromium on PATH (apt-get install chromium)");
+  // Debian's own, whatever else is on PATH.
+  if (existsSync("/usr/bin/chromium")) return "/usr/bin/chromium";
+  throw new Error("no /usr/bin/chromium (apt-get install chromium), nor LUMORA_CHROMIUM");
 }
 
 // `python3 -m http.server` on a port the system picks; resolves once it prints where it listens.
 export async function startServer(directory = siteDir) {
   if (!existsSync(path.join(directory, "index.html"))) throw new Error(`${directory} has no site: run tools/web-build.sh`);
-  const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory],
+  const child = spawn(process.env.LUMORA_PYTHON || "/usr/bin/python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory],
                       {stdio: ["ignore", "pipe", "pipe"]});
   const port = await new Promise((resolve, reject) => {
     let seen = "";

@@ -41,11 +41,12 @@ const Vector3 kRestingAcceleration{0.0f, 0.0f, -1.0f};
 // About four g sideways for one frame: what a flick of a phone reads.
 const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 
-// The same lines as the scripted headless driver prints, so that a session reads alike in both.
+// The same lines as the scripted headless driver prints, so that a session reads alike in both: log
+// lines on standard error, events on standard output with the script's reports.
 void PrintLogAndEvents(Engine& engine) {
     engine.log().AddListener([](LogLevel level, const std::string& text) {
-        std::printf("%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
         std::fflush(stdout);
+        std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
     });
     engine.events().AddListener([](const std::string& kind, const std::string& detail) {
         std::printf("event %s%s%s\n", kind.c_str(), detail.empty() ? "" : " ", detail.c_str());

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary prefix and plays a script with the installed binary from
+# another folder; checks --version, the exit status of a bad command line, that --help fits 80
+# columns and names only options the manual page documents, and validates the desktop entry and the
+# AppStream file where their checkers are installed.
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install check: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/stage" >/dev/null
+app="$work/stage/bin/lumora"
+[ -x "$app" ] || fail "no bin/lumora"
+for f in share/applications/com.orvanegames.Lumora.desktop share/metainfo/com.orvanegames.Lumora.metainfo.xml \
+         share/man/man6/lumora.6.gz share/lumora/Shop/BallCatalogue.json; do
+  [ -f "$work/stage/$f" ] || fail "no $f"
+done
+for size in 48 128 256 512; do
+  icon="$work/stage/share/icons/hicolor/${size}x${size}/apps/com.orvanegames.Lumora.png"
+  [ -f "$icon" ] || fail "no ${size}px icon"
+done
+
+version="$("$app" --version)"
+[[ "$version" =~ ^lumora\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed \"$version\""
+
+# Exit codes: a bad command line is 2; the old "--version TEXT" only prints the version.
+for args in "--bogus" "--app-version" "--seed x" "--headless --script $work/no-such-script"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$app" $args >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "lumora $args exited with $status, not 2"
+done
+[ "$("$app" --version 9.9)" = "$version" ] || fail "--version took a value"
+
+help="$("$app" --help)"
+long="$(awk 'length($0) > 80' <<<"$help")"
+[ -z "$long" ] || fail "--help is wider than 80 columns: $long"
+man="$(gzip -dc "$work/stage/share/man/man6/lumora.6.gz" | sed 's/\\-/-/g')"
+for option in $(grep -o -- '--[a-z-]*' <<<"$help" | sort -u); do
+  grep -q -- "$option" <<<"$man" || fail "the manual page does not document $option"
+done
+
+# Played from another folder, with no hint where the data is: it must come from share/lumora.
+mkdir "$work/elsewhere"
+printf 'frames 2\nprint state\nquit\n' > "$work/elsewhere/demo.txt"
+out="$(cd "$work/elsewhere" && "$app" --headless --store "$work/store.db" --script demo.txt 2>"$work/log.txt")" ||
+  fail "the installed binary exited with $?: $(cat "$work/log.txt")"
+grep -q '^state ' <<<"$out" || fail "no state report on standard output: $out"
+if grep -q '^error:' "$work/log.txt"; then fail "the installed run logged errors: $(cat "$work/log.txt")"; fi
+if grep -q '^\(info\|error\):' <<<"$out"; then fail "log lines on standard output: $out"; fi
+grep -q '^info: ' "$work/log.txt" || fail "no log lines on standard error"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$work/stage/share/applications/com.orvanegames.Lumora.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$work/stage/share/metainfo/com.orvanegames.Lumora.metainfo.xml" >/dev/null ||
+    fail "appstreamcli rejects the metainfo"
+fi
+echo "install check passed"
