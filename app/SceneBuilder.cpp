@@ -176,10 +176,16 @@ struct Builder {
 
         GameObject& answerHolder = holder.CreateChild("AnswerHolder");
         GameObject& answer = answerHolder.CreateChild("Answer");
-        answer.transform().localPosition = {0.0f, -0.03f, -0.01f};
+        // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
+        // its edges, a fifth in from them, and shrink to a line of about 12 pt on a 390 pt wide phone.
+        answer.transform().localPosition = {0.0f, 0.0f, -0.01f};
         auto& text = answer.AddComponent<Platform::TextMesh>();
-        text.fontSize = 0.075f;
-        text.width = 0.36f;
+        constexpr float kTriangleSide = 0.86f * 0.62f, kTextInset = 0.8f;
+        text.shape = Platform::TextMesh::Shape::TriangleDown;
+        text.width = kTriangleSide * kTextInset;
+        text.height = kTriangleSide * 0.8660254f * kTextInset;
+        text.fontSize = 0.088f;
+        text.minFontSize = 0.064f;
         handles.answerDisplay = &text;
         auto& agent = answer.AddComponent<LocalizationAgent>();
         agent.SetKey("ANSWER_PROMPT");
@@ -197,6 +203,15 @@ struct Builder {
         player.answerHolder = &answerHolder;
         player.answerObj = &answer;
         player.glass = &glass;
+        // An answer within about a second of the ask, and the next question taken right after it: the
+        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
+        // return and is whole by about 1.85 s, when the triangle is back.
+        player.timeHideTextDelay = 0.0f;
+        player.timeHideText = 0.3f;
+        player.timeHideTriangle = 0.6f;
+        player.timeAppearTextDelay = 0.3f;
+        player.timeAppearText = 0.7f;
+        player.timeAppearTriangle = 1.2f;
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
