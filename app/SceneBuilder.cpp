@@ -177,15 +177,15 @@ struct Builder {
         GameObject& answerHolder = holder.CreateChild("AnswerHolder");
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
-        // its edges, a fifth in from them, and shrink to a line of about 12 pt on a 390 pt wide phone.
+        // its edges, a fifth in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
         answer.transform().localPosition = {0.0f, 0.0f, -0.01f};
         auto& text = answer.AddComponent<Platform::TextMesh>();
         constexpr float kTriangleSide = 0.86f * 0.62f, kTextInset = 0.8f;
         text.shape = Platform::TextMesh::Shape::TriangleDown;
         text.width = kTriangleSide * kTextInset;
         text.height = kTriangleSide * 0.8660254f * kTextInset;
-        text.fontSize = 0.088f;
-        text.minFontSize = 0.064f;
+        text.fontSize = 0.09f;
+        text.minFontSize = 0.056f;
         handles.answerDisplay = &text;
         auto& agent = answer.AddComponent<LocalizationAgent>();
         agent.SetKey("ANSWER_PROMPT");
@@ -220,7 +220,8 @@ struct Builder {
         layout.gameplayObj = &gameplay;
         layout.player = &player;
         layout.backgroundAnchor = &anchor.transform();
-        layout.ratioWidthToHeight = 1.0f;
+        // A play area taller than wide: the ball takes most of a phone's width, so the answer is big.
+        layout.ratioWidthToHeight = 0.8f;
         layout.gapHorizontal = 0.08f;
         layout.gapVertical = 0.2f;
         layout.ratioGapTopBot = 0.45f;

@@ -80,9 +80,9 @@ TEST_F(AppPictureTest, TheAnswersPixelsAppearDuringTheReveal) {
     BallOnPicture(x, y, r);
     const int x0 = int(x - r * 0.3f), x1 = int(x + r * 0.3f), y0 = int(y - r * 0.25f), y1 = int(y + r * 0.25f);
     Tap();
-    Frames(122);  // the dive is over and the new text has not begun to appear
+    Frames(40);  // the dive is over and the new text has not begun to appear
     const Picture hidden = Render();
-    Frames(150);  // the new text has appeared letter by letter
+    Frames(90);  // the new text has appeared letter by letter
     const Picture shown = Render();
     int changed = 0;
     for (int py = y0; py < y1; ++py)
