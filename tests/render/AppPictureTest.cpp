@@ -171,4 +171,48 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
     }
 }
 
+TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> triggers;
+        bool openConfirmation;
+        // What lies below: switched off for the second picture.
+        std::vector<const char*> below;
+    };
+    const Case cases[] = {
+        {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
+        {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
+        {"delete confirmation over settings", {"ShowSettings"}, true,
+         {"SettingsTitle", "MusicToggle", "MusicToggleLabel", "ShakeToggleLabel", "AboutButton", "DeleteProgressButton",
+          "CloseSettings"}},
+    };
+    for (const auto& c : cases) {
+        Start(kWidth, kHeight);
+        Launch();
+        for (const char* trigger : c.triggers) {
+            handles.menuStateMachine->SetTrigger(trigger);
+            Frames(40);
+        }
+        if (c.openConfirmation) {
+            ASSERT_NE(handles.deleteConfirm, nullptr);
+            handles.deleteConfirm->SetActive(true);
+            Frames(2);
+        }
+        const Picture over = Render();
+        for (const char* name : c.below) {
+            Platform::GameObject* object = engine->scene().Find(name, true);
+            ASSERT_NE(object, nullptr) << name;
+            object->SetActive(false);
+        }
+        const Picture alone = Render();
+        // Inside the top panel's frame (980 x 1500 of the 1080 x 1920 canvas, less its rim), nothing of
+        // what lies below shows.
+        int ghost = 0;
+        for (int y = kHeight * 210 / 1920 + 16; y < kHeight * 1710 / 1920 - 16; ++y)
+            for (int x = kWidth * 50 / 1080 + 16; x < kWidth * 1030 / 1080 - 16; ++x)
+                if (over.At(x, y).Distance(alone.At(x, y)) > 0.02f) ++ghost;
+        EXPECT_EQ(ghost, 0) << c.what;
+    }
+}
+
 }  // namespace
