@@ -161,7 +161,9 @@ struct Builder {
         GameObject& holder = ball.CreateChild("TriangleHolder");
         holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
         GameObject& triangle = holder.CreateChild("Triangle");
-        triangle.transform().localScale = {0.62f, 0.62f, 0.62f};
+        // As large as the ball's window allows (its corners just inside the rim).
+        constexpr float kTriangleScale = 0.64f;
+        triangle.transform().localScale = {kTriangleScale, kTriangleScale, kTriangleScale};
         auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
         sprite.sprite = "triangle";
         sprite.color = {0.25f, 0.3f, 0.9f, 1.0f};
@@ -187,10 +189,10 @@ struct Builder {
         GameObject& answerHolder = holder.CreateChild("AnswerHolder");
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
-        // its edges, a fifth in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
+        // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
         answer.transform().localPosition = {0.0f, 0.0f, -0.01f};
         auto& text = answer.AddComponent<Platform::TextMesh>();
-        constexpr float kTriangleSide = 0.86f * 0.62f, kTextInset = 0.8f;
+        constexpr float kTriangleSide = 0.86f * kTriangleScale, kTextInset = 0.86f;
         text.shape = Platform::TextMesh::Shape::TriangleDown;
         text.width = kTriangleSide * kTextInset;
         text.height = kTriangleSide * 0.8660254f * kTextInset;

@@ -219,15 +219,22 @@ TextMetrics TextLayout::Layout(std::string_view text, const TextStyle& style, st
         const float gap = (style.lineHeight - glyphBox) * 0.5f;
         const int mostLines = std::max(1, static_cast<int>((h + 2.0f * gap) / style.lineHeight));
         bool placed = false;
+        // A line count that fits only higher up moves the block up in steps towards the top side: one
+        // line more reads worse than a block a little above the centre.
+        constexpr int kRaises = 4;
         for (int count = 1; count <= mostLines && !placed; ++count) {
-            const float blockTop = std::min(static_cast<float>(count) * style.lineHeight * 0.5f, topY + gap);
-            const auto room = [&](int line) {
-                const float bottom = blockTop - static_cast<float>(line + 1) * style.lineHeight + gap;
-                return bottom <= apexY ? -1.0f : wrap * (bottom - apexY) / h;
-            };
-            if (Wrap(room, count)) {
-                top = blockTop;
-                placed = true;
+            const float highest = topY + gap;
+            const float centred = std::min(static_cast<float>(count) * style.lineHeight * 0.5f, highest);
+            for (int raise = 0; raise <= kRaises && !placed; ++raise) {
+                const float blockTop = centred + (highest - centred) * static_cast<float>(raise) / kRaises;
+                const auto room = [&](int line) {
+                    const float bottom = blockTop - static_cast<float>(line + 1) * style.lineHeight + gap;
+                    return bottom <= apexY ? -1.0f : wrap * (bottom - apexY) / h;
+                };
+                if (Wrap(room, count)) {
+                    top = blockTop;
+                    placed = true;
+                }
             }
         }
         if (!placed) {
