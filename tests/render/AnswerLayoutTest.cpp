@@ -151,4 +151,33 @@ TEST(AnswerLayoutTest, TheLongestAnswerOfEachLanguageFitsTheTriangleInWholeWords
     }
 }
 
+TEST(AnswerOutlineTest, ASkinsOutlineIsARimUnderTheLettersThatFadesWithThem) {
+    Platform::Headless::Options options;
+    options.dataFolder = LUMORA_TEST_DATA;
+    auto engine = Platform::Headless::CreateEngine(options);
+    engine->store().SetInt("GameStartCount", 3);
+    engine->store().SetString("RateUsStatus", "BannedToShow");
+    const auto handles = Lumora::App::BuildScene(*engine, LUMORA_TEST_DATA);
+    for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
+    Platform::TextMesh& answer = *handles.answerDisplay;
+    answer.color = {0.1f, 0.1f, 0.3f, 1.0f};
+    answer.outline = {1.0f, 1.0f, 1.0f, 0.8f};
+    answer.text = "<color=#FFFFFFFF>Ye<color=#FFFFFF80>s";
+    DrawListBuilder builder(FontAtlas::Shared(FontAtlas::kDefaultFontPath, nullptr), SpriteAtlas::Shared());
+    DrawList list;
+    builder.Build(engine->scene(), 0.0f, 1080, 1920, list);
+    const auto item = std::find_if(list.transparent.begin(), list.transparent.end(),
+                                   [](const DrawItem& d) { return d.kind == DrawKind::Text; });
+    ASSERT_NE(item, list.transparent.end());
+    ASSERT_EQ(item->glyphCount, 27u) << "eight rim copies under each of the three letters";
+    const GlyphQuad* quads = &list.glyphs[item->glyphFirst];
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_FLOAT_EQ(quads[i].color.r, 1.0f) << i;
+        EXPECT_NEAR(quads[i].color.a, i % 3 == 2 ? 0.8f * 128 / 255 : 0.8f, 1e-4f) << i;
+    }
+    // The letters come last, over their rim, in the skin's ink.
+    for (int i = 24; i < 27; ++i) EXPECT_FLOAT_EQ(quads[i].color.b, 0.3f);
+    EXPECT_NE(quads[0].x0, quads[24].x0);
+}
+
 }  // namespace
