@@ -271,7 +271,9 @@ struct Builder {
         BuildAbout(about);
 
         MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE", 72.0f);
-        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f);
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
         MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
                    [&tutorial] { HidePanel(tutorial); });
 
