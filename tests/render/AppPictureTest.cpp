@@ -129,9 +129,9 @@ TEST_F(AppPictureTest, TheAnswerReadsOnEverySkin) {
         Launch({{"GameStartCount", 3}, {std::string(skin) + "InUse", 1}});
         ASSERT_NE(handles.answerDisplay, nullptr);
         handles.answerDisplay->text = "Darauf kannst du zählen";
-        const Picture with = Render();
+        const Picture with = RenderThisFrame();
         handles.answerDisplay->text.clear();
-        const Picture without = Render();
+        const Picture without = RenderThisFrame();
         int pixels = 0;
         const float contrast = AnswerContrast(with, without, pixels);
         EXPECT_GT(pixels, 50) << skin << ": the answer's pixels";
@@ -198,13 +198,13 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
             handles.deleteConfirm->SetActive(true);
             Frames(2);
         }
-        const Picture over = Render();
+        const Picture over = RenderThisFrame();
         for (const char* name : c.below) {
             Platform::GameObject* object = engine->scene().Find(name, true);
             ASSERT_NE(object, nullptr) << name;
             object->SetActive(false);
         }
-        const Picture alone = Render();
+        const Picture alone = RenderThisFrame();
         // Inside the top panel's frame (980 x 1500 of the 1080 x 1920 canvas, less its rim), nothing of
         // what lies below shows.
         int ghost = 0;
