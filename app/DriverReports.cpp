@@ -65,11 +65,12 @@ std::string PrefsLines(const Platform::KeyValueStore& store) {
     return s.str();
 }
 
-std::string PanelsLine() {
+std::string PanelsLine(const SceneHandles& handles) {
     std::string line = "panels";
     if (!UI_Manager::Instance) return line;
     for (const auto* panel : UI_Manager::Instance->PanelList())
         if (panel && panel->activeInHierarchy()) line += " " + panel->name;
+    if (handles.deleteConfirm && handles.deleteConfirm->activeInHierarchy()) line += " " + handles.deleteConfirm->name;
     return line;
 }
 

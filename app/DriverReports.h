@@ -14,7 +14,8 @@ namespace Lumora::App {
 
 std::string StateLine(const SceneHandles& handles);
 std::string PrefsLines(const Platform::KeyValueStore& store);
-std::string PanelsLine();
+// The menu panels on screen, then the confirmation over the settings when it is open.
+std::string PanelsLine(const SceneHandles& handles);
 std::string AudioLine();
 std::string ShopLines();
 float ShakeThreshold();

@@ -56,7 +56,17 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
     "parameters": [{"name": "ShowTutorial", "type": "trigger"}],
     "states": [{"name": "GameplayMain", "hooks": [{"type": "StateBehaviour", "stateName": "GameplayMain"}]}]})";
 
-const Color kPanelColor{0.09f, 0.07f, 0.2f, 0.94f};
+// Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
+const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
+// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
+const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
+const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
+
+void StyleButton(Platform::UIButton& button, const Color& color) {
+    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
+    image->sprite = "panel";
+    image->color = color;
+}
 
 struct Builder {
     Platform::Engine& engine;
@@ -151,7 +161,9 @@ struct Builder {
         GameObject& holder = ball.CreateChild("TriangleHolder");
         holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
         GameObject& triangle = holder.CreateChild("Triangle");
-        triangle.transform().localScale = {0.62f, 0.62f, 0.62f};
+        // As large as the ball's window allows (its corners just inside the rim).
+        constexpr float kTriangleScale = 0.64f;
+        triangle.transform().localScale = {kTriangleScale, kTriangleScale, kTriangleScale};
         auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
         sprite.sprite = "triangle";
         sprite.color = {0.25f, 0.3f, 0.9f, 1.0f};
@@ -176,10 +188,16 @@ struct Builder {
 
         GameObject& answerHolder = holder.CreateChild("AnswerHolder");
         GameObject& answer = answerHolder.CreateChild("Answer");
-        answer.transform().localPosition = {0.0f, -0.03f, -0.01f};
+        // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
+        // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
+        answer.transform().localPosition = {0.0f, 0.0f, -0.01f};
         auto& text = answer.AddComponent<Platform::TextMesh>();
-        text.fontSize = 0.075f;
-        text.width = 0.36f;
+        constexpr float kTriangleSide = 0.86f * kTriangleScale, kTextInset = 0.86f;
+        text.shape = Platform::TextMesh::Shape::TriangleDown;
+        text.width = kTriangleSide * kTextInset;
+        text.height = kTriangleSide * 0.8660254f * kTextInset;
+        text.fontSize = 0.09f;
+        text.minFontSize = 0.056f;
         handles.answerDisplay = &text;
         auto& agent = answer.AddComponent<LocalizationAgent>();
         agent.SetKey("ANSWER_PROMPT");
@@ -197,6 +215,15 @@ struct Builder {
         player.answerHolder = &answerHolder;
         player.answerObj = &answer;
         player.glass = &glass;
+        // An answer within about a second of the ask, and the next question taken right after it: the
+        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
+        // return and is whole by about 1.85 s, when the triangle is back.
+        player.timeHideTextDelay = 0.0f;
+        player.timeHideText = 0.3f;
+        player.timeHideTriangle = 0.6f;
+        player.timeAppearTextDelay = 0.3f;
+        player.timeAppearText = 0.7f;
+        player.timeAppearTriangle = 1.2f;
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
@@ -205,7 +232,8 @@ struct Builder {
         layout.gameplayObj = &gameplay;
         layout.player = &player;
         layout.backgroundAnchor = &anchor.transform();
-        layout.ratioWidthToHeight = 1.0f;
+        // A play area taller than wide: the ball takes most of a phone's width, so the answer is big.
+        layout.ratioWidthToHeight = 0.8f;
         layout.gapHorizontal = 0.08f;
         layout.gapVertical = 0.2f;
         layout.ratioGapTopBot = 0.45f;
@@ -243,20 +271,24 @@ struct Builder {
         BuildAbout(about);
 
         MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE", 72.0f);
-        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f);
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
         MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
                    [&tutorial] { HidePanel(tutorial); });
 
         MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
-        MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
+        GameObject& rateText = MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
+        rateText.GetComponent<Platform::UITextMeshLabel>()->balance = true;
         const std::pair<const char*, const char*> rateButtons[] = {{"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
         float y = -200.0f;
         for (const auto& [choice, key] : rateButtons) {
             const std::string answer = choice;
-            MakeButton(rate, std::string("Rate") + choice, {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 140.0f}}, "button", key,
-                       [answer] {
-                           if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
-                       });
+            auto& button = MakeButton(rate, std::string("Rate") + choice, {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 140.0f}},
+                                      "button", key, [answer] {
+                                          if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
+                                      });
+            if (answer != "Rate") StyleButton(button, kQuietButton);
             y -= 170.0f;
         }
 
@@ -312,12 +344,24 @@ struct Builder {
         MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SETTINGS", 76.0f);
         const Color on = Color::White();
         const Color off{0.55f, 0.55f, 0.6f, 1.0f};
-        float y = 440.0f;
+        // One column: labels share the left edge and keep to one line (shrinking if a language runs long),
+        // controls share the right edge; every control is at least 130 canvas units (47 pt on a 390 pt
+        // wide phone) tall.
+        constexpr float kLeft = -400.0f, kRight = 400.0f, kLabelWidth = 540.0f, kRowHeight = 130.0f;
+        float y = 470.0f;
+        auto label = [&](const std::string& name, const std::string& key) {
+            GameObject& object = MakeLabel(panel, name + "Label",
+                                           {{0.5f, 0.5f}, {kLeft + kLabelWidth * 0.5f, y}, {kLabelWidth, kRowHeight}}, key, 54.0f);
+            auto* text = object.GetComponent<Platform::UITextMeshLabel>();
+            text->alignLeft = true;
+            text->singleLine = true;
+        };
         auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
-            MakeLabel(panel, name + "Label", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, key, 54.0f);
-            GameObject& button = MakeImage(panel, name, {{0.5f, 0.5f}, {300.0f, y}, {200.0f, 120.0f}}, "toggle_on", on);
+            label(name, key);
+            GameObject& button =
+                MakeImage(panel, name, {{0.5f, 0.5f}, {kRight - 110.0f, y}, {220.0f, kRowHeight}}, "toggle_on", on);
             button.AddComponent<Platform::UIButton>();
-            y -= 150.0f;
+            y -= 140.0f;
             return button;
         };
         auto bindClick = [](GameObject& object, std::function<void()> action) {
@@ -352,19 +396,52 @@ struct Builder {
         };
         onOffToggle("VibrationToggle", "UI_VIBRATION", static_cast<ButtonToggleVibration*>(nullptr));
         onOffToggle("ShakeToggle", "UI_SHAKE", static_cast<ButtonToggleShakeInput*>(nullptr));
-        MakeLabel(panel, "LanguageLabel", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, "UI_LANGUAGE", 54.0f);
-        MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {250.0f, y}, {340.0f, 120.0f}}, "button", "UI_LANGUAGE_NAME", [] {
-            if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
-        });
-        y -= 170.0f;
-        MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_ABOUT",
-                   [this] { SetTrigger("ShowAbout"); });
-        y -= 160.0f;
-        MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 130.0f}}, "button", "UI_DELETE_PROGRESS", [] {
-            if (GameManager::Instance) GameManager::Instance->DeleteProgress();
-        });
+        label("Language", "UI_LANGUAGE");
+        auto& language = MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {kRight - 160.0f, y}, {320.0f, kRowHeight}},
+                                    "button", "UI_LANGUAGE_NAME", [] {
+                                        if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
+                                    });
+        StyleButton(language, kQuietButton);
+        y -= 155.0f;
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button", "UI_ABOUT",
+                                 [this] { SetTrigger("ShowAbout"); });
+        StyleButton(about, kQuietButton);
+        y -= 155.0f;
+        // Red, narrower and well above Close; it only opens the confirmation below.
+        auto confirmSlot = std::make_shared<GameObject*>(nullptr);
+        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}}, "button",
+                                 "UI_DELETE_PROGRESS", [confirmSlot] {
+                                     if (*confirmSlot) (*confirmSlot)->SetActive(true);
+                                     if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("PanelOpen");
+                                 });
+        StyleButton(erase, kDestructiveButton);
         MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&panel] { HidePanel(panel); });
+        // The confirmation is drawn over the whole panel, so it comes last.
+        *confirmSlot = &BuildDeleteConfirm(panel);
+        handles.deleteConfirm = *confirmSlot;
+    }
+
+    // Asks before Delete progress erases anything: it says what goes, Keep is the main (and first)
+    // choice, and only Delete erases. It covers the settings panel whole.
+    GameObject& BuildDeleteConfirm(GameObject& settings) {
+        GameObject& confirm = MakeImage(settings, "DeleteConfirmPanel", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        MakeLabel(confirm, "DeleteConfirmTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {860.0f, 200.0f}}, "UI_DELETE_TITLE", 70.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
+        MakeLabel(confirm, "DeleteConfirmText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {820.0f, 420.0f}}, "UI_DELETE_TEXT", 50.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
+        MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button", "UI_DELETE_KEEP",
+                   [&confirm] { confirm.SetActive(false); });
+        auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}}, "button",
+                                 "UI_DELETE_YES", [&confirm] {
+                                     if (GameManager::Instance) GameManager::Instance->DeleteProgress();
+                                     confirm.SetActive(false);
+                                 });
+        StyleButton(erase, kDestructiveButton);
+        confirm.SetActive(false);
+        return confirm;
     }
 
     void BuildAbout(GameObject& panel) {
@@ -390,10 +467,12 @@ struct Builder {
 
     void BuildShop(GameObject& panel) {
         MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SHOP", 76.0f);
-        GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1080.0f, 900.0f}});
+        // Inside the panel's frame, so that the cards are clipped at its edges, not the screen's.
+        GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 900.0f}});
         auto& scroll = view.AddComponent<Platform::ScrollView>();
-        GameObject& content = MakeUiObject(view, "ShopContent", {{0.5f, 0.5f}, {}, {1080.0f, 900.0f}});
-        content.AddComponent<ShopCardRow>();
+        GameObject& content = MakeUiObject(view, "ShopContent", {{0.5f, 0.5f}, {}, {920.0f, 900.0f}});
+        // Far enough apart that a neighbour shows only its edge, never half its name.
+        content.AddComponent<ShopCardRow>().spacing = 220.0f;
         scroll.content = &content;
         handles.shopScroll = &scroll;
         auto& carousel = view.AddComponent<PanelBallsHandler>();
@@ -440,6 +519,10 @@ SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder)
     // Interstitials come between games: each return to the game from a menu may show one when due.
     if (b.handles.menuStateMachine) {
         auto entries = std::make_shared<int>(0);
+        // A confirmation left open closes with its panel: the next visit starts on the settings themselves.
+        b.handles.menuStateMachine->onStateEnter.push_back([confirm = b.handles.deleteConfirm](const std::string&) {
+            if (confirm) confirm->SetActive(false);
+        });
         b.handles.menuStateMachine->onStateEnter.push_back([entries](const std::string& state) {
             if (state != "GameplayMain") return;
             if (++*entries > 1 && GameManager::Instance) GameManager::Instance->InterstitialAdShow();

@@ -19,6 +19,8 @@ struct SceneHandles {
     Platform::GameObject* ball = nullptr;
     Platform::TextMesh* answerDisplay = nullptr;
     Platform::ScrollView* shopScroll = nullptr;
+    // The confirmation Delete progress opens over the settings panel.
+    Platform::GameObject* deleteConfirm = nullptr;
 };
 
 // Registers the game's component and hook types, then builds every object. Bad or missing data

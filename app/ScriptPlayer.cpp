@@ -82,7 +82,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         }
         case K::PrintState: out_ << StateLine(handles_) << '\n'; return false;
         case K::PrintPrefs: out_ << PrefsLines(engine.store()); return false;
-        case K::PrintPanels: out_ << PanelsLine() << '\n'; return false;
+        case K::PrintPanels: out_ << PanelsLine(handles_) << '\n'; return false;
         case K::PrintAudio: out_ << AudioLine() << '\n'; return false;
         case K::PrintShop: out_ << ShopLines(); return false;
         case K::Scroll: {

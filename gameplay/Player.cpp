@@ -148,6 +148,13 @@ void Player::SetPlayerParams() {
             if (auto* dive = triangleHolder->GetComponent<DiveEffect>()) dive->baseColor = ballParamsSet->triangleColor;
         }
     }
+    // The reveal's white is "this skin's ink, fully shown": the label's colour carries the ink.
+    if (answerObj) {
+        if (auto* text = answerObj->GetComponent<Platform::TextMesh>()) {
+            text->color = ballParamsSet->inkColor;
+            text->outline = ballParamsSet->inkOutline;
+        }
+    }
     if (auto* behaviour = gameObject().GetComponent<BallBehaviour>()) gameObject().RemoveComponent(*behaviour);
     const std::string& script = ballParamsSet->ballBehaviourScriptName;
     if (!script.empty() && !gameObject().AddComponent(script))

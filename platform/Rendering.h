@@ -63,13 +63,23 @@ public:
     int sortingOrder = 0;
 };
 
-// A label drawn in the world; it honours colour tags "<color=#RRGGBBAA>".
+// A label drawn in the world; it honours colour tags "<color=#RRGGBBAA>", which tint `color` (white
+// shows the label's own colour, transparent hides the letter). Lines break only between words.
 class TextMesh : public Component {
 public:
+    enum class Shape { Rectangle, TriangleDown };
+
     std::string text;
     Color color = Color::White();
-    float fontSize = 1.0f;
-    float width = 1.0f;  // wrapping width in local units
+    float fontSize = 1.0f;  // line height in local units
+    float width = 1.0f;     // wrapping width in local units; a triangle's top side
+    // A triangle pointing down, `height` tall, its centroid on the label's origin: the lines follow its edges.
+    Shape shape = Shape::Rectangle;
+    float height = 0.0f;
+    // Text that does not fit shrinks, down to this line height (0: it never shrinks).
+    float minFontSize = 0.0f;
+    // A rim drawn under the letters where the ink alone would not stand out; transparent: none.
+    Color outline = Color::Clear();
 };
 
 }  // namespace Platform

@@ -38,12 +38,16 @@ public:
     float fontSize = 48.0f;
 };
 
-// The richer label; the localisation agents fill it before a plain UIText.
+// The richer label; the localisation agents fill it before a plain UIText. Text that does not fit its
+// rectangle shrinks; words are never split.
 class UITextMeshLabel : public Component {
 public:
     std::string text;
     Color color = Color::White();
     float fontSize = 48.0f;
+    bool alignLeft = false;   // lines start at the rectangle's left edge instead of its centre
+    bool singleLine = false;  // never wraps: shrinks until the one line fits the width
+    bool balance = false;     // wrapped lines of even length, no word alone on the last one
 };
 
 class UIButton : public Component {

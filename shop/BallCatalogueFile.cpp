@@ -110,6 +110,12 @@ std::vector<BallShopCardParamSet> LoadBallCatalogue(std::string_view json) {
         o.Read("name", entry.name);
         o.Read("nameLocalizationKey", entry.nameLocalizationKey);
         ReadColor(o, "triangleColor", entry.triangleColor, where);
+        if (const auto ink = o.Object("ink")) {
+            ReadColor(*ink, "color", entry.inkColor, where + " ink");
+            ReadColor(*ink, "outline", entry.inkOutline, where + " ink");
+        } else if (o.Has("ink")) {
+            Platform::LogError(where + ": \"ink\" is not an object; the answer is written in white");
+        }
         entry.ballMaterial = ReadMaterial(o, *type, where);
         catalogue.push_back(std::move(entry));
     }

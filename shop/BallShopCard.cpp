@@ -46,6 +46,7 @@ void BallShopCard::UpdateState() {
 
     const int remaining = answersToUnlock();
     Show(textInfo, remaining > 0);
+    Show(imageLocked, remaining > 0);
     if (remaining > 0 && textInfoAgent) {
         // The count first, so that the key change localises with the right number.
         textInfoAgent->SetTemplate(lockedCountPlaceholder, std::to_string(remaining));

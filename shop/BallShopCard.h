@@ -48,6 +48,8 @@ public:
     Platform::UIButton* buttonBuy = nullptr;
     Platform::UIButton* buttonUse = nullptr;
     Platform::UIImage* imageInUse = nullptr;
+    // Dims a locked card's ball under a padlock; shown while answers are still needed.
+    Platform::UIImage* imageLocked = nullptr;
 
     void SetupParams(BallShopCardParamSet newParams);
     void UpdateState();

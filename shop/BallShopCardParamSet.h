@@ -17,6 +17,9 @@ struct BallShopCardParamSet {
     std::string ballImageShop;
     std::shared_ptr<Platform::Material> ballMaterial;
     Platform::Color triangleColor = Platform::Color::White();
+    // The answer's ink on this skin's triangle, and a rim under it where the ink needs one (transparent: none).
+    Platform::Color inkColor = Platform::Color::White();
+    Platform::Color inkOutline = Platform::Color::Clear();
     // Component type added to the ball while it wears this skin; empty for none.
     std::string ballBehaviourScriptName;
     std::string name;

@@ -71,16 +71,33 @@ void BuildCard(Platform::GameObject& root) {
     card.noImage = "ball_none";
 
     card.textName = &Label(root, "TextName", {0.0f, -170.0f}, {400.0f, 90.0f}, 52.0f, &card.textNameAgent);
-    card.textInfo = &Label(root, "TextInfo", {0.0f, -270.0f}, {400.0f, 120.0f}, 34.0f, &card.textInfoAgent);
+    card.textInfo = &Label(root, "TextInfo", {0.0f, -270.0f}, {400.0f, 120.0f}, 40.0f, &card.textInfoAgent);
 
     Platform::GameObject& price = Cell(root, "TextPrice", {0.0f, -350.0f}, {300.0f, 60.0f});
     card.textPrice = &price.AddComponent<Platform::UIText>();
     card.buttonBuy = &Button(root, "ButtonBuy", {0.0f, -330.0f}, card, [](BallShopCard& c) { c.OnButtonBuy(); });
     card.buttonUse = &Button(root, "ButtonUse", {0.0f, -330.0f}, card, &ChooseWithChime);
 
+    // A locked card: the whole card in shadow under a padlock, drawn over the ball and its name but under
+    // the answers still needed, which stay bright.
+    Platform::GameObject& shade = Cell(root, "ImageLocked", {0.0f, 0.0f}, {420.0f, 820.0f});
+    auto& shadeImage = shade.AddComponent<Platform::UIImage>();
+    shadeImage.sprite = "white";
+    shadeImage.color = {0.04f, 0.03f, 0.1f, 0.7f};
+    Platform::GameObject& lock = Cell(shade, "Lock", {0.0f, 110.0f}, {150.0f, 150.0f});
+    lock.AddComponent<Platform::UIImage>().sprite = "icon_lock";
+    card.imageLocked = &shadeImage;
+    shade.transform().SetSiblingIndex(card.textInfo->gameObject().transform().GetSiblingIndex());
+
+    // The card in use: a badge in its corner and the words under its name.
     Platform::GameObject& badge = Cell(root, "ImageInUse", {130.0f, 330.0f}, {120.0f, 120.0f});
     badge.AddComponent<Platform::UIImage>().sprite = "badge_in_use";
     card.imageInUse = badge.GetComponent<Platform::UIImage>();
+    LocalizationAgent* inUseAgent = nullptr;
+    Platform::UITextMeshLabel& inUse = Label(badge, "TextInUse", {-130.0f, -600.0f}, {380.0f, 80.0f}, 40.0f, &inUseAgent);
+    inUse.color = {0.55f, 0.95f, 0.7f, 1.0f};
+    inUse.singleLine = true;
+    inUseAgent->SetKey("UI_IN_USE");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "DriverFixture.h"
 #include "app/SceneBuilder.h"
+#include "shop/BallsContentHolder.h"
 #include "core/GameManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Player.h"
@@ -151,6 +152,26 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
     Frames(6 * 60);
     EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
     EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
+}
+
+TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
+    const auto same = [](Platform::Color a, Platform::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (const char* skin : {"DEFAULT", "ACID", "PUMPKIN"}) {
+        engine.reset();
+        Platform::Headless::Options o;
+        o.dataFolder = LUMORA_TEST_DATA;
+        engine = Platform::Headless::CreateEngine(o);
+        engine->store().SetInt("GameStartCount", 3);
+        engine->store().SetInt(std::string(skin) + "InUse", 1);
+        handles = Lumora::App::BuildScene(*engine, o.dataFolder);
+        Frames(3);
+        const auto* worn = BallsContentHolder::Instance->GetInUseBallParamSet();
+        ASSERT_NE(worn, nullptr);
+        ASSERT_EQ(std::string(BallTypeName(worn->ballType)), skin);
+        EXPECT_TRUE(same(handles.answerDisplay->color, worn->inkColor)) << skin;
+        EXPECT_TRUE(same(handles.answerDisplay->outline, worn->inkOutline)) << skin;
+        EXPECT_FALSE(same(handles.answerDisplay->color, worn->triangleColor)) << skin << ": ink and triangle differ";
+    }
 }
 
 }  // namespace

@@ -50,22 +50,63 @@ TEST_F(DriverTest, PrefsArePrintedInByteOrderOfTheirKeys) {
     EXPECT_NE(out.find("pref Zeta float 0.5\n"), std::string::npos);
 }
 
-TEST_F(DriverTest, ATapRevealsAnAnswerOverAboutFiveSeconds) {
-    const std::string out = Run(kPastTutorial +
-                                "print state\ntap\nframes 1\nprint state\nwait 2.5\nprint state\nwait 2.8\nprint state\nquit\n");
-    const auto states = Lines(out, "state ");
-    ASSERT_EQ(states.size(), 4u) << out;
-    EXPECT_NE(states[0].find("gameplay=Playing screen=GameplayMain"), std::string::npos) << states[0];
+// The answer's letters as shown: each with the alpha of the colour tag before it (opaque when untagged).
+struct ShownLetters {
+    std::string plain;
+    bool anyShown = false;
+    bool allShown = true;
+};
+ShownLetters Shown(const std::string& tagged) {
+    ShownLetters out;
+    int alpha = 255;
+    for (std::size_t i = 0; i < tagged.size();) {
+        if (tagged.compare(i, 8, "<color=#") == 0 && i + 17 <= tagged.size() && tagged[i + 16] == '>') {
+            alpha = std::stoi(tagged.substr(i + 14, 2), nullptr, 16);
+            i += 17;
+            continue;
+        }
+        const char c = tagged[i++];
+        out.plain += c;
+        if (c == ' ' || (static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+        out.anyShown = out.anyShown || alpha > 0;
+        out.allShown = out.allShown && alpha == 255;
+    }
+    return out;
+}
+
+TEST_F(DriverTest, ATapRevealsAnAnswerWithinTwoSecondsAndTheNextQuestionIsTakenAtOnce) {
+    // A state line every frame for 2.3 s from the tap, then a second tap.
+    std::string script = kPastTutorial + "print state\ntap\n";
+    constexpr int kFrames = 138;
+    for (int i = 0; i < kFrames; ++i) script += "frames 1\nprint state\n";
+    script += "tap\nframes 1\nprint state\nquit\n";
+    const auto states = Lines(Run(script), "state ");
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(kFrames + 2));
     EXPECT_EQ(Answer(states[0]), "Ask a question");
     EXPECT_NE(states[1].find("gameplay=WaitingForAnswer"), std::string::npos) << states[1];
     EXPECT_NE(Answer(states[1]).find("<color=#"), std::string::npos);
-    EXPECT_NE(states[2].find("gameplay=WaitingForAnswer"), std::string::npos) << states[2];
-    EXPECT_NE(states[3].find("gameplay=Playing"), std::string::npos) << states[3];
-    const std::string answer = Answer(states[3]);
+    int firstLetter = -1, whole = -1, playing = -1;
+    for (int i = 1; i <= kFrames; ++i) {
+        const ShownLetters shown = Shown(Answer(states[static_cast<std::size_t>(i)]));
+        const bool isNew = shown.plain != "Ask a question";
+        if (firstLetter < 0 && isNew && shown.anyShown) firstLetter = i;
+        if (whole < 0 && isNew && shown.allShown) whole = i;
+        if (playing < 0 && states[static_cast<std::size_t>(i)].find("gameplay=Playing") != std::string::npos) playing = i;
+    }
+    // Frame i is i/60 s after the tap.
+    ASSERT_GT(firstLetter, 0);
+    EXPECT_LE(firstLetter, 72) << "the first new letter shows within 1.2 s";
+    ASSERT_GT(whole, 0);
+    EXPECT_LE(whole, 120) << "the answer is whole by 2.0 s";
+    ASSERT_GT(playing, 0);
+    EXPECT_LE(playing, kFrames) << "a new question is taken by 2.3 s";
+    const std::string answer = Answer(states[kFrames]);
     EXPECT_EQ(answer.find('<'), std::string::npos) << answer;
-    EXPECT_FALSE(answer.empty());
-    EXPECT_NE(answer, "Ask a question");
     EXPECT_EQ(answer.find("ANSWER_"), std::string::npos) << "an English text, not a key";
+    // The tap at 2.3 s asks again.
+    EXPECT_NE(states.back().find("gameplay=WaitingForAnswer"), std::string::npos) << states.back();
+    std::printf("first new letter %.2f s, whole %.2f s, next question from %.2f s\n", firstLetter / 60.0,
+                whole / 60.0, playing / 60.0);
 }
 
 TEST_F(DriverTest, ShakeAsksLikeATapAndTwoJoltsGiveOneAnswer) {

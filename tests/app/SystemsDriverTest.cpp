@@ -213,4 +213,35 @@ TEST_F(DriverTest, AShownInterstitialCoversTheGameUntilItIsClosed) {
         << "the close control goes with the advert";
 }
 
+TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
+    // A player with progress: answers seen, a skin worn and music muted.
+    const std::string setup = "pref set AnswersShown int 12\npref set MuteMusic string \"ON\"\n"
+                              "frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\n";
+    const std::string kept = Run(setup +
+                                 "click DeleteProgressButton\nframes 1\nprint panels\nprint prefs\n"
+                                 "click DeleteConfirmKeep\nframes 1\nprint panels\nprint prefs\nquit\n");
+    const auto panels = Lines(kept, "panels");
+    ASSERT_EQ(panels.size(), 2u) << kept;
+    EXPECT_EQ(panels[0], "panels MenuSettings DeleteConfirmPanel") << "the button only asks";
+    EXPECT_EQ(panels[1], "panels MenuSettings");
+    EXPECT_EQ(Count(kept, "pref AnswersShown int 12\n"), 2) << kept;
+    EXPECT_EQ(Count(kept, "pref MuteMusic string \"ON\"\n"), 2) << kept;
+
+    // The store of that run is kept; Delete erases it, and the panel closes on the settings.
+    const std::string erased = Run("frames 2\nclick SettingsButton\nwait 0.5\nclick DeleteProgressButton\nframes 1\n"
+                                   "click DeleteConfirmDelete\nframes 1\nprint panels\nprint prefs\nquit\n");
+    EXPECT_NE(erased.find("panels MenuSettings\n"), std::string::npos) << erased;
+    EXPECT_EQ(erased.find("pref AnswersShown"), std::string::npos) << erased;
+    EXPECT_EQ(erased.find("pref MuteMusic string \"ON\""), std::string::npos) << erased;
+    EXPECT_NE(erased.find("pref AppStartCount int 1\n"), std::string::npos) << "one start counted, as on a fresh install";
+
+    // The confirmation is not a control of the settings until it is open, and closes with its panel.
+    const std::string closed = Run("frames 2\nclick SettingsButton\nwait 0.5\nclick DeleteConfirmDelete\n"
+                                   "click DeleteProgressButton\nframes 1\nback\nwait 0.5\nclick SettingsButton\nwait 0.5\n"
+                                   "print panels\nprint prefs\nquit\n");
+    EXPECT_NE(closed.find("error: click: the control \"DeleteConfirmDelete\" is not on screen"), std::string::npos)
+        << closed;
+    EXPECT_NE(closed.find("panels MenuSettings\n"), std::string::npos) << closed;
+}
+
 }  // namespace

@@ -276,6 +276,7 @@ TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {
     const auto catalogue = OrvaneGames::LoadBallCatalogue(R"({"balls": [
         {"ballType": "SPARKLE", "name": "Stardust", "nameLocalizationKey": "BALL_SPARKLE", "price": 20,
          "reverseProbability": 30, "triangleColor": [1, 0.5, 0.25, 1], "ballImage": "a", "ballImageShop": "b",
+         "ink": {"color": [0.25, 0.05, 0.4, 1], "outline": [1, 1, 1, 0.5]},
          "material": {"shader": "sparkle", "color": [0.5, 0.25, 1, 1], "color2": [0, 0, 0, 1],
                       "texture": "glitter"}}]})");
     ASSERT_EQ(catalogue.size(), 1u);
@@ -288,6 +289,8 @@ TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {
     EXPECT_EQ(e.ballImageShop, "b");
     EXPECT_FALSE(e.isUnlocked);
     EXPECT_FLOAT_EQ(e.triangleColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(e.inkColor.b, 0.4f);
+    EXPECT_FLOAT_EQ(e.inkOutline.a, 0.5f);
     EXPECT_EQ(e.ballMaterial->name, "Ball_SPARKLE");
     EXPECT_EQ(e.ballMaterial->shader, "sparkle");
     EXPECT_FLOAT_EQ(e.ballMaterial->color.g, 0.25f);
@@ -314,6 +317,8 @@ TEST_F(BallCatalogueFileTest, BadEntriesAreLoggedAndSkippedOrGivenDefaults) {
         {R"({"ballType": "KAZ", "material": {"shader": "velvet"}})", 1, "unknown shader \"velvet\""},
         {R"({"ballType": "KAZ"})", 1, "no \"material\" object"},
         {R"({"ballType": "KAZ", "reverseProbability": 140})", 1, "outside 0..100; clamped"},
+        {R"({"ballType": "KAZ", "ink": [0, 0, 0, 1]})", 1, "\"ink\" is not an object; the answer is written in white"},
+        {R"({"ballType": "KAZ", "ink": {"color": [0, 0, 2, 1]}})", 1, "ink: \"color\" is not four numbers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -325,6 +330,8 @@ TEST_F(BallCatalogueFileTest, BadEntriesAreLoggedAndSkippedOrGivenDefaults) {
             ASSERT_TRUE(e.ballMaterial) << "a kept entry always has a material";
             EXPECT_EQ(e.triangleColor.r, 1.0f);
             EXPECT_LE(e.reverseProbability, 100);
+            EXPECT_EQ(e.inkColor.b, 1.0f) << "a bad ink leaves the white one";
+            EXPECT_EQ(e.inkOutline.a, 0.0f);
         }
     }
 }

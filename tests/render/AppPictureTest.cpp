@@ -1,5 +1,8 @@
 // Pictures of the app's own scene, rendered offscreen: the ball in the play area, its skin, the answer
 // appearing during the reveal, and each menu panel drawn over the game when its screen is entered.
+#include <algorithm>
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "app/SceneBuilder.h"
 #include "gameplay/Player.h"
@@ -77,15 +80,65 @@ TEST_F(AppPictureTest, TheAnswersPixelsAppearDuringTheReveal) {
     BallOnPicture(x, y, r);
     const int x0 = int(x - r * 0.3f), x1 = int(x + r * 0.3f), y0 = int(y - r * 0.25f), y1 = int(y + r * 0.25f);
     Tap();
-    Frames(122);  // the dive is over and the new text has not begun to appear
+    Frames(40);  // the dive is over and the new text has not begun to appear
     const Picture hidden = Render();
-    Frames(150);  // the new text has appeared letter by letter
+    Frames(90);  // the new text has appeared letter by letter
     const Picture shown = Render();
     int changed = 0;
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px)
             if (shown.At(px, py).Distance(hidden.At(px, py)) > 0.3f) ++changed;
     EXPECT_GT(changed, 40) << "the letters' pixels";
+}
+
+// WCAG 2.x relative luminance of an sRGB pixel.
+float Luminance(Rgb p) {
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(p.r) + 0.7152f * linear(p.g) + 0.0722f * linear(p.b);
+}
+
+// Two pictures of one frame, with the answer and without: the contrast between the answer's strongest
+// pixels (those at least 80% as far from the picture without as the farthest) and what lies behind them.
+float AnswerContrast(const Picture& with, const Picture& without, int& pixels) {
+    float strongest = 0.0f;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            strongest = std::max(strongest, std::fabs(Luminance(with.At(x, y)) - Luminance(without.At(x, y))));
+    float ink = 0.0f, behind = 0.0f;
+    pixels = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const float a = Luminance(with.At(x, y)), b = Luminance(without.At(x, y));
+            if (strongest <= 0.0f || std::fabs(a - b) < 0.8f * strongest) continue;
+            ink += a;
+            behind += b;
+            ++pixels;
+        }
+    if (pixels == 0) return 1.0f;
+    ink /= static_cast<float>(pixels);
+    behind /= static_cast<float>(pixels);
+    return (std::max(ink, behind) + 0.05f) / (std::min(ink, behind) + 0.05f);
+}
+
+TEST_F(AppPictureTest, TheAnswerReadsOnEverySkin) {
+    const char* skins[] = {"DEFAULT", "CLASSIC", "KNITTED",   "XMAS", "KAZ",           "INDIAN", "SPARKLE",
+                           "VALENTINES", "FURRY", "ACID", "BLACKANDWHITE", "TOON", "PUMPKIN"};
+    for (const char* skin : skins) {
+        // A phone-sized picture, so that the letters' strokes are as wide as on a phone.
+        Start(1080, 1920);
+        Launch({{"GameStartCount", 3}, {std::string(skin) + "InUse", 1}});
+        ASSERT_NE(handles.answerDisplay, nullptr);
+        handles.answerDisplay->text = "Darauf kannst du zählen";
+        const Picture with = RenderThisFrame();
+        handles.answerDisplay->text.clear();
+        const Picture without = RenderThisFrame();
+        int pixels = 0;
+        const float contrast = AnswerContrast(with, without, pixels);
+        EXPECT_GT(pixels, 50) << skin << ": the answer's pixels";
+        EXPECT_GE(contrast, 4.5f) << skin;
+        RecordProperty(std::string("contrast_") + skin, std::to_string(contrast));
+        std::printf("contrast %-13s %.2f over %d pixels\n", skin, contrast, pixels);
+    }
 }
 
 TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
@@ -115,6 +168,50 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
                 if (menu.At(px, py).Distance(game.At(px, py)) > 0.05f) ++changed;
         EXPECT_GT(changed, total / 3) << c.screen;
         EXPECT_GT(menu.MeanInRing(x, y, 0.0f, r).Distance(game.MeanInRing(x, y, 0.0f, r)), 0.05f) << c.screen;
+    }
+}
+
+TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> triggers;
+        bool openConfirmation;
+        // What lies below: switched off for the second picture.
+        std::vector<const char*> below;
+    };
+    const Case cases[] = {
+        {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
+        {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
+        {"delete confirmation over settings", {"ShowSettings"}, true,
+         {"SettingsTitle", "MusicToggle", "MusicToggleLabel", "ShakeToggleLabel", "AboutButton", "DeleteProgressButton",
+          "CloseSettings"}},
+    };
+    for (const auto& c : cases) {
+        Start(kWidth, kHeight);
+        Launch();
+        for (const char* trigger : c.triggers) {
+            handles.menuStateMachine->SetTrigger(trigger);
+            Frames(40);
+        }
+        if (c.openConfirmation) {
+            ASSERT_NE(handles.deleteConfirm, nullptr);
+            handles.deleteConfirm->SetActive(true);
+            Frames(2);
+        }
+        const Picture over = RenderThisFrame();
+        for (const char* name : c.below) {
+            Platform::GameObject* object = engine->scene().Find(name, true);
+            ASSERT_NE(object, nullptr) << name;
+            object->SetActive(false);
+        }
+        const Picture alone = RenderThisFrame();
+        // Inside the top panel's frame (980 x 1500 of the 1080 x 1920 canvas, less its rim), nothing of
+        // what lies below shows.
+        int ghost = 0;
+        for (int y = kHeight * 210 / 1920 + 16; y < kHeight * 1710 / 1920 - 16; ++y)
+            for (int x = kWidth * 50 / 1080 + 16; x < kWidth * 1030 / 1080 - 16; ++x)
+                if (over.At(x, y).Distance(alone.At(x, y)) > 0.02f) ++ghost;
+        EXPECT_EQ(ghost, 0) << c.what;
     }
 }
 

@@ -181,6 +181,11 @@ protected:
 
     Picture Render() {
         engine->Step(1.0f / 60.0f);
+        return RenderThisFrame();
+    }
+    // The frame as it stands, without stepping: two pictures of one frame differ only where the test
+    // changed the scene between them.
+    Picture RenderThisFrame() {
         context->Bind();
         renderer->Render(engine->scene(), static_cast<float>(engine->time().time), context->width(), context->height());
         return {context->width(), context->height(), context->Read()};

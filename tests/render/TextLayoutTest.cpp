@@ -1,6 +1,9 @@
-// Text layout: colour tags, UTF-8, wrapping, centring, and a font atlas that holds every language.
+// Text layout: colour tags, UTF-8, whole-word wrapping into rectangles and triangles, alignment and
+// balance, and a font atlas that holds every language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,7 +91,7 @@ TEST(TextLayoutTest, WrapsAtTheWidthAndCentresEveryLine) {
     quads.clear();
     const TextMetrics wrapped = layout.Layout("It is certain", {1.0f, one.width * 0.75f, Color::White()}, quads);
     EXPECT_EQ(wrapped.lines, 2);
-    EXPECT_FALSE(wrapped.wordBroken);
+    EXPECT_FALSE(wrapped.overflow);
     EXPECT_LE(wrapped.width, one.width * 0.75f);
     EXPECT_FLOAT_EQ(wrapped.height, 2.0f);
     // Centred about the origin: the block's extents are balanced left and right, top and bottom.
@@ -105,14 +108,91 @@ TEST(TextLayoutTest, WrapsAtTheWidthAndCentresEveryLine) {
     EXPECT_GT(minY, -1.0f);
 }
 
-TEST(TextLayoutTest, AWordWiderThanTheLineIsSplit) {
+// The letters of one line, in the order laid out: a new line starts left of where the last one ended.
+std::vector<int> LineOfEachQuad(const std::vector<GlyphQuad>& quads) {
+    std::vector<int> line;
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        line.push_back(i == 0 ? 0 : line.back() + (quads[i].x0 < quads[i - 1].x0 ? 1 : 0));
+    return line;
+}
+
+TEST(TextLayoutTest, AWordWiderThanTheLineOverflowsItWhole) {
     TextLayout layout(Font());
     std::vector<GlyphQuad> quads;
-    const TextMetrics m = layout.Layout("Unquestionably", {1.0f, 2.0f, Color::White()}, quads);
-    EXPECT_TRUE(m.wordBroken);
-    EXPECT_GT(m.lines, 1);
-    EXPECT_LE(m.width, 2.0f + 1e-4f);
-    EXPECT_EQ(quads.size(), 14u);
+    const TextMetrics m = layout.Layout("so Unquestionably", {1.0f, 2.0f, Color::White()}, quads);
+    EXPECT_TRUE(m.overflow);
+    EXPECT_EQ(m.lines, 2);
+    ASSERT_EQ(quads.size(), 16u);
+    const std::vector<int> lines = LineOfEachQuad(quads);
+    EXPECT_EQ(lines[1], 0);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], 1) << "letter " << i;
+}
+
+TEST(TextLayoutTest, BalancedLinesLeaveNoWordAlone) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> greedy, balanced;
+    const std::string text = "We hope you like it a lot!";
+    const float wide = layout.Layout(text, {1.0f, 0.0f, Color::White()}, greedy).width;
+    greedy.clear();
+    TextStyle style{1.0f, wide * 0.85f, Color::White()};
+    const TextMetrics g = layout.Layout(text, style, greedy);
+    style.balance = true;
+    const TextMetrics b = layout.Layout(text, style, balanced);
+    ASSERT_EQ(g.lines, 2);
+    EXPECT_EQ(b.lines, 2);
+    const auto lastLineLetters = [](const std::vector<GlyphQuad>& quads) {
+        const std::vector<int> lines = LineOfEachQuad(quads);
+        return std::count(lines.begin(), lines.end(), lines.back());
+    };
+    EXPECT_EQ(lastLineLetters(greedy), 4);  // "lot!" alone
+    EXPECT_GE(lastLineLetters(balanced), 8);
+    EXPECT_LT(b.width, g.width);
+}
+
+TEST(TextLayoutTest, LeftAlignedLinesShareTheLeftEdge) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    TextStyle style{1.0f, 6.0f, Color::White()};
+    style.align = TextAlign::Left;
+    layout.Layout("Music\nSound effects", style, quads);
+    const std::vector<int> lines = LineOfEachQuad(quads);
+    const auto second = std::find(lines.begin(), lines.end(), 1) - lines.begin();
+    ASSERT_LT(second, static_cast<long>(quads.size()));
+    EXPECT_NEAR(quads[0].x0, quads[static_cast<std::size_t>(second)].x0, 0.08f);
+    EXPECT_NEAR(quads[0].x0, -3.0f, 0.15f);
+}
+
+TEST(TextLayoutTest, LinesInATriangleFollowItsEdges) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    TextStyle style{1.0f, 14.0f, Color::White()};
+    style.triangleHeight = 12.0f;
+    const TextMetrics m = layout.Layout("one two three four five six seven", style, quads);
+    EXPECT_FALSE(m.overflow);
+    EXPECT_GE(m.lines, 2);
+    // Every letter lies inside the triangle: top side at h/3, tip at -2h/3, half width shrinking downwards.
+    for (const GlyphQuad& q : quads) {
+        const float bottom = std::min(q.y0, q.y1);
+        EXPECT_LE(std::max(q.y0, q.y1), 4.0f + 0.3f);
+        const float half = 7.0f * (bottom + 8.0f) / 12.0f;
+        EXPECT_LE(std::fabs(q.x0), half + 0.05f);
+        EXPECT_LE(std::fabs(q.x1), half + 0.05f);
+    }
+    // A longer text no longer fits at this size: the layout says so, so that the caller shrinks it.
+    std::string longer;
+    for (int i = 0; i < 8; ++i) longer += "one two three four five six seven ";
+    quads.clear();
+    EXPECT_TRUE(layout.Layout(longer, style, quads).overflow);
+}
+
+TEST(RichTextTest, TagsTintTheLabelsOwnColour) {
+    std::vector<StyledChar> chars;
+    ParseRichText("<color=#FFFFFFFF>a<color=#FFFFFF00>b", {0.2f, 0.4f, 0.6f, 1.0f}, chars);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_FLOAT_EQ(chars[0].color.r, 0.2f);
+    EXPECT_FLOAT_EQ(chars[0].color.b, 0.6f);
+    EXPECT_FLOAT_EQ(chars[0].color.a, 1.0f);
+    EXPECT_FLOAT_EQ(chars[1].color.a, 0.0f);
 }
 
 TEST(TextLayoutTest, TransparentLettersTakeTheirRoomButMakeNoQuads) {

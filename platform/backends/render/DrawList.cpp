@@ -163,7 +163,7 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
             item.kind = DrawKind::Text;
             item.model = world;
             item.glyphFirst = static_cast<std::uint32_t>(out.glyphs.size());
-            layout_.Layout(text->text, {text->fontSize, text->width, text->color}, out.glyphs);
+            AddWorldText(*text, out);
             item.glyphCount = static_cast<std::uint32_t>(out.glyphs.size()) - item.glyphFirst;
             item.depth = origin.z;
             if (item.glyphCount == 0) continue;
@@ -199,9 +199,10 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
                               : std::min(item.sprite.cornerRadius * node.scale.y, shortest * 0.5f);
             out.interface.push_back(item);
         } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
-            AddInterfaceText(node, text->text, text->color, text->fontSize, out);
+            AddInterfaceText(node, text->text, text->color, text->fontSize, {}, out);
         } else if (auto* label = dynamic_cast<const UITextMeshLabel*>(component.get())) {
-            AddInterfaceText(node, label->text, label->color, label->fontSize, out);
+            AddInterfaceText(node, label->text, label->color, label->fontSize,
+                             {label->alignLeft, label->singleLine, label->balance}, out);
         } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
             DrawItem item;
             item.kind = DrawKind::Mesh;
@@ -219,19 +220,64 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
     }
 }
 
+void DrawListBuilder::AddWorldText(const TextMesh& text, DrawList& out) {
+    TextStyle style{text.fontSize, text.width, text.color};
+    if (text.shape == TextMesh::Shape::TriangleDown) style.triangleHeight = text.height;
+    // Long answers and long words shrink to their shape, in small steps, down to the label's floor.
+    const float floor = text.minFontSize > 0.0f ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
+    for (float size = text.fontSize;; size *= 0.95f) {
+        scratch_.clear();
+        style.lineHeight = std::max(size, floor);
+        const TextMetrics m = layout_.Layout(text.text, style, scratch_);
+        if (!m.overflow || style.lineHeight <= floor) break;
+    }
+    if (text.outline.a > 0.0f) {
+        // Eight offset copies under the letters make a soft rim of the outline colour.
+        const float r = style.lineHeight * 0.06f;
+        const float d = r * 0.7071f;
+        const Vector2 offsets[] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vector2 o : offsets)
+            for (GlyphQuad q : scratch_) {
+                q.x0 += o.x;
+                q.x1 += o.x;
+                q.y0 += o.y;
+                q.y1 += o.y;
+                q.color = {text.outline.r, text.outline.g, text.outline.b, text.outline.a * q.color.a};
+                out.glyphs.push_back(q);
+            }
+    }
+    out.glyphs.insert(out.glyphs.end(), scratch_.begin(), scratch_.end());
+}
+
 void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
-                                       DrawList& out) {
+                                       const LabelLook& look, DrawList& out) {
     const float alpha = color.a * node.alpha;
     if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
     const float linePerPixel = font_->lineHeight() / font_->pixelHeight();
     const float pixels = fontSize * std::fabs(node.scale.y);
     TextStyle style{pixels * linePerPixel, node.rect.width, color.WithAlpha(alpha)};
+    style.align = look.alignLeft ? TextAlign::Left : TextAlign::Center;
+    style.balance = look.balance;
+    // One line only: wrapping is off and the line must fit the width.
+    if (look.singleLine) style.wrapWidth = 0.0f;
     // Translations run longer than the words the layout was made for: shrink until the text fits.
     for (float fit = 1.0f;; fit *= 0.9f) {
         scratch_.clear();
         style.lineHeight = pixels * fit * linePerPixel;
         const TextMetrics m = layout_.Layout(text, style, scratch_);
-        if ((m.height <= node.rect.height + 0.5f && !m.wordBroken) || fit * 0.9f < kMinimumTextFit) break;
+        const bool fits = m.height <= node.rect.height + 0.5f && !m.overflow &&
+                          (!look.singleLine || m.width <= node.rect.width + 0.5f);
+        if (fits || fit * 0.9f < kMinimumTextFit) break;
+    }
+    if (look.singleLine && look.alignLeft) {
+        // Wrapping is off, so the layout centred the line on its own width: move it to the left edge.
+        float minX = 1e9f;
+        for (const GlyphQuad& q : scratch_) minX = std::min(minX, q.x0);
+        const float shift = -node.rect.width * 0.5f - minX;
+        for (GlyphQuad& q : scratch_) {
+            q.x0 += shift;
+            q.x1 += shift;
+        }
     }
     if (scratch_.empty()) return;
     DrawItem item;

@@ -27,6 +27,7 @@
 namespace Platform {
 class Material;
 class Scene;
+class TextMesh;
 }  // namespace Platform
 
 namespace Platform::Render {
@@ -98,7 +99,14 @@ private:
     void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
                     bool& holdsContent);
     void AddInterface(const UiNode& node, DrawList& out);
-    void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize, DrawList& out);
+    struct LabelLook {
+        bool alignLeft = false;
+        bool singleLine = false;
+        bool balance = false;
+    };
+    void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                          const LabelLook& look, DrawList& out);
+    void AddWorldText(const TextMesh& text, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
     SpriteInfo FindSprite(const std::string& name);
 

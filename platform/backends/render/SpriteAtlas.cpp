@@ -187,6 +187,29 @@ void PaintBadge(Painter& p) {
         [](float, float) { return Solid(1.0f, 1.0f, 1.0f); });
 }
 
+// A padlock for locked shop cards: a light body with a keyhole under a round shackle.
+void PaintLock(Painter& p) {
+    const float half = p.width() * 0.5f;
+    p.Fill(
+        [=](float x, float y) {
+            const float u = x / half, v = y / half;
+            const float ring = std::sqrt(u * u + (v - 0.18f) * (v - 0.18f));
+            return v > 0.0f && ring > 0.3f && ring < 0.46f;
+        },
+        [](float, float) { return Solid(0.86f, 0.84f, 0.94f); });
+    p.Fill([=](float x, float y) { return RoundedBox(x / half, y / half + 0.3f, 0.66f, 0.5f, 0.12f) < 0.0f; },
+           [=](float, float y) {
+               const float v = 0.92f + 0.08f * y / half;
+               return Solid(v, 0.97f * v, v);
+           });
+    p.Fill(
+        [=](float x, float y) {
+            const float u = x / half, v = y / half;
+            return u * u + (v + 0.2f) * (v + 0.2f) < 0.12f * 0.12f || (std::fabs(u) < 0.05f && v < -0.2f && v > -0.52f);
+        },
+        [](float, float) { return Solid(0.18f, 0.15f, 0.32f); });
+}
+
 void PaintChecker(Painter& p) {
     p.Fill([](float, float) { return true; },
            [](float x, float y) {
@@ -263,6 +286,7 @@ void SpriteAtlas::Build() {
         {"toggle_on", 0, 520, 256, 154, [](Painter& p) { PaintToggle(p, true); }},
         {"toggle_off", 264, 520, 256, 154, [](Painter& p) { PaintToggle(p, false); }},
         {"missing", 528, 520, 64, 64, PaintChecker},
+        {"icon_lock", 600, 520, 160, 160, PaintLock},
     };
     // Each picture has its own region: they are painted side by side where the platform has threads.
     auto paint = [this](const Entry& e) {

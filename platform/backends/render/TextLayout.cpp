@@ -1,4 +1,4 @@
-// Rich-text parsing and line layout.
+// Rich-text parsing and line layout: whole words into a rectangle or a triangle.
 #include "platform/backends/render/TextLayout.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ void ParseRichText(std::string_view text, Color base, std::vector<StyledChar>& o
                 Color tagColor;
                 if (ParseColorTag(tag, tagColor)) {
                     stack.push_back(current);
-                    current = {tagColor.r, tagColor.g, tagColor.b, tagColor.a * base.a};
+                    current = {tagColor.r * base.r, tagColor.g * base.g, tagColor.b * base.b, tagColor.a * base.a};
                     at = close + 1;
                     continue;
                 }
@@ -100,6 +100,75 @@ void ParseRichText(std::string_view text, Color base, std::vector<StyledChar>& o
     }
 }
 
+template <class Room>
+bool TextLayout::Wrap(Room room, int maxLines) {
+    lines_.assign(1, Line{});
+    bool fits = true;
+    auto breakLine = [&](std::size_t at) { lines_.push_back({at, at, 0.0f}); };
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        const Word& word = words_[w];
+        if (word.breakBefore) breakLine(w);
+        if (word.first == word.end) continue;  // the marker of trailing or repeated line breaks
+        float limit = room(static_cast<int>(lines_.size()) - 1);
+        Line* line = &lines_.back();
+        const bool empty = line->endWord == line->firstWord;
+        if (!empty && limit > 0.0f && line->width + word.spaceBefore + word.width > limit) {
+            breakLine(w);
+            line = &lines_.back();
+            limit = room(static_cast<int>(lines_.size()) - 1);
+            line->width = word.width;
+        } else {
+            line->width = empty ? word.width : line->width + word.spaceBefore + word.width;
+        }
+        line->endWord = w + 1;
+        // A word is never split: one wider than its line overflows it.
+        if (limit > 0.0f && word.width > limit + 1e-5f) fits = false;
+        if (limit < 0.0f) fits = false;  // no room at all: below the triangle's tip
+    }
+    if (maxLines > 0 && static_cast<int>(lines_.size()) > maxLines) fits = false;
+    return fits;
+}
+
+void TextLayout::Place(float top, const TextStyle& style, float scale, float blockWidth, std::vector<GlyphQuad>& out) {
+    const float invW = 1.0f / static_cast<float>(font_.width());
+    const float invH = 1.0f / static_cast<float>(font_.height());
+    // The glyph's ascent-to-descent box sits in the middle of its line's box.
+    const float glyphBox = (font_.ascent() - font_.descent()) * scale;
+    const float baselineFromTop = (style.lineHeight - glyphBox) * 0.5f + font_.ascent() * scale;
+    for (std::size_t l = 0; l < lines_.size(); ++l) {
+        const Line& line = lines_[l];
+        const float left = style.align == TextAlign::Left ? -blockWidth * 0.5f : -line.width * 0.5f;
+        const float baseline = top - static_cast<float>(l) * style.lineHeight - baselineFromTop;
+        float x = 0.0f;
+        bool first = true;
+        for (std::size_t w = line.firstWord; w < line.endWord; ++w) {
+            const Word& word = words_[w];
+            if (word.first == word.end) continue;
+            if (!first) x += word.spaceBefore;
+            first = false;
+            for (std::size_t k = word.first; k < word.end; ++k) {
+                const StyledChar& sc = chars_[k];
+                const Glyph& g = font_.Find(sc.codePoint);
+                const float penX = x;
+                x += g.advance * scale;
+                if (sc.color.a <= 0.0f || g.u1 <= g.u0) continue;  // hidden, or a space: nothing to draw
+                GlyphQuad q;
+                q.x0 = left + penX + g.x0 * scale;
+                q.x1 = left + penX + g.x1 * scale;
+                q.y0 = baseline + g.y0 * scale;
+                q.y1 = baseline + g.y1 * scale;
+                q.u0 = g.u0 * invW;
+                q.u1 = g.u1 * invW;
+                // Atlas rows run downwards: the glyph's top is its smaller v.
+                q.v0 = g.v1 * invH;
+                q.v1 = g.v0 * invH;
+                q.color = sc.color;
+                out.push_back(q);
+            }
+        }
+    }
+}
+
 TextMetrics TextLayout::Layout(std::string_view text, const TextStyle& style, std::vector<GlyphQuad>& out) {
     TextMetrics metrics;
     ParseRichText(text, style.color, chars_);
@@ -107,89 +176,97 @@ TextMetrics TextLayout::Layout(std::string_view text, const TextStyle& style, st
     const float wrap = style.wrapWidth > 0.0f ? style.wrapWidth : 0.0f;
     const auto advance = [&](std::size_t i) { return font_.Find(chars_[i].codePoint).advance * scale; };
 
-    for (auto& line : lines_) line.clear();
-    std::size_t lineCount = 0;
-    lineWidths_.clear();
-    auto newLine = [&] {
-        if (lines_.size() <= lineCount) lines_.emplace_back();
-        lines_[lineCount].clear();
-        lineWidths_.push_back(0.0f);
-        ++lineCount;
-    };
-    newLine();
-    std::size_t i = 0;
-    const std::size_t n = chars_.size();
-    while (i < n) {
-        const char32_t c = chars_[i].codePoint;
-        if (c == U'\n') {
-            newLine();
-            ++i;
-            continue;
-        }
-        if (IsSpace(c)) {
-            // Spaces take their room only between words (see spaceBefore); lines are centred.
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        float wordWidth = 0.0f;
-        while (end < n && chars_[end].codePoint != U'\n' && !IsSpace(chars_[end].codePoint)) wordWidth += advance(end++);
-        // The space before the word counts only if the word stays on this line.
-        float spaceBefore = 0.0f;
-        if (!lines_[lineCount - 1].empty()) {
-            for (std::size_t k = i; k > 0 && IsSpace(chars_[k - 1].codePoint); --k) spaceBefore += advance(k - 1);
-        }
-        const float lineStart = lines_[lineCount - 1].empty() ? 0.0f : lineWidths_[lineCount - 1] + spaceBefore;
-        if (wrap > 0.0f && !lines_[lineCount - 1].empty() && lineStart + wordWidth > wrap) {
-            newLine();
-        }
-        float x = lines_[lineCount - 1].empty() ? 0.0f : lineWidths_[lineCount - 1] + spaceBefore;
-        for (std::size_t k = i; k < end; ++k) {
-            const float w = advance(k);
-            if (wrap > 0.0f && x + w > wrap && !lines_[lineCount - 1].empty() && wordWidth > wrap) {
-                metrics.wordBroken = true;
-                newLine();
-                x = 0.0f;
+    // Words, each with the room of the spaces before it and whether a line break comes first.
+    words_.clear();
+    float maxWord = 0.0f;
+    {
+        const std::size_t n = chars_.size();
+        std::size_t i = 0;
+        float spaces = 0.0f;
+        bool pendingBreak = false;
+        while (i < n) {
+            const char32_t c = chars_[i].codePoint;
+            if (c == U'\n') {
+                if (pendingBreak) words_.push_back({i, i, 0.0f, 0.0f, true});  // an empty line
+                pendingBreak = true;
+                spaces = 0.0f;
+                ++i;
+                continue;
             }
-            lines_[lineCount - 1].push_back({k, x});
-            x += w;
-            lineWidths_[lineCount - 1] = x;
+            if (IsSpace(c)) {
+                spaces += advance(i++);
+                continue;
+            }
+            Word word{i, i, 0.0f, spaces, pendingBreak};
+            while (word.end < n && chars_[word.end].codePoint != U'\n' && !IsSpace(chars_[word.end].codePoint))
+                word.width += advance(word.end++);
+            maxWord = std::max(maxWord, word.width);
+            words_.push_back(word);
+            i = word.end;
+            spaces = 0.0f;
+            pendingBreak = false;
         }
-        i = end;
+        if (pendingBreak) words_.push_back({n, n, 0.0f, 0.0f, true});
     }
 
-    metrics.lines = static_cast<int>(lineCount);
-    metrics.height = style.lineHeight * static_cast<float>(lineCount);
-    for (float w : lineWidths_) metrics.width = std::max(metrics.width, w);
-
-    const float invW = 1.0f / static_cast<float>(font_.width());
-    const float invH = 1.0f / static_cast<float>(font_.height());
-    // The glyph's ascent-to-descent box sits in the middle of its line's box.
-    const float glyphBox = (font_.ascent() - font_.descent()) * scale;
-    const float baselineFromTop = (style.lineHeight - glyphBox) * 0.5f + font_.ascent() * scale;
-    const float top = metrics.height * 0.5f;
-    for (std::size_t l = 0; l < lineCount; ++l) {
-        const float left = -lineWidths_[l] * 0.5f;
-        const float baseline = top - static_cast<float>(l) * style.lineHeight - baselineFromTop;
-        for (const Placed& p : lines_[l]) {
-            const StyledChar& sc = chars_[p.index];
-            if (sc.color.a <= 0.0f) continue;
-            const Glyph& g = font_.Find(sc.codePoint);
-            if (g.u1 <= g.u0) continue;  // a space: nothing to draw
-            GlyphQuad q;
-            q.x0 = left + p.x + g.x0 * scale;
-            q.x1 = left + p.x + g.x1 * scale;
-            q.y0 = baseline + g.y0 * scale;
-            q.y1 = baseline + g.y1 * scale;
-            q.u0 = g.u0 * invW;
-            q.u1 = g.u1 * invW;
-            // Atlas rows run downwards: the glyph's top is its smaller v.
-            q.v0 = g.v1 * invH;
-            q.v1 = g.v0 * invH;
-            q.color = sc.color;
-            out.push_back(q);
+    float top = 0.0f;
+    float blockWidth = wrap;
+    if (style.triangleHeight > 0.0f && wrap > 0.0f) {
+        // Fewest lines first: each line count places the block about the centroid (never above the
+        // triangle's top side) and gives every line the width at its glyphs' bottom.
+        const float h = style.triangleHeight, topY = h / 3.0f, apexY = -2.0f * h / 3.0f;
+        const float glyphBox = (font_.ascent() - font_.descent()) * scale;
+        const float gap = (style.lineHeight - glyphBox) * 0.5f;
+        const int mostLines = std::max(1, static_cast<int>((h + 2.0f * gap) / style.lineHeight));
+        bool placed = false;
+        // A line count that fits only higher up moves the block up in steps towards the top side: one
+        // line more reads worse than a block a little above the centre.
+        constexpr int kRaises = 4;
+        for (int count = 1; count <= mostLines && !placed; ++count) {
+            const float highest = topY + gap;
+            const float centred = std::min(static_cast<float>(count) * style.lineHeight * 0.5f, highest);
+            for (int raise = 0; raise <= kRaises && !placed; ++raise) {
+                const float blockTop = centred + (highest - centred) * static_cast<float>(raise) / kRaises;
+                const auto room = [&](int line) {
+                    const float bottom = blockTop - static_cast<float>(line + 1) * style.lineHeight + gap;
+                    return bottom <= apexY ? -1.0f : wrap * (bottom - apexY) / h;
+                };
+                if (Wrap(room, count)) {
+                    top = blockTop;
+                    placed = true;
+                }
+            }
         }
+        if (!placed) {
+            // Too long for this size: the caller shrinks it; meanwhile the text stays whole, on the
+            // triangle's width at its centroid.
+            metrics.overflow = true;
+            Wrap([&](int) { return wrap * 2.0f / 3.0f; }, 0);
+            top = static_cast<float>(lines_.size()) * style.lineHeight * 0.5f;
+        }
+    } else {
+        metrics.overflow = !Wrap([&](int) { return wrap; }, 0);
+        if (style.balance && wrap > 0.0f && lines_.size() > 1 && !metrics.overflow) {
+            // The narrowest width that needs no more lines spreads the words evenly.
+            const std::size_t count = lines_.size();
+            float lo = maxWord, hi = wrap;
+            for (int step = 0; step < 14; ++step) {
+                const float mid = 0.5f * (lo + hi);
+                if (Wrap([&](int) { return mid; }, 0) && lines_.size() <= count)
+                    hi = mid;
+                else
+                    lo = mid;
+            }
+            Wrap([&](int) { return hi; }, 0);
+        }
+        top = static_cast<float>(lines_.size()) * style.lineHeight * 0.5f;
     }
+
+    metrics.lines = static_cast<int>(lines_.size());
+    metrics.height = style.lineHeight * static_cast<float>(lines_.size());
+    for (const Line& line : lines_) metrics.width = std::max(metrics.width, line.width);
+    if (blockWidth <= 0.0f) blockWidth = metrics.width;
+    Place(top, style, scale, blockWidth, out);
     return metrics;
 }
 

@@ -1,8 +1,11 @@
-// Lays text out in glyph quads: UTF-8, colour tags "<color=#RRGGBBAA>" (or "#RRGGBB") that colour the
-// text after them, optional "</color>" that returns to the colour before, greedy word wrapping and
-// centred lines. A malformed tag is shown as the text it is.
+// Lays text out in glyph quads: UTF-8, colour tags "<color=#RRGGBBAA>" (or "#RRGGBB") that tint the
+// text after them, optional "</color>" that returns to the colour before, word wrapping into a
+// rectangle or a downward triangle, centred or left-aligned lines. Lines break only between words: a
+// word wider than its line overflows it (and says so), so that the caller shrinks the text instead.
+// A malformed tag is shown as the text it is.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,23 +25,33 @@ struct GlyphQuad {
     Color color;
 };
 
+enum class TextAlign : std::uint8_t { Center, Left };
+
 struct TextStyle {
     float lineHeight = 1.0f;  // layout units from one baseline to the next
     float wrapWidth = 0.0f;   // layout units; 0 or less: no wrapping
     Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    // More than 0: the lines fill a triangle pointing down, its top side `wrapWidth` wide, this tall,
+    // its centroid on the origin. Each line gets the triangle's width at the bottom of its glyphs.
+    float triangleHeight = 0.0f;
+    // Wrapped lines of even length rather than full first lines (headings, prompts).
+    bool balance = false;
 };
 
 struct TextMetrics {
     float width = 0.0f;   // the widest line
     float height = 0.0f;  // lines x line height
     int lines = 0;
-    bool wordBroken = false;  // a word wider than the wrap width had to be split
+    // A word is wider than its line, or the triangle has no room for all the lines: shrink the text.
+    bool overflow = false;
 };
 
 // "<color=#RRGGBBAA>" or "<color=#RRGGBB>"; false for anything else.
 bool ParseColorTag(std::string_view tag, Color& out);
-// Decodes the text and resolves its tags against the base colour. A tag's colour replaces the base's
-// red, green, blue and alpha; the base alpha still multiplies, so fading the whole label works.
+// Decodes the text and resolves its tags against the base colour. A tag's colour tints the base: white
+// is the base colour itself and transparent hides the letter, so a label keeps its own ink while an
+// effect fades it letter by letter, and fading the whole label still works.
 void ParseRichText(std::string_view text, Color base, std::vector<StyledChar>& out);
 
 class TextLayout {
@@ -51,14 +64,26 @@ public:
     const FontAtlas& font() const { return font_; }
 
 private:
-    struct Placed {
-        std::size_t index;
-        float x;
+    struct Word {
+        std::size_t first, end;  // characters [first, end)
+        float width;
+        float spaceBefore;  // the room of the spaces before it, if it follows a word on its line
+        bool breakBefore;   // an explicit line break precedes it
     };
+    struct Line {
+        std::size_t firstWord = 0, endWord = 0;
+        float width = 0.0f;
+    };
+    // Fills lines greedily with whole words; `room(line)` is each line's width (0 or less: unlimited).
+    // False when a word is wider than its line or, with `maxLines`, the words need more lines.
+    template <class Room>
+    bool Wrap(Room room, int maxLines);
+    void Place(float top, const TextStyle& style, float scale, float blockWidth, std::vector<GlyphQuad>& out);
+
     const FontAtlas& font_;
     std::vector<StyledChar> chars_;
-    std::vector<std::vector<Placed>> lines_;
-    std::vector<float> lineWidths_;
+    std::vector<Word> words_;
+    std::vector<Line> lines_;
 };
 
 }  // namespace Platform::Render
