@@ -226,10 +226,12 @@ struct Builder {
 
         // The gameplay overlay: the top bar.
         GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}});
-        MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_settings", "",
-                   [this] { SetTrigger("ShowSettings"); });
-        MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_shop", "",
-                   [this] { SetTrigger("ShowShop"); });
+        AddAccessibleLabel(MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}},
+                                      "icon_settings", "", [this] { SetTrigger("ShowSettings"); }),
+                           "UI_SETTINGS");
+        AddAccessibleLabel(MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}},
+                                      "icon_shop", "", [this] { SetTrigger("ShowShop"); }),
+                           "UI_SHOP");
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -316,7 +318,7 @@ struct Builder {
         auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
             MakeLabel(panel, name + "Label", {{0.5f, 0.5f}, {-160.0f, y}, {560.0f, 120.0f}}, key, 54.0f);
             GameObject& button = MakeImage(panel, name, {{0.5f, 0.5f}, {300.0f, y}, {200.0f, 120.0f}}, "toggle_on", on);
-            button.AddComponent<Platform::UIButton>();
+            AddAccessibleLabel(button.AddComponent<Platform::UIButton>(), key);
             y -= 150.0f;
             return button;
         };

@@ -98,6 +98,8 @@ private:
     void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
                     bool& holdsContent);
     void AddInterface(const UiNode& node, DrawList& out);
+    // The keyboard focus ring around a focused control.
+    void AddFocusRing(const UiNode& node, DrawList& out);
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
     SpriteInfo FindSprite(const std::string& name);
