@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
 #include "app/UiFactory.h"
@@ -447,6 +448,7 @@ SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder)
             if (++*entries > 1 && GameManager::Instance) GameManager::Instance->InterstitialAdShow();
         });
     }
+    if (engine.device().reducedMotion) ApplyReducedMotion(engine);
     engine.scene().loadTime = engine.time().time;
     return b.handles;
 }

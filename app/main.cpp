@@ -32,11 +32,12 @@ options:
   --seed N                 seed of the random generator (default 1)
   --screen WxH             screen size in pixels (default 1080x1920 headless,
                            720x1280 for the window and screenshots)
+  --reduced-motion         fades in place of the ball's and the panels' movements
   --help                   this text
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake, back,
-  click NAME, trigger NAME, pref set KEY int|float|string VALUE, print state|prefs|panels|audio|shop,
-  scroll P, quit
+  click NAME, key NAME, trigger NAME, pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls, scroll P, quit
 )";
 
 constexpr const char* kDemo = R"(# a short session: a tap and a shake
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--screenshot") {

@@ -214,6 +214,8 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     }
 
     display->text = appear->stringFinal;
+    // Whole now: read out to assistive technology.
+    engine.device().Announce(agent->localizedText);
     PrefsCenter::SetAnswersShown(PrefsCenter::AnswersShown() + 1);
     EndAnswer();
     co_await Platform::NextFrame{};
