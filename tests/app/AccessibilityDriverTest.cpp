@@ -12,7 +12,7 @@ const std::string kSettle = "wait 1\n";
 TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     const std::string out = Run(
         // The tutorial's one control, then Space asks.
-        kSettle + "print controls\nkey Tab\nkey Return\n" + kSettle + "key Space\nwait 6\nprint state\n" +
+        kSettle + "print controls\nkey Tab\nkey Return\nprint audio\n" + kSettle + "key Space\nwait 6\nprint state\n" +
         // Tab reaches the settings button first (top left), Enter opens it, Tab and Space switch music off.
         "key Tab\nprint controls\nkey Return\n" + kSettle + "key Tab\nkey Space\nprint controls\nprint prefs\n" +
         // Escape goes back; Shift+Tab from nowhere lands on the last control of the game screen: the shop.
@@ -22,6 +22,10 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
 
     EXPECT_NE(out.find("control TutorialOk \"Got it\"\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event trigger HideTutorial\n"), std::string::npos);
+    // A control pressed from the keyboard sounds as a clicked one does.
+    const auto audio = Lines(out, "audio ");
+    ASSERT_EQ(audio.size(), 1u) << out;
+    EXPECT_NE(audio[0].find("effects=ButtonClick"), std::string::npos) << audio[0];
     // The answer is announced once it is whole, with the text the ball shows.
     const auto states = Lines(out, "state ");
     ASSERT_EQ(states.size(), 2u) << out;
