@@ -122,13 +122,20 @@ describe("keyboard and screen reader", () => {
 });
 
 describe("zoom and reduced motion", () => {
-  test("the page may be zoomed", async () => {
-    const context = await phone();
-    const page = await context.newPage();
+  test("the page may be zoomed, and a zoomed desktop page draws at its whole pixel ratio", async () => {
+    // A desktop browser zoomed to 300% reports a device pixel ratio of 3.
+    const context = await browser.newContext({viewport: {width: 480, height: 800}, deviceScaleFactor: 3});
+    const {page, problems} = await openGame(browser, server.url, {context});
     try {
-      await page.goto(server.url);
       const viewport = await page.getAttribute('meta[name="viewport"]', "content");
       assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
+      await wait(page, 0.3);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return {buffer: c.width, css: c.getBoundingClientRect().width};
+      });
+      assert.equal(size.buffer, Math.round(size.css * 3), JSON.stringify(size));
+      assert.deepEqual(problems, []);
     } finally {
       await context.close();
     }
