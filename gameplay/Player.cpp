@@ -51,9 +51,11 @@ void Player::OnPointerUpAsButton() {
 }
 
 void Player::Update() {
-    // Space or Enter asks as a tap on the ball does, while the game is played (not under a menu).
-    const auto& input = Platform::Engine::Get().input();
-    if (isSubscribedToInput && !isBusy && GameManager::Instance &&
+    // Space or Enter asks as a tap on the ball does, while the game is played (not under a menu or an
+    // advert).
+    auto& engine = Platform::Engine::Get();
+    const auto& input = engine.input();
+    if (isSubscribedToInput && !isBusy && !engine.ads().showingInterstitial() && GameManager::Instance &&
         GameManager::Instance->GetCurrentGameState() == GameplayState::Playing && UI_Manager::Instance &&
         UI_Manager::Instance->currentState == UI_State::GameplayMain &&
         (input.GetKeyDown(Platform::KeyCode::Space) || input.GetKeyDown(Platform::KeyCode::Return))) {

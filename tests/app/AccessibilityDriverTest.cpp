@@ -60,6 +60,18 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
     EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);
 }
 
+TEST_F(DriverTest, UnderAnInterstitialTheKeysReachOnlyItsCloseControl) {
+    std::string script = "pref set RateUsStatus string BannedToShow\n" + kPastTutorial;
+    for (int i = 0; i < 3; ++i) script += "trigger ShowSettings\nframes 2\ntrigger HideSettings\nframes 2\n";
+    script += "frames 2\nkey Space\nframes 2\nprint state\nkey Tab\nprint controls\nkey Return\nframes 2\nquit\n";
+    const std::string out = Run(script);
+    ASSERT_EQ(Count(out, "event ad interstitial-opening"), 1) << out;
+    EXPECT_NE(out.find("gameplay=Playing"), std::string::npos) << out;  // Space asked nothing
+    EXPECT_NE(out.find("control AdClose \"Close\" focused\n"), std::string::npos) << out;
+    EXPECT_EQ(Count(out, "control "), 1) << out;
+    EXPECT_EQ(Count(out, "event ad interstitial-closed"), 1) << out;
+}
+
 TEST_F(DriverTest, AnUnknownKeyNameStopsTheScriptBeforeItRuns) {
     const std::string out = Run("frames 2\nkey Banana\n", 2);
     EXPECT_NE(out.find("line 2: key: unknown key \"Banana\""), std::string::npos) << out;

@@ -100,11 +100,12 @@ describe("keyboard and screen reader", () => {
     }
   });
 
-  test("the page's language follows the game's, and the mirror speaks it", async () => {
+  test("the page's loading text and language follow the device's, then the game's, and the mirror speaks it", async () => {
     const context = await phone({locale: "de-DE"});
     const {page, problems} = await openGame(browser, server.url, {context});
     try {
       await screenIs(page, "MenuTutorial");
+      assert.match(await page.textContent("#status"), /^Wird geladen…/);
       await page.waitForFunction(() => document.documentElement.lang === "de", null, {timeout: 10000});
       // Activated as a screen reader activates a button: a click event on it, no pointer.
       await page.getByRole("button", {name: "Verstanden"}).dispatchEvent("click");
