@@ -60,6 +60,16 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
     EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);
 }
 
+TEST_F(DriverTest, TheQuitPanelIsAnsweredFromTheKeyboard) {
+    // Escape asks; its two answers sit on one line, read left to right; Shift+Tab lands on "Stay".
+    const std::string out = Run(kPastTutorial + kSettle + "key Escape\n" + kSettle +
+                                "print controls\nkey Shift+Tab\nkey Return\n" + kSettle + "print state\nquit\n");
+    EXPECT_NE(out.find("control QuitYes \"Quit\"\ncontrol QuitNo \"Stay\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("event trigger HideQuit\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen=GameplayMain"), std::string::npos) << out;
+    EXPECT_EQ(out.find("event quit"), std::string::npos);
+}
+
 TEST_F(DriverTest, UnderAnInterstitialTheKeysReachOnlyItsCloseControl) {
     std::string script = "pref set RateUsStatus string BannedToShow\n" + kPastTutorial;
     for (int i = 0; i < 3; ++i) script += "trigger ShowSettings\nframes 2\ntrigger HideSettings\nframes 2\n";
