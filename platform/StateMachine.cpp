@@ -268,7 +268,8 @@ void StateMachine::ApplyAnimation() {
     }
     if (state.animatesScale) {
         // Under reduced motion a panel fades where it stands.
-        const float s = Engine::Get().device().reducedMotion ? 1.0f : Mathf::LerpUnclamped(state.scaleFrom, state.scaleTo, t);
+        const float s =
+            Engine::Get().device().reducedMotion ? 1.0f : Mathf::LerpUnclamped(state.scaleFrom, state.scaleTo, t);
         transform().localScale = {s, s, s};
     }
 }

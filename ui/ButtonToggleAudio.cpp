@@ -28,7 +28,8 @@ void ButtonToggleAudio::ApplyImage() {
     targetButtonImage->color = currentIsMuted ? mutedColor : activeColor;
     // The switch's state for assistive technology follows its picture.
     if (auto* button = targetButtonImage->GetComponent<Platform::UIButton>())
-        button->toggleState = currentIsMuted ? Platform::UIButton::ToggleState::Off : Platform::UIButton::ToggleState::On;
+        button->toggleState =
+            currentIsMuted ? Platform::UIButton::ToggleState::Off : Platform::UIButton::ToggleState::On;
 }
 
 void ButtonToggleAudio::Toggle() {

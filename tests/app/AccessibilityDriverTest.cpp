@@ -34,10 +34,12 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     EXPECT_NE(states[0].find("gameplay=Playing"), std::string::npos) << states[0];
     EXPECT_EQ(Count(out, "event announce " + answer + "\n"), 1) << out;
     // The focus ring sits on the settings button, which is read by its name.
-    EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\ncontrol ShopButton \"Shop\"\n"), std::string::npos);
+    EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\ncontrol ShopButton \"Shop\"\n"),
+              std::string::npos);
     EXPECT_NE(out.find("event enter MenuSettings\n"), std::string::npos);
     // While settings are open only their controls are in reach, the switches with their state.
-    EXPECT_NE(out.find("control MusicToggle \"Music\" off focused\ncontrol SoundToggle \"Sound\" on\n"), std::string::npos);
+    EXPECT_NE(out.find("control MusicToggle \"Music\" off focused\ncontrol SoundToggle \"Sound\" on\n"),
+              std::string::npos);
     EXPECT_NE(out.find("pref MuteMusic string \"ON\"\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event enter MenuShop\n"), std::string::npos);
     // The carousel has turned to the second card; choosing it puts its skin on the ball.
@@ -49,7 +51,8 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
     const std::string out = Run(kPastTutorial + kSettle +
                                 // No shop on screen: the arrows leave everything as it is; Tab with the
                                 // launch fade gone walks on, and Enter then presses, it does not ask.
-                                "key Left\nkey Right\nframes 2\nprint state\nkey Tab\nkey Tab\nkey Tab\nprint controls\n"
+                                "key Left\nkey Right\nframes 2\nprint state\n"
+                                "key Tab\nkey Tab\nkey Tab\nprint controls\n"
                                 "key Return\nframes 2\nprint state\nquit\n");
     const auto states = Lines(out, "state ");
     ASSERT_EQ(states.size(), 2u) << out;
@@ -89,7 +92,8 @@ TEST_F(DriverTest, AnUnknownKeyNameStopsTheScriptBeforeItRuns) {
 }
 
 TEST_F(DriverTest, TheInterfaceLanguageIsReportedWhenItChanges) {
-    const std::string out = Run(kPastTutorial + "click SettingsButton\n" + kSettle + "click LanguageButton\nwait 0.5\nquit\n");
+    const std::string out =
+        Run(kPastTutorial + "click SettingsButton\n" + kSettle + "click LanguageButton\nwait 0.5\nquit\n");
     ASSERT_NE(out.find("event language en\n"), std::string::npos) << out;
     EXPECT_LT(out.find("event language en\n"), out.find("event language de\n")) << out;
 }

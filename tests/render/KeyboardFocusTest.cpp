@@ -49,7 +49,8 @@ protected:
     }
     std::vector<std::string> Order() {
         std::vector<std::string> names;
-        for (const auto& c : KeyboardFocus::ControlsOnScreen(engine->scene())) names.push_back(c.button->gameObject().name);
+        for (const auto& c : KeyboardFocus::ControlsOnScreen(engine->scene()))
+            names.push_back(c.button->gameObject().name);
         return names;
     }
     std::string Focused() {
@@ -124,7 +125,8 @@ TEST_F(KeyboardFocusTest, TheArrowsTurnTheScrollViewOnScreenByOneItem) {
     auto& scroll = view.AddComponent<Platform::ScrollView>();
     GameObject& content = Box(view, "Content", {}, {2680.0f, 900.0f});
     scroll.content = &content;
-    for (int i = 0; i < 5; ++i) Box(content, "Item" + std::to_string(i), {-1000.0f + 500.0f * i, 0.0f}, {400.0f, 800.0f});
+    for (int i = 0; i < 5; ++i)
+        Box(content, "Item" + std::to_string(i), {-1000.0f + 500.0f * i, 0.0f}, {400.0f, 800.0f});
 
     struct Case {
         float from;

@@ -68,7 +68,8 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
         const float tolerance = kLineTolerance * controls[start].rect.height;
         std::size_t end = start + 1;
         while (end < controls.size() && top - controls[end].rect.center().y <= tolerance) ++end;
-        std::stable_sort(controls.begin() + static_cast<std::ptrdiff_t>(start), controls.begin() + static_cast<std::ptrdiff_t>(end),
+        std::stable_sort(controls.begin() + static_cast<std::ptrdiff_t>(start),
+                         controls.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const FocusableControl& a, const FocusableControl& b) { return a.rect.x < b.rect.x; });
         start = end;
     }
@@ -111,7 +112,8 @@ bool KeyboardFocus::Turn(Engine& engine, int direction) {
         const float step = 1.0f / static_cast<float>(items - 1);
         const float from = scroll->horizontalNormalizedPosition;
         // From between two items, the first step lands on the next one in that direction.
-        const float index = direction > 0 ? std::floor(from / step + 1e-3f) + 1.0f : std::ceil(from / step - 1e-3f) - 1.0f;
+        const float index =
+            direction > 0 ? std::floor(from / step + 1e-3f) + 1.0f : std::ceil(from / step - 1e-3f) - 1.0f;
         const float target = std::clamp(index * step, 0.0f, 1.0f);
         if (target == from) return true;
         // Placed as a wheel notch places it: held, moved, let go without speed.

@@ -125,17 +125,18 @@ ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
         if (kind == "announce") lumora_mirror_announce(detail.c_str());
         else if (kind == "language") lumora_mirror_language(detail.c_str());
     });
-    if (!engine.device().interfaceLanguage().empty()) lumora_mirror_language(engine.device().interfaceLanguage().c_str());
+    const std::string& language = engine.device().interfaceLanguage();
+    if (!language.empty()) lumora_mirror_language(language.c_str());
 }
 
 void ScreenReaderMirror::Sync() {
     std::ostringstream lines;
+    lines.precision(17);  // an address as a double, every digit
     using Toggle = UIButton::ToggleState;
     for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_.scene())) {
         const Toggle state = control.button->toggleState;
-        lines.precision(17);
-        lines << IdOf(control.button) << '\t' << (state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off") << '\t'
-              << control.label << '\n';
+        const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
+        lines << IdOf(control.button) << '\t' << shown << '\t' << control.label << '\n';
     }
     std::string signature = lines.str();
     if (signature == lastSignature_) return;
