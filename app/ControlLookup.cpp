@@ -20,6 +20,16 @@ Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& nam
     return object;
 }
 
+std::string ControlName(Platform::Scene& scene, const Platform::GameObject& object) {
+    std::string name = object.name;
+    for (const Platform::GameObject* at = &object; FindControl(scene, name) != &object;) {
+        at = at->parent();
+        if (!at) return object.name;
+        name = at->name + "/" + name;
+    }
+    return name;
+}
+
 bool ClickControl(Platform::Engine& engine, const std::string& name) {
     Platform::GameObject* object = FindControl(engine.scene(), name);
     Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;

@@ -16,6 +16,10 @@ namespace Lumora::App {
 // off or not), the rest as children. Null when nothing is called so.
 Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& name);
 
+// The name FindControl finds `object` by: its own, or prefixed with its parent's where that alone is
+// not unique ("BallShopCard_KNITTED/ButtonUse").
+std::string ControlName(Platform::Scene& scene, const Platform::GameObject& object);
+
 // Presses and releases the control as a tap on it would. False, with an error line, when no control
 // has the name or it is not on screen.
 bool ClickControl(Platform::Engine& engine, const std::string& name);

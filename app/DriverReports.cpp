@@ -8,12 +8,16 @@
 #include <sstream>
 #include <variant>
 
+#include "app/ControlLookup.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Rendering.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/StateMachine.h"
+#include "platform/backends/render/KeyboardFocus.h"
 #include "platform/Store.h"
 #include "shop/BallsContentHolder.h"
 #include "shop/BallShopCardParamSet.h"
@@ -113,6 +117,19 @@ std::string ShopLines() {
           << " inuse=" << (card->isInUse ? 1 : 0) << " scale=" << FloatText(card->ballScale()) << '\n';
     }
     return s.str();
+}
+
+std::string ControlsLines(Platform::Engine& engine) {
+    std::ostringstream out;
+    for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine.scene())) {
+        out << "control " << ControlName(engine.scene(), control.button->gameObject()) << " \"" << control.label << '"';
+        using Toggle = Platform::UIButton::ToggleState;
+        if (control.button->toggleState != Toggle::None)
+            out << (control.button->toggleState == Toggle::On ? " on" : " off");
+        if (control.button->focused) out << " focused";
+        out << '\n';
+    }
+    return out.str();
 }
 
 }  // namespace Lumora::App

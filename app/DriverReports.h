@@ -7,6 +7,7 @@
 #include "app/SceneBuilder.h"
 
 namespace Platform {
+class Engine;
 class KeyValueStore;
 }
 
@@ -18,6 +19,9 @@ std::string PrefsLines(const Platform::KeyValueStore& store);
 std::string PanelsLine(const SceneHandles& handles);
 std::string AudioLine();
 std::string ShopLines();
+// The controls a keyboard or a screen reader reaches now, in reading order, one a line:
+// `control NAME "LABEL"`, then ` on` or ` off` for a switch and ` focused` for the focused one.
+std::string ControlsLines(Platform::Engine& engine);
 float ShakeThreshold();
 // Prints "event trigger NAME" and "event enter STATE" for the menu state machine, as they happen.
 void PrintMenuEvents(const SceneHandles& handles, std::ostream& out);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace Lumora::App {
 
@@ -74,6 +75,13 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
         c.kind = verb == "click" ? K::Click : K::Trigger;
         if (!argc(1, 1)) return verb + " needs one NAME";
         c.name = w[1];
+    } else if (verb == "key") {
+        c.kind = K::Key;
+        if (!argc(1, 1)) return "key needs one NAME";
+        const auto key = ParseKeyName(w[1]);
+        if (!key) return "key: unknown key \"" + w[1] + "\" (Space, Return, Tab, Shift+Tab, Left, Right, Escape, S)";
+        c.name = w[1];
+        c.count = static_cast<int>(*key);
     } else if (verb == "scroll") {
         c.kind = K::Scroll;
         if (!argc(1, 1) || !ToFloat(w[1], c.values[0])) return "scroll needs a position P";
@@ -93,13 +101,14 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
             return "pref set: type must be int, float or string";
         }
     } else if (verb == "print") {
-        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop";
+        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls";
         const std::string& what = w[1];
         if (what == "state") c.kind = K::PrintState;
         else if (what == "prefs") c.kind = K::PrintPrefs;
         else if (what == "panels") c.kind = K::PrintPanels;
         else if (what == "audio") c.kind = K::PrintAudio;
         else if (what == "shop") c.kind = K::PrintShop;
+        else if (what == "controls") c.kind = K::PrintControls;
         else return "print: unknown item \"" + what + "\"";
     } else {
         return "unknown command \"" + verb + "\"";
@@ -108,6 +117,17 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
 }
 
 }  // namespace
+
+std::optional<Platform::KeyCode> ParseKeyName(const std::string& name) {
+    using Platform::KeyCode;
+    static const std::pair<const char*, KeyCode> kNames[] = {
+        {"Space", KeyCode::Space}, {"Return", KeyCode::Return},   {"Enter", KeyCode::Return},
+        {"Tab", KeyCode::Tab},     {"Shift+Tab", KeyCode::BackTab}, {"Left", KeyCode::Left},
+        {"Right", KeyCode::Right}, {"Escape", KeyCode::Escape},   {"S", KeyCode::S}};
+    for (const auto& [text, key] : kNames)
+        if (name == text) return key;
+    return std::nullopt;
+}
 
 ParsedScript ParseScript(std::istream& in) {
     ParsedScript script;

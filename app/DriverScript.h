@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+
 namespace Lumora::App {
 
 struct DriverCommand {
     enum class Kind {
         Frames, Wait, Tap, Drag, Accel, Shake, Back, Click, Trigger, PrefSet,
-        PrintState, PrintPrefs, PrintPanels, PrintAudio, PrintShop, Scroll, Quit
+        PrintState, PrintPrefs, PrintPanels, PrintAudio, PrintShop, PrintControls, Scroll, Key, Quit
     };
     Kind kind;
     int line = 0;
@@ -29,5 +31,8 @@ struct ParsedScript {
 };
 
 ParsedScript ParseScript(std::istream& in);
+
+// The names `key` understands: Space, Return (or Enter), Tab, Shift+Tab, Left, Right, Escape, S.
+std::optional<Platform::KeyCode> ParseKeyName(const std::string& name);
 
 }  // namespace Lumora::App

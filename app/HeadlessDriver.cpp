@@ -35,6 +35,7 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         if (!detail.empty()) out << ' ' << detail;
         out << '\n';
     });
+    engine->device().reducedMotion = options.reducedMotion;
     SceneHandles handles = BuildScene(*engine, options.engine.dataFolder);
     PrintMenuEvents(handles, out);
     ScriptPlayer player(script.commands, handles, out);

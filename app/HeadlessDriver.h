@@ -12,6 +12,8 @@ struct DriverOptions {
     Platform::Headless::Options engine;
     // Keep the log capture off for long runs: lines are printed, not kept.
     bool keepLogCapture = false;
+    // Fades in place of the scene's movements (--reduced-motion).
+    bool reducedMotion = false;
 };
 
 // 0 when the script ran, 2 when a line could not be understood (nothing ran then), 1 when the

@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
 #include "app/UiFactory.h"
@@ -254,10 +255,12 @@ struct Builder {
 
         // The gameplay overlay: the top bar.
         GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}});
-        MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_settings", "",
-                   [this] { SetTrigger("ShowSettings"); });
-        MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}}, "icon_shop", "",
-                   [this] { SetTrigger("ShowShop"); });
+        AddAccessibleLabel(MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}},
+                                      "icon_settings", "", [this] { SetTrigger("ShowSettings"); }),
+                           "UI_SETTINGS");
+        AddAccessibleLabel(MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}},
+                                      "icon_shop", "", [this] { SetTrigger("ShowShop"); }),
+                           "UI_SHOP");
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -360,7 +363,7 @@ struct Builder {
             label(name, key);
             GameObject& button =
                 MakeImage(panel, name, {{0.5f, 0.5f}, {kRight - 110.0f, y}, {220.0f, kRowHeight}}, "toggle_on", on);
-            button.AddComponent<Platform::UIButton>();
+            AddAccessibleLabel(button.AddComponent<Platform::UIButton>(), key);
             y -= 140.0f;
             return button;
         };
@@ -528,6 +531,7 @@ SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder)
             if (++*entries > 1 && GameManager::Instance) GameManager::Instance->InterstitialAdShow();
         });
     }
+    if (engine.device().reducedMotion) ApplyReducedMotion(engine);
     engine.scene().loadTime = engine.time().time;
     return b.handles;
 }

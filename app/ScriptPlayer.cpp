@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
+#include "platform/backends/render/KeyboardFocus.h"
 
 namespace Lumora::App {
 
@@ -85,6 +86,20 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         case K::PrintPanels: out_ << PanelsLine(handles_) << '\n'; return false;
         case K::PrintAudio: out_ << AudioLine() << '\n'; return false;
         case K::PrintShop: out_ << ShopLines(); return false;
+        case K::PrintControls: out_ << ControlsLines(engine); return false;
+        case K::Key: {
+            const auto key = static_cast<Platform::KeyCode>(c.count);
+            // S is the window's shake key: the same jolt as `shake`.
+            if (key == Platform::KeyCode::S) {
+                input.QueueKeyDown(key);
+                DriverCommand shake = c;
+                shake.kind = K::Shake;
+                return Start(engine, shake);
+            }
+            // As a backend routes a key: the focus first, the game what the focus leaves.
+            if (!Platform::Render::KeyboardFocus::Of(engine).Key(engine, key)) input.QueueKeyDown(key);
+            return false;
+        }
         case K::Scroll: {
             Platform::ScrollView* scroll = handles_.shopScroll;
             if (!scroll || !scroll->isActiveAndEnabled()) {

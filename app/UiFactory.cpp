@@ -37,6 +37,10 @@ Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string&
     return object;
 }
 
+void AddAccessibleLabel(Platform::UIButton& button, const std::string& key) {
+    button.gameObject().AddComponent<LocalizationAgent>().SetKey(key);
+}
+
 Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
                                const std::string& labelKey, std::function<void()> onClick) {
     Platform::GameObject& object = MakeImage(parent, name, box, sprite, Platform::Color::White());

@@ -25,6 +25,9 @@ Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string&
 // A label whose text follows the current language through its key.
 Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& key,
                                 float fontSize);
+// The name a screen reader reads for a control that shows no text (an icon, a switch), in the
+// current language through its key.
+void AddAccessibleLabel(Platform::UIButton& button, const std::string& key);
 // An image button; `onClick` also plays the click sound.
 Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
                                const std::string& labelKey, std::function<void()> onClick);

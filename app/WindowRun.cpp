@@ -50,6 +50,7 @@ int RunWindow(const WindowOptions& options) {
     desktop.height = options.height;
     std::unique_ptr<ScriptPlayer> player;
     auto build = [&](Platform::Engine& engine) {
+        engine.device().reducedMotion = options.driver.reducedMotion;
         const SceneHandles handles = BuildScene(engine, desktop.dataFolder);
         PrintMenuEvents(handles, std::cout);
         if (script) player = std::make_unique<ScriptPlayer>(script->commands, handles, std::cout);

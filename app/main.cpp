@@ -35,14 +35,16 @@ options:
   --seed N             seed of the random generator (default 1)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
+  --reduced-motion     fades in place of the ball's and the panels' movements
   --version            prints the program's name and version
   --help               this text
 
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, trigger NAME, pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop, scroll P, quit
+  back, click NAME, key NAME, trigger NAME,
+  pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--screenshot") {

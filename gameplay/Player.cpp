@@ -16,6 +16,7 @@
 #include "platform/Rendering.h"
 #include "shop/BallShopCardParamSet.h"
 #include "shop/BallsContentHolder.h"
+#include "ui/UI_Manager.h"
 
 namespace OrvaneGames::Lumora {
 
@@ -50,6 +51,17 @@ void Player::OnPointerUpAsButton() {
 }
 
 void Player::Update() {
+    // Space or Enter asks as a tap on the ball does, while the game is played (not under a menu or an
+    // advert).
+    auto& engine = Platform::Engine::Get();
+    const auto& input = engine.input();
+    if (isSubscribedToInput && !isBusy && !engine.ads().showingInterstitial() && GameManager::Instance &&
+        GameManager::Instance->GetCurrentGameState() == GameplayState::Playing && UI_Manager::Instance &&
+        UI_Manager::Instance->currentState == UI_State::GameplayMain &&
+        (input.GetKeyDown(Platform::KeyCode::Space) || input.GetKeyDown(Platform::KeyCode::Return))) {
+        ShowAnswer();
+        return;
+    }
     if (!isRotated) return;
     cooldownTimer += Platform::Engine::Get().time().deltaTime;
     Platform::Transform& t = transform();
@@ -211,6 +223,8 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     }
 
     display->text = appear->stringFinal;
+    // Whole now: read out to assistive technology.
+    engine.device().Announce(agent->localizedText);
     PrefsCenter::SetAnswersShown(PrefsCenter::AnswersShown() + 1);
     EndAnswer();
     co_await Platform::NextFrame{};

@@ -22,6 +22,22 @@ inline std::string_view LanguageName(Language language) {
     return "DEFAULT";
 }
 
+// The language's BCP 47 tag, for the page and assistive technology ("en" for DEFAULT).
+inline std::string_view LanguageTag(Language language) {
+    switch (language) {
+        case Language::GERMAN: return "de";
+        case Language::RUSSIAN: return "ru";
+        case Language::ITALIAN: return "it";
+        case Language::SPANISH: return "es";
+        case Language::FRENCH: return "fr";
+        case Language::PORTUGUESE: return "pt";
+        case Language::TURKISH: return "tr";
+        case Language::DEFAULT:
+        case Language::ENGLISH: return "en";
+    }
+    return "en";
+}
+
 // Exact, upper-case names only.
 inline std::optional<Language> ParseLanguage(std::string_view name) {
     for (const auto& [l, n] : kLanguageNames)

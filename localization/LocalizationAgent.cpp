@@ -119,6 +119,8 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
                     plain->text = text;
                 else if (auto* mesh = GetComponent<Platform::TextMesh>())
                     mesh->text = text;
+                else if (auto* button = GetComponent<Platform::UIButton>())
+                    button->accessibleLabel = text;  // a control without text of its own: its spoken name
             }
             localizedText = std::move(text);
             break;

@@ -1,4 +1,5 @@
-// Keeps one label or image of its scene object in the current language: registers with the
+// Keeps one label or image (or a text-less control's accessible label) of its scene object in the
+// current language: registers with the
 // LocalizationManager, fills the element on start, on every language change and whenever its key or a
 // template value changes, and holds back while its object is hidden or the manager is still loading.
 //

@@ -195,6 +195,7 @@ void LocalizationManager::LoadLocalizationData(const std::string& dataAsJson) {
     if (!repeated.empty())
         Platform::LogError(loadingFileName + " repeats the keys " + repeatedList + "; the later values are used");
     Platform::LogInfo("Data loaded, dictionary contains: " + std::to_string(localizedText.size()) + " entries");
+    Platform::Engine::Get().device().SetInterfaceLanguage(std::string(LanguageTag(currentLanguage)));
     isReady = true;
 }
 

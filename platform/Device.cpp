@@ -88,6 +88,16 @@ void Device::Vibrate() { events_.Emit("vibrate"); }
 
 void Device::OpenURL(const std::string& address) { events_.Emit("open-url", address); }
 
+void Device::Announce(const std::string& text) {
+    if (!text.empty()) events_.Emit("announce", text);
+}
+
+void Device::SetInterfaceLanguage(const std::string& tag) {
+    if (tag == interfaceLanguage_) return;
+    interfaceLanguage_ = tag;
+    events_.Emit("language", tag);
+}
+
 void Device::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;

@@ -36,17 +36,25 @@ public:
     bool isMobile = false;
     SystemLanguage systemLanguage = SystemLanguage::English;
     std::string version = "1.0.0";
+    // The player asked for less motion (the system setting, or a switch): the scene plays fades only.
+    bool reducedMotion = false;
 
     void Vibrate();
     void KeepScreenAwake() { screenKeptAwake_ = true; }
     bool screenKeptAwake() const { return screenKeptAwake_; }
     void OpenURL(const std::string& address);
+    // Text for assistive technology to read out (the web page's live region); "announce" to listeners.
+    void Announce(const std::string& text);
+    // The interface's language as a BCP 47 tag ("de"); "language" to listeners when it changes.
+    void SetInterfaceLanguage(const std::string& tag);
+    const std::string& interfaceLanguage() const { return interfaceLanguage_; }
     void Quit();
     bool quitRequested() const { return quitRequested_; }
 
 private:
     EventSink& events_;
     bool screenKeptAwake_ = false;
+    std::string interfaceLanguage_;
     bool quitRequested_ = false;
 };
 

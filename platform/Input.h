@@ -9,7 +9,8 @@
 
 namespace Platform {
 
-enum class KeyCode { Escape, S, Space, Return };
+// BackTab is Tab with Shift held: a backend folds the modifier in, the game never reads modifiers.
+enum class KeyCode { Escape, S, Space, Return, Tab, BackTab, Left, Right };
 
 class Input {
 public:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -266,7 +267,9 @@ void StateMachine::ApplyAnimation() {
         if (auto* group = GetComponent<CanvasGroup>()) group->alpha = Mathf::LerpUnclamped(state.alphaFrom, state.alphaTo, t);
     }
     if (state.animatesScale) {
-        const float s = Mathf::LerpUnclamped(state.scaleFrom, state.scaleTo, t);
+        // Under reduced motion a panel fades where it stands.
+        const float s =
+            Engine::Get().device().reducedMotion ? 1.0f : Mathf::LerpUnclamped(state.scaleFrom, state.scaleTo, t);
         transform().localScale = {s, s, s};
     }
 }

@@ -52,7 +52,15 @@ public:
 
 class UIButton : public Component {
 public:
+    // A switch reports its state to assistive technology; a plain control has none.
+    enum class ToggleState { None, Off, On };
+
     bool interactable = true;
+    // The control's name for a screen reader, where it shows no text of its own (an icon, a switch).
+    std::string accessibleLabel;
+    ToggleState toggleState = ToggleState::None;
+    // Keyboard focus is on it: the renderer draws its focus ring.
+    bool focused = false;
     Event onPointerDown;  // the pointer went down on the control
     Event onClick;        // and came up again over it
     // The pointer going down on the control; a click comes with the release.

@@ -29,6 +29,9 @@ void BallShopCard::SetupParams(BallShopCardParamSet newParams) {
     }
     if (!newParams.nameLocalizationKey.empty()) {
         if (textNameAgent) textNameAgent->SetKey(newParams.nameLocalizationKey);
+        // The ball is the card's control: it is read out by the skin's name.
+        if (auto* ballAgent = ballMesh ? ballMesh->GetComponent<LocalizationAgent>() : nullptr)
+            ballAgent->SetKey(newParams.nameLocalizationKey);
     } else if (textName) {
         textName->text = newParams.name;
     }

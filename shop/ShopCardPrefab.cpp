@@ -68,6 +68,8 @@ void BuildCard(Platform::GameObject& root) {
     card.ballMeshFilter = &renderer;
     card.ballMeshRenderer = &renderer;
     card.ballButton = &ballButton;
+    // After the button: the agent gives it the skin's name to be read out by.
+    ball.AddComponent<LocalizationAgent>();
     card.noImage = "ball_none";
 
     card.textName = &Label(root, "TextName", {0.0f, -170.0f}, {400.0f, 90.0f}, 52.0f, &card.textNameAgent);

@@ -26,6 +26,10 @@ void ButtonToggleAudio::ApplyImage() {
     if (!targetButtonImage) return;
     targetButtonImage->sprite = currentIsMuted ? mutedSprite : activeSprite;
     targetButtonImage->color = currentIsMuted ? mutedColor : activeColor;
+    // The switch's state for assistive technology follows its picture.
+    if (auto* button = targetButtonImage->GetComponent<Platform::UIButton>())
+        button->toggleState =
+            currentIsMuted ? Platform::UIButton::ToggleState::Off : Platform::UIButton::ToggleState::On;
 }
 
 void ButtonToggleAudio::Toggle() {

@@ -10,6 +10,9 @@ void OnOffToggle::ApplyImage() {
     if (!targetButtonImage) return;
     targetButtonImage->sprite = isOff ? disabledSprite : activeSprite;
     targetButtonImage->color = isOff ? disabledColor : activeColor;
+    // The switch's state for assistive technology follows its picture.
+    if (auto* button = targetButtonImage->GetComponent<Platform::UIButton>())
+        button->toggleState = isOff ? Platform::UIButton::ToggleState::Off : Platform::UIButton::ToggleState::On;
 }
 
 void OnOffToggle::Toggle() {

@@ -14,3 +14,5 @@ echo "$out"
 [ "$status" -eq 0 ] || { echo "the app ended with status $status" >&2; exit 1; }
 if grep -q '^error:' <<<"$out"; then echo "window session logged an error" >&2; exit 1; fi
 [ "$(grep -c '^state gameplay=Playing screen=GameplayMain' <<<"$out")" -eq 2 ] || { echo "the session did not play through" >&2; exit 1; }
+[ "$(grep -c '^event announce ' <<<"$out")" -eq 2 ] || { echo "the keyboard did not ask" >&2; exit 1; }
+grep -q '^control MusicToggle "Music" on$' <<<"$out" || { echo "the keyboard did not reach the settings" >&2; exit 1; }

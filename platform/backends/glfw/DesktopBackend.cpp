@@ -20,6 +20,7 @@
 #include "platform/backends/glfw/WindowShake.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/FontAtlas.h"
+#include "platform/backends/render/KeyboardFocus.h"
 #include "platform/backends/render/PointerRouter.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/render/SpriteAtlas.h"
@@ -65,8 +66,8 @@ public:
         glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCursor(x, y);
         });
-        glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
-            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action);
+        glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action, mods);
         });
         glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
@@ -126,25 +127,26 @@ private:
     }
     // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
     void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
-    void OnKey(int key, int action) {
-        if (action != GLFW_PRESS) return;
+    void OnKey(int key, int action, int mods) {
+        // Held keys that walk or turn repeat; the others count once a press.
+        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT;
+        if (action != GLFW_PRESS && !(repeats && action == GLFW_REPEAT)) return;
+        KeyCode code;
         switch (key) {
-            case GLFW_KEY_ESCAPE:
-                engine_.input().QueueKeyDown(KeyCode::Escape);
-                break;
+            case GLFW_KEY_ESCAPE: code = KeyCode::Escape; break;
             case GLFW_KEY_S:
-                engine_.input().QueueKeyDown(KeyCode::S);
+                code = KeyCode::S;
                 joltPending_ = true;
                 break;
-            case GLFW_KEY_SPACE:
-                engine_.input().QueueKeyDown(KeyCode::Space);
-                break;
+            case GLFW_KEY_SPACE: code = KeyCode::Space; break;
             case GLFW_KEY_ENTER:
-                engine_.input().QueueKeyDown(KeyCode::Return);
-                break;
-            default:
-                break;
+            case GLFW_KEY_KP_ENTER: code = KeyCode::Return; break;
+            case GLFW_KEY_TAB: code = (mods & GLFW_MOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; break;
+            case GLFW_KEY_LEFT: code = KeyCode::Left; break;
+            case GLFW_KEY_RIGHT: code = KeyCode::Right; break;
+            default: return;
         }
+        if (!Render::KeyboardFocus::Of(engine_).Key(engine_, code)) engine_.input().QueueKeyDown(code);
     }
 
     GLFWwindow* window_;

@@ -77,6 +77,14 @@ void DrawListBuilder::ResolveMaterial(const Material* material, DrawItem& item) 
     item.gravity = {g.x, g.y, g.z};
 }
 
+namespace {
+// The focus ring, in reference-canvas pixels: a gap around the control, then two bands.
+constexpr float kFocusRingGap = 6.0f;
+constexpr float kFocusRingBand = 6.0f;
+const Color kFocusRingOuter{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kFocusRingInner{0.02f, 0.02f, 0.06f, 1.0f};
+}  // namespace
+
 SpriteInfo DrawListBuilder::FindSprite(const std::string& name) {
     if (name.empty()) return {SpriteShape::RoundedRect, {}, 0.0f, true};
     const SpriteInfo info = sprites_->Find(name);
@@ -114,6 +122,34 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
 
     ComputeUiLayout(scene, nodes_);
     for (const UiNode& node : nodes_) AddInterface(node, out);
+    // Over everything, so that nothing of the control's own face hides it.
+    for (const UiNode& node : nodes_) AddFocusRing(node, out);
+}
+
+void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
+    const auto* button = node.object->GetComponent<UIButton>();
+    if (!button || !button->focused || !button->enabled() || node.alpha <= 0.0f) return;
+    const Rect inner = HitRect(node);
+    if (!node.clip.Contains(inner.center())) return;
+    // Two bands, light outside and dark inside: one of them stands out by 3:1 or more against any
+    // colour around it, light or dark.
+    const Color bands[] = {kFocusRingOuter, kFocusRingInner};
+    float at = kFocusRingGap + 2.0f * kFocusRingBand;
+    for (const Color& color : bands) {
+        const Rect r{inner.x - at, inner.y - at, inner.width + 2.0f * at, inner.height + 2.0f * at};
+        const float b = kFocusRingBand;
+        const Rect edges[] = {{r.x, r.y, r.width, b}, {r.x, r.yMax() - b, r.width, b},
+                              {r.x, r.y + b, b, r.height - 2.0f * b}, {r.xMax() - b, r.y + b, b, r.height - 2.0f * b}};
+        for (const Rect& edge : edges) {
+            DrawItem item;
+            item.kind = DrawKind::Quad;
+            item.color = color;
+            item.sprite = FindSprite("");
+            item.rect = edge;
+            out.interface.push_back(item);
+        }
+        at -= b;
+    }
 }
 
 void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation,

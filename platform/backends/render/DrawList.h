@@ -107,6 +107,8 @@ private:
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
                           const LabelLook& look, DrawList& out);
     void AddWorldText(const TextMesh& text, DrawList& out);
+    // The keyboard focus ring around a focused control.
+    void AddFocusRing(const UiNode& node, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
     SpriteInfo FindSprite(const std::string& name);
 

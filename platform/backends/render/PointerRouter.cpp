@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/backends/render/KeyboardFocus.h"
 
 namespace Platform::Render {
 
@@ -27,6 +28,7 @@ float PointerRouter::Overflow(const UiHit& hit, float* scale) const {
 void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
     if (target_ != Target::None) return;  // a second button while one is held changes nothing
     EndWheel();
+    KeyboardFocus::Of(engine_).PointerUsed();
     const Vector2 canvas = fit.ToCanvas(framebuffer);
     pressCanvas_ = lastCanvas_ = canvas;
     dragging_ = dragPending_ = false;

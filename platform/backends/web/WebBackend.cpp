@@ -90,6 +90,7 @@ EM_JS(void, lumora_notify_quit, (), {
 
 // clang-format off
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.visualViewport.scale : 1; });
 // clang-format on
 
 // The raw-asset folder is an address beside the page: each request is fetched over HTTP (or from the
@@ -125,8 +126,11 @@ bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints) {
 }
 
 void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
-                       int& height) {
-    const double ratio = std::clamp(pixelRatio, 1.0, std::max(1.0, maxPixelRatio));
+                       int& height, double pinchZoom) {
+    double ratio = std::clamp(pixelRatio, 1.0, std::max(1.0, maxPixelRatio));
+    if (std::isfinite(pinchZoom) && pinchZoom > 1.0) ratio *= pinchZoom;
+    const double longest = std::max(cssWidth, cssHeight) * ratio;
+    if (longest > kMaxDrawingBufferSide) ratio *= kMaxDrawingBufferSide / longest;
     width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
 }
@@ -208,7 +212,8 @@ void Host::UpdateCanvasSize() {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
     int width = 0, height = 0;
-    DrawingBufferSize(cssWidth, cssHeight, lumora_device_pixel_ratio(), options_.maxPixelRatio, width, height);
+    const double cap = engine_.device().isMobile ? options_.maxPixelRatio : lumora_device_pixel_ratio();
+    DrawingBufferSize(cssWidth, cssHeight, lumora_device_pixel_ratio(), cap, width, height, lumora_pinch_zoom());
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;

@@ -29,8 +29,9 @@ struct Options {
     std::string canvas = "#canvas";
     // Inside the preloaded data: the font reduced to what the text atlas bakes.
     std::string fontPath = "/data/Fonts/DejaVuSans.ttf";
-    // The drawing buffer follows the canvas's CSS size times the device pixel ratio, up to this ratio:
-    // sharper than this costs phones frame time for no visible gain.
+    // The drawing buffer follows the canvas's CSS size times the device pixel ratio, up to this ratio on
+    // phones and tablets: sharper than this costs them frame time for no visible gain. Elsewhere the
+    // ratio is followed whole, for a desktop browser's zoom is in it.
     double maxPixelRatio = 2.0;
 };
 
@@ -42,9 +43,12 @@ float ClampFrameTime(double seconds);
 // Phones and tablets, including iPads that present themselves as a desktop Mac but have a touch screen.
 bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints);
 
-// Drawing buffer size for a canvas of `cssWidth` x `cssHeight` CSS pixels.
+// The longest side a drawing buffer gets, whatever the zoom: what every WebGL 2 implementation offers.
+constexpr int kMaxDrawingBufferSide = 4096;
+// Drawing buffer size for a canvas of `cssWidth` x `cssHeight` CSS pixels: the pixel ratio (up to
+// `maxPixelRatio`) times a pinch zoom, so that a zoomed page stays crisp, within kMaxDrawingBufferSide.
 void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
-                       int& height);
+                       int& height, double pinchZoom = 1.0);
 
 std::unique_ptr<Engine> CreateEngine(const Options& options);
 

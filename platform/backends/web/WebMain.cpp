@@ -1,6 +1,7 @@
 // Entry point of the browser build: the engine with the page's services, the game's scene, the frame
 // loop, and a few hooks on Module that the page's tests and benchmarks read.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/UI.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/UiLayout.h"
+#include "platform/backends/web/ScreenReaderMirror.h"
 #include "platform/backends/web/WebBackend.h"
 
 #ifndef LUMORA_VERSION
@@ -26,6 +28,7 @@ struct App {
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::Web::Host> host;
     Lumora::App::SceneHandles handles;
+    std::unique_ptr<Platform::Web::ScreenReaderMirror> mirror;
     std::string lastReport;
 };
 
@@ -58,6 +61,18 @@ EM_JS(void, lumora_install_page_hooks, (), {
     };
 });
 // clang-format on
+
+// clang-format off
+EM_JS(int, lumora_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+// clang-format on
+
+// After each frame's step (this loop is registered after the host's): the mirror follows the screen.
+EM_BOOL SyncMirror(double, void*) {
+    if (app && app->mirror) app->mirror->Sync();
+    return EM_TRUE;
+}
 
 // clang-format off
 EM_JS(void, lumora_show_failure, (const char* reason), {
@@ -157,8 +172,11 @@ int main() {
         lumora_show_failure(error.c_str());
         return 1;
     }
+    app->engine->device().reducedMotion = lumora_prefers_reduced_motion() != 0;
+    app->mirror = std::make_unique<Platform::Web::ScreenReaderMirror>(*app->engine);
     app->handles = Lumora::App::BuildScene(*app->engine, options.dataFolder);
     lumora_install_page_hooks();
     app->host->Run(lumora_mark_first_frame);
+    emscripten_request_animation_frame_loop(SyncMirror, nullptr);
     return 0;
 }

@@ -54,13 +54,17 @@ TEST(WebBackend, FrameTimeIsClampedAndNeverNegative) {
     EXPECT_EQ(Platform::Web::ClampFrameTime(std::nan("")), 0.0f);
 }
 
-TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimit) {
+TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimitAndThePinchZoom) {
     struct Case {
         double cssWidth, cssHeight, ratio;
         int width, height;
+        double pinchZoom = 1.0;
     };
     const Case cases[] = {
-        {360, 640, 1.0, 360, 640},
+        {360, 640, 1.0, 360, 640, 1.0},
+        {360, 640, 1.0, 720, 1280, 2.0},   // pinched to twice the size: twice the pixels
+        {360, 780, 3.0, 1440, 3120, 2.0},  // the 2x cap, then the pinch
+        {1500, 3000, 2.0, 2048, 4096, 1.0}, // never beyond what WebGL 2 offers
         {360, 780, 3.0, 720, 1560}, // a 3x phone draws at 2x
         {412.5, 915, 2.625, 825, 1830},
         {360, 640, 0.5, 360, 640}, // zoomed out: never below one pixel per CSS pixel
@@ -68,7 +72,7 @@ TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimit) {
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        Platform::Web::DrawingBufferSize(c.cssWidth, c.cssHeight, c.ratio, 2.0, w, h);
+        Platform::Web::DrawingBufferSize(c.cssWidth, c.cssHeight, c.ratio, 2.0, w, h, c.pinchZoom);
         EXPECT_EQ(w, c.width) << c.cssWidth << "x" << c.cssHeight << " at " << c.ratio;
         EXPECT_EQ(h, c.height) << c.cssWidth << "x" << c.cssHeight << " at " << c.ratio;
     }

@@ -1,0 +1,57 @@
+// Keyboard focus over the interface controls on screen, shared by the window, the browser and the
+// scripted driver: Tab and Shift+Tab walk the controls a pointer could press now in reading order,
+// Enter or Space presses the focused one as a tap would, Left and Right turn the scroll view on screen
+// by one item. A key it does not take goes to the game as usual. The focused control carries
+// `UIButton::focused`, which the renderer draws as a ring; a pointer press hides the ring again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+#include "platform/backends/render/RenderMath.h"
+
+namespace Platform {
+class Engine;
+class Scene;
+}  // namespace Platform
+
+namespace Platform::Render {
+
+struct FocusableControl {
+    UIButton* button = nullptr;
+    Rect rect;          // where it takes presses, on the reference canvas
+    std::string label;  // its accessible label, else the first text below it
+};
+
+class KeyboardFocus {
+public:
+    // Controls whose centres are within half the shorter one's height count as one line.
+    static constexpr float kLineTolerance = 0.5f;
+
+    // The one focus of an engine.
+    static KeyboardFocus& Of(Engine& engine);
+
+    // Enabled, interactable controls that are drawn, not clipped away and not covered at their centre,
+    // on the topmost layer (a shown CanvasGroup over the whole canvas, such as a panel, hides what is
+    // below it): top to bottom, then left to right.
+    static std::vector<FocusableControl> ControlsOnScreen(const Scene& scene);
+
+    // True when the key was taken here (and must not reach the game as well).
+    bool Key(Engine& engine, KeyCode key);
+    // Moves the focus onto a control (a browser's own focus landing on its mirror); null clears it.
+    void Focus(UIButton* button);
+    // A pointer was used: the ring goes until a key is used again.
+    void PointerUsed() { Focus(nullptr); }
+    UIButton* focused() const { return focused_.get(); }
+
+private:
+    bool Move(const std::vector<FocusableControl>& controls, int direction);
+    static bool Turn(Engine& engine, int direction);
+
+    ComponentRef<UIButton> focused_;
+};
+
+}  // namespace Platform::Render

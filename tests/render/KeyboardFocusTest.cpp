@@ -1,0 +1,186 @@
+// Keyboard focus over the interface: which controls are in reach and in what order, what the keys do
+// with them, and the ring the renderer draws around the focused one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/render/KeyboardFocus.h"
+
+namespace RenderTest {
+namespace {
+
+using Platform::GameObject;
+using Platform::KeyCode;
+using Platform::Vector2;
+using Platform::Render::KeyboardFocus;
+
+class KeyboardFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Headless::Options options;
+        options.dataFolder = LUMORA_TEST_DATA;
+        engine = Platform::Headless::CreateEngine(options);
+        canvas = &engine->scene().CreateObject("Canvas");
+        canvas->AddComponent<Platform::RectLayout>().size = {1080.0f, 1920.0f};
+    }
+    void TearDown() override { engine.reset(); }
+
+    GameObject& Box(GameObject& parent, const std::string& name, Vector2 offset, Vector2 size) {
+        GameObject& object = engine->scene().CreateObject(name, &parent);
+        auto& layout = object.AddComponent<Platform::RectLayout>();
+        layout.offset = offset;
+        layout.size = size;
+        return object;
+    }
+    Platform::UIButton& Button(GameObject& parent, const std::string& name, Vector2 offset) {
+        GameObject& object = Box(parent, name, offset, {200.0f, 120.0f});
+        object.AddComponent<Platform::UIImage>().sprite = "button";
+        auto& button = object.AddComponent<Platform::UIButton>();
+        button.onClick.Add(this, [this, name] { clicked.push_back(name); });
+        return button;
+    }
+    std::vector<std::string> Order() {
+        std::vector<std::string> names;
+        for (const auto& c : KeyboardFocus::ControlsOnScreen(engine->scene()))
+            names.push_back(c.button->gameObject().name);
+        return names;
+    }
+    std::string Focused() {
+        const auto* button = KeyboardFocus::Of(*engine).focused();
+        return button ? button->gameObject().name : "";
+    }
+    bool Key(KeyCode key) { return KeyboardFocus::Of(*engine).Key(*engine, key); }
+
+    std::unique_ptr<Platform::Engine> engine;
+    GameObject* canvas = nullptr;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(KeyboardFocusTest, ControlsAreReadLineByLineFromTheTopAndTabWrapsBothWays) {
+    // Out of order in the tree, and a line whose centres differ by a few pixels.
+    Button(*canvas, "BottomRight", {300.0f, -400.0f});
+    Button(*canvas, "TopRight", {300.0f, 500.0f});
+    Button(*canvas, "BottomLeft", {-300.0f, -390.0f});
+    Button(*canvas, "TopLeft", {-300.0f, 512.0f});
+    Button(*canvas, "Middle", {0.0f, 0.0f});
+    EXPECT_EQ(Order(), (std::vector<std::string>{"TopLeft", "TopRight", "Middle", "BottomLeft", "BottomRight"}));
+
+    EXPECT_TRUE(Key(KeyCode::BackTab));
+    EXPECT_EQ(Focused(), "BottomRight");  // from nowhere, Shift+Tab starts at the end
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_EQ(Focused(), "TopLeft");
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_EQ(Focused(), "TopRight");
+    EXPECT_TRUE(Key(KeyCode::BackTab));
+    EXPECT_TRUE(Key(KeyCode::BackTab));
+    EXPECT_EQ(Focused(), "BottomRight");
+    EXPECT_TRUE(engine->scene().Find("BottomRight")->GetComponent<Platform::UIButton>()->focused);
+}
+
+TEST_F(KeyboardFocusTest, OnlyWhatATapWouldReachIsInReach) {
+    Button(*canvas, "UnderPanel", {0.0f, 700.0f});
+    Button(*canvas, "Covered", {0.0f, 0.0f});
+    Button(*canvas, "Off", {0.0f, -200.0f}).interactable = false;
+    GameObject& cover = Box(*canvas, "Cover", {0.0f, 0.0f}, {300.0f, 300.0f});
+    cover.AddComponent<Platform::UIImage>().color = Platform::Color::White();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"UnderPanel"}));
+
+    // A shown group over the whole canvas is a layer on top, even while it is still growing.
+    GameObject& panel = Box(*canvas, "Panel", {}, {1080.0f, 1920.0f});
+    panel.AddComponent<Platform::CanvasGroup>();
+    panel.transform().localScale = {0.9f, 0.9f, 0.9f};
+    Button(panel, "OnPanel", {0.0f, -600.0f});
+    EXPECT_EQ(Order(), (std::vector<std::string>{"OnPanel"}));
+    panel.GetComponent<Platform::CanvasGroup>()->alpha = 0.0f;
+    EXPECT_EQ(Order(), (std::vector<std::string>{"UnderPanel"}));
+}
+
+TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedControlAndOtherwiseAreTheGames) {
+    Platform::UIButton& only = Button(*canvas, "Only", {});
+    EXPECT_FALSE(Key(KeyCode::Return));  // nothing focused: the game asks
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_TRUE(Key(KeyCode::Return));
+    EXPECT_TRUE(Key(KeyCode::Space));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Only", "Only"}));
+
+    // Its screen gone, the key is the game's again and the focus goes.
+    only.gameObject().SetActive(false);
+    EXPECT_FALSE(Key(KeyCode::Space));
+    EXPECT_EQ(Focused(), "");
+    EXPECT_EQ(clicked.size(), 2u);
+    EXPECT_FALSE(Key(KeyCode::Escape));
+}
+
+TEST_F(KeyboardFocusTest, TheArrowsTurnTheScrollViewOnScreenByOneItem) {
+    EXPECT_FALSE(Key(KeyCode::Right));  // no scroll view: the game's
+    GameObject& view = Box(*canvas, "View", {}, {1080.0f, 900.0f});
+    auto& scroll = view.AddComponent<Platform::ScrollView>();
+    GameObject& content = Box(view, "Content", {}, {2680.0f, 900.0f});
+    scroll.content = &content;
+    for (int i = 0; i < 5; ++i)
+        Box(content, "Item" + std::to_string(i), {-1000.0f + 500.0f * i, 0.0f}, {400.0f, 800.0f});
+
+    struct Case {
+        float from;
+        KeyCode key;
+        float to;
+    };
+    const Case cases[] = {
+        {0.0f, KeyCode::Right, 0.25f}, {0.25f, KeyCode::Right, 0.5f}, {0.6f, KeyCode::Right, 0.75f},
+        {0.6f, KeyCode::Left, 0.5f},   {1.0f, KeyCode::Right, 1.0f},  {0.0f, KeyCode::Left, 0.0f},
+    };
+    for (const auto& c : cases) {
+        scroll.horizontalNormalizedPosition = c.from;
+        EXPECT_TRUE(Key(c.key)) << c.from;
+        EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition, c.to) << c.from;
+        EXPECT_FALSE(scroll.dragging);
+        EXPECT_EQ(scroll.velocity, 0.0f);
+    }
+}
+
+// WCAG's contrast ratio of two colours.
+float Luminance(Rgb c) {
+    auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float Contrast(Rgb a, Rgb b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class FocusRingTest : public RenderFixture {};
+
+TEST_F(FocusRingTest, TheFocusedControlHasARingThatStandsOutFromAroundIt) {
+    AddCamera();
+    GameObject& canvas = AddCanvas();
+    // A light control on the dark backdrop, 400x200 canvas pixels in the middle: at this size its left
+    // edge is at x = 170 and the canvas is drawn at half scale.
+    GameObject& object = AddImage(canvas, "Control", {}, {400.0f, 200.0f}, "", {0.8f, 0.78f, 0.95f, 1.0f});
+    auto& button = object.AddComponent<Platform::UIButton>();
+    const Picture plain = Render();
+    KeyboardFocus::Of(*engine).Focus(&button);
+    const Picture ringed = Render();
+
+    const int y = kHeight / 2;
+    const Rgb outer = ringed.At(162, y), inner = ringed.At(165, y), face = ringed.At(180, y);
+    const Rgb backdrop = plain.At(162, y);
+    EXPECT_GE(Contrast(outer, backdrop), 3.0f);
+    EXPECT_GE(Contrast(inner, face), 3.0f);
+    EXPECT_GE(Contrast(outer, inner), 3.0f);
+    EXPECT_LT(plain.At(165, y).Distance(backdrop), 0.05f);  // no ring without the focus
+    EXPECT_LT(face.Distance(plain.At(180, y)), 0.05f);      // the face itself is untouched
+
+    KeyboardFocus::Of(*engine).PointerUsed();
+    EXPECT_LT(Render().At(162, y).Distance(backdrop), 0.05f);
+}
+
+}  // namespace
+}  // namespace RenderTest

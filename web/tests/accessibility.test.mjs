@@ -1,0 +1,208 @@
+// The browser build without a pointer and without sight: keyboard alone through the page's hidden
+// mirror of the controls, the answer read from its live region, the page's language, zoom allowed,
+// reduced motion, the page's own texts localised, and axe-core's checks on the game, settings and
+// shop screens.
+import {after, before, describe, test} from "node:test";
+import assert from "node:assert/strict";
+import AxeBuilder from "@axe-core/playwright";
+import {launchBrowser, openGame, startServer, state, wait} from "./harness.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A phone-sized touch page, as a new player would meet it.
+function phone(options = {}) {
+  return browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true, ...options});
+}
+
+function screenIs(page, name, timeout = 10000) {
+  return page.waitForFunction((n) => Module.lumoraState().includes(`screen=${n}`), name, {timeout});
+}
+
+// The focused element's accessible name and pressed state, as the accessibility tree gives them.
+async function focusedButton(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    return e && e.tagName === "BUTTON" ? {name: e.textContent, pressed: e.getAttribute("aria-pressed")} : null;
+  });
+}
+
+async function tabTo(page, name, presses = 12) {
+  for (let i = 0; i < presses; i++) {
+    await page.keyboard.press("Tab");
+    const focused = await focusedButton(page);
+    if (focused && focused.name === name) return focused;
+  }
+  throw new Error(`Tab never reached "${name}"`);
+}
+
+async function noViolations(page, where) {
+  const results = await new AxeBuilder({page}).analyze();
+  assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`), [], where);
+}
+
+describe("keyboard and screen reader", () => {
+  test("ask, read the answer, switch music off and choose a skin with keys alone", async () => {
+    const context = await phone();
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      await screenIs(page, "MenuTutorial");
+      await page.getByRole("button", {name: "Got it"}).waitFor();
+      await tabTo(page, "Got it");
+      await page.keyboard.press("Enter");
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Settings"}).waitFor();
+
+      // Back on the canvas, Space asks; the live region then reads the whole answer.
+      await page.focus("#canvas");
+      await page.keyboard.press("Space");
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=WaitingForAnswer"), null, {timeout: 5000});
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=Playing"), null, {timeout: 15000});
+      const answer = /answer="(.*)"$/.exec(await state(page))[1];
+      await page.getByRole("status").filter({hasText: answer}).waitFor({timeout: 5000});
+
+      await tabTo(page, "Settings");
+      await page.keyboard.press("Enter");
+      await screenIs(page, "MenuSettings");
+      const music = page.getByRole("button", {name: "Music", pressed: true});
+      await music.waitFor();
+      await tabTo(page, "Music");
+      await page.keyboard.press("Space");
+      await page.getByRole("button", {name: "Music", pressed: false}).waitFor({timeout: 5000});
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=1/);
+
+      await page.keyboard.press("Escape");
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Shop"}).waitFor();
+      await tabTo(page, "Shop");
+      await page.keyboard.press("Enter");
+      await screenIs(page, "MenuShop");
+      await page.getByRole("button", {name: "Classic"}).waitFor();
+      await tabTo(page, "Classic");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => Module.lumoraState().includes("skin=CLASSIC"), null, {timeout: 5000});
+      // The arrows turn the carousel by one card: the third card comes into reach.
+      await page.keyboard.press("ArrowRight");
+      await page.getByRole("button", {name: "Knitted"}).waitFor({timeout: 5000});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the page's loading text and language follow the device's, then the game's, and the mirror speaks it", async () => {
+    const context = await phone({locale: "de-DE"});
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      await screenIs(page, "MenuTutorial");
+      assert.match(await page.textContent("#status"), /^Wird geladen…/);
+      await page.waitForFunction(() => document.documentElement.lang === "de", null, {timeout: 10000});
+      // Activated as a screen reader activates a button: a click event on it, no pointer.
+      await page.getByRole("button", {name: "Verstanden"}).dispatchEvent("click");
+      await page.getByRole("button", {name: "Einstellungen"}).dispatchEvent("click");
+      await screenIs(page, "MenuSettings");
+      await page.getByRole("button", {name: "Deutsch"}).dispatchEvent("click");
+      // The next language of the game's sequence: the page's language and the labels follow.
+      await page.waitForFunction(() => document.documentElement.lang !== "de", null, {timeout: 10000});
+      await page.getByRole("button", {name: "Deutsch"}).waitFor({state: "detached", timeout: 10000});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("zoom and reduced motion", () => {
+  test("the page may be zoomed, and a zoomed desktop page draws at its whole pixel ratio", async () => {
+    // A desktop browser zoomed to 300% reports a device pixel ratio of 3.
+    const context = await browser.newContext({viewport: {width: 480, height: 800}, deviceScaleFactor: 3});
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      const viewport = await page.getAttribute('meta[name="viewport"]', "content");
+      assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
+      await wait(page, 0.3);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return {buffer: c.width, css: c.getBoundingClientRect().width};
+      });
+      assert.equal(size.buffer, Math.round(size.css * 3), JSON.stringify(size));
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("under prefers-reduced-motion the answer is whole in well under the usual five seconds", async () => {
+    const context = await phone({reducedMotion: "reduce"});
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      await screenIs(page, "MenuTutorial");
+      await page.evaluate(() => Module.lumoraClick("TutorialOk"));
+      await screenIs(page, "GameplayMain");
+      await wait(page, 0.5);
+      await page.focus("#canvas");
+      const started = Date.now();
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=WaitingForAnswer"), null, {timeout: 5000});
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=Playing"), null, {timeout: 5000});
+      // Half a second of game time; headless Chromium's software drawing may stretch it a little.
+      assert.ok(Date.now() - started < 2000, `${Date.now() - started} ms`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("page texts", () => {
+  test("the missing-WebGL 2 message comes in the device's language", async () => {
+    const bare = await launchBrowser(["--disable-webgl2"]);
+    try {
+      const context = await bare.newContext({locale: "fr-FR"});
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
+      await page.waitForFunction(() => document.querySelector("#no-webgl h2").textContent.includes("démarrer"), null,
+                                 {timeout: 10000});
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+    } finally {
+      await bare.close();
+    }
+  });
+});
+
+describe("axe-core", () => {
+  test("no violations on the game, settings and shop screens", async () => {
+    const context = await phone();
+    const {page} = await openGame(browser, server.url, {context});
+    try {
+      await screenIs(page, "MenuTutorial");
+      await page.evaluate(() => Module.lumoraClick("TutorialOk"));
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Settings"}).waitFor();
+      await noViolations(page, "game");
+      await page.getByRole("button", {name: "Settings"}).dispatchEvent("click");
+      await screenIs(page, "MenuSettings");
+      await page.getByRole("button", {name: "Music"}).waitFor();
+      await noViolations(page, "settings");
+      await page.keyboard.press("Escape");
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Shop"}).dispatchEvent("click");
+      await screenIs(page, "MenuShop");
+      await page.getByRole("button", {name: "Classic"}).waitFor();
+      await noViolations(page, "shop");
+    } finally {
+      await context.close();
+    }
+  });
+});
