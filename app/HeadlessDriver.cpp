@@ -25,6 +25,9 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         return 1;
     }
     engine->log().SetCapture(options.keepLogCapture);
+    // What the engine said while it started (a damaged store found and salvaged) comes first.
+    for (const auto& line : engine->log().lines())
+        out << (line.level == Platform::LogLevel::Error ? "error: " : "info: ") << line.text << '\n';
     engine->log().AddListener([&out](Platform::LogLevel level, const std::string& text) {
         out << (level == Platform::LogLevel::Error ? "error: " : "info: ") << text << '\n';
     });
