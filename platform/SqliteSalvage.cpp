@@ -193,6 +193,10 @@ std::map<std::string, StoredValue> SqliteSalvage::ReadRows(sqlite3* db) {
     std::map<std::string, StoredValue> rows;
     std::string key;
     StoredValue value;
+    // A file cut short reads only with the schema writable (nothing here writes): without it SQLite
+    // refuses every page once the header promises more than the file holds.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    Exec(db, "PRAGMA writable_schema=ON");
     {
         const std::string sql =
             std::string("SELECT rowid, ") + kSelectColumns + " FROM prefs WHERE rowid >= ? ORDER BY rowid";
