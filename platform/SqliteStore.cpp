@@ -112,7 +112,22 @@ sqlite3* OpenConnection(const std::string& path, int flags, int* rc) {
     return db;
 }
 
-std::string SaveFailure(sqlite3* db, int rc) {
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string SaveFailure(sqlite3* db, int rc, const std::string& message) {
     const int err = sqlite3_system_errno(db);
     std::string why;
     switch (rc & 0xff) {
@@ -126,7 +141,7 @@ std::string SaveFailure(sqlite3* db, int rc) {
             else if ((rc & 0xff) == SQLITE_CANTOPEN) why = "its folder is not writable";
             else why = "write failed";
     }
-    return why + ": " + sqlite3_errmsg(db);
+    return why + ": " + message;
 }
 
 }  // namespace
@@ -156,13 +171,15 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
             return nullptr;
         }
         Inspection seen = Inspect(db);
-        if (seen.verdict == Verdict::Unreadable) {
-            // A WAL file in a folder it cannot write beside may still read when opened read-only.
+        // A WAL file in a folder it cannot write beside may still read when opened read-only, and a
+        // closed one (nothing left in its log) always reads as an immutable file. Saves then fail, and say so.
+        for (const std::string& readOnly : {path, ImmutableUri(path)}) {
+            if (seen.verdict != Verdict::Unreadable) break;
             sqlite3_close(db);
-            db = OpenConnection(path, SQLITE_OPEN_READONLY, &rc);
+            db = OpenConnection(readOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &rc);
             if (rc == SQLITE_OK) {
-                const Inspection again = Inspect(db);
-                if (again.verdict != Verdict::Unreadable) seen = again;
+                Inspection again = Inspect(db);
+                if (again.verdict != Verdict::Unreadable) seen = std::move(again);
             }
         }
         if (seen.verdict == Verdict::Damaged && attempt == 0) {
@@ -242,11 +259,12 @@ bool SqliteStore::Persist(const Changes& changes) {
 bool SqliteStore::Write(const Changes& changes) {
     sqlite3* db = Db(db_);
     int rc = SQLITE_OK;
+    std::string message;
     auto fail = [&](int code) {
         if (!failing_) {
             // Said once per run of failures: every later change would say it again.
             failing_ = true;
-            ReportError("Store: cannot save to " + path_ + " (" + SaveFailure(db, code) +
+            ReportError("Store: cannot save to " + path_ + " (" + SaveFailure(db, code, message.empty() ? sqlite3_errmsg(db) : message) +
                         "); the settings are kept in memory and saved again at the next change");
             sqlite3_busy_timeout(db, kRetryBusyMilliseconds);
         }
@@ -256,6 +274,7 @@ bool SqliteStore::Write(const Changes& changes) {
     Statements& s = *statements_;
     auto step = [&](sqlite3_stmt* stmt) {
         rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE && message.empty()) message = sqlite3_errmsg(db);
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE;
     };
