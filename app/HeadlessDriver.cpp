@@ -41,8 +41,9 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
     ScriptPlayer player(script.commands, handles, out);
     while (player.BeforeFrame(*engine)) engine->Step(player.frameTime());
     engine.reset();
+    const int status = player.ReportResult(out);
     out.flush();
-    return 0;
+    return status;
 }
 
 }  // namespace Lumora::App

@@ -115,6 +115,36 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
     EXPECT_NE(after.find("pref AppStartCount int 1\n"), std::string::npos) << after;
 }
 
+// A wait counts its frames as an int: one that cannot be counted is a bad line, not a run that waits nothing.
+TEST_F(DriverTest, AWaitBeyondAnyFrameCountIsABadLine) {
+    for (const char* seconds : {"4e7", "1e30", "3e38"}) {
+        const std::string out = Run(std::string("frames 1\nwait ") + seconds + "\nprint prefs\n", 2);
+        EXPECT_NE(out.find("error: line 2: wait: " + std::string(seconds)), std::string::npos) << out;
+        EXPECT_EQ(out.find("pref "), std::string::npos) << "nothing ran";
+    }
+}
+
+// A command that fails as it runs is logged with its line, the run goes on to its end, and the run fails.
+TEST_F(DriverTest, ACommandThatFailsAsItRunsFailsTheRun) {
+    struct Case {
+        const char* command;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"click NoSuchButton", "error: line 3: click: no control is called \"NoSuchButton\""},
+        {"click CloseShop", "error: line 3: click: the control \"CloseShop\" is not on screen"},
+        {"trigger NoSuchTrigger", "error: line 3: trigger: the menu has no trigger \"NoSuchTrigger\""},
+        {"scroll 0.5", "error: line 3: scroll: the shop is not on screen"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Run(std::string("frames 2\nwait 0.6\n") + c.command + "\nprint state\nquit\n", 1);
+        EXPECT_NE(out.find(c.logged), std::string::npos) << c.command << "\n" << out;
+        EXPECT_NE(out.find("state "), std::string::npos) << "the rest of the script ran";
+        EXPECT_NE(out.find("error: the script failed at line 3\n"), std::string::npos) << out;
+    }
+    Run("frames 2\ntrigger ShowSettings\nframes 2\nquit\n", 0);
+}
+
 TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     struct Case {
         const char* file;
@@ -138,7 +168,8 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
         else
             fs::remove(data / c.file);
         Run("frames 2\npref set Keep int 42\nquit\n");
-        const std::string out = Run(kPastTutorial + "tap\nwait 5.2\nprint state\nprint prefs\nquit\n");
+        // The first run had the first game and its tutorial.
+        const std::string out = Run("frames 2\nwait 0.6\ntap\nwait 5.2\nprint state\nprint prefs\nquit\n");
         EXPECT_NE(out.find(c.logged), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find("gameplay=Playing"), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find("pref Keep int 42\n"), std::string::npos) << c.file;
