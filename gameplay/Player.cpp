@@ -204,7 +204,7 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     }
 
     display->text = appear->stringFinal;
-    PrefsCenter::SetAnswersShown(PrefsCenter::AnswersShown() + 1);
+    PrefsCenter::SetAnswersShown(PrefsCenter::Incremented(PrefsCenter::AnswersShown()));
     EndAnswer();
     co_await Platform::NextFrame{};
 }

@@ -124,6 +124,15 @@ TEST_F(DriverTest, AWaitBeyondAnyFrameCountIsABadLine) {
     }
 }
 
+// Counters stored at the largest int stay there: one more start, game or answer does not wrap them.
+TEST_F(DriverTest, CountersAtTheLargestValueStayThere) {
+    Run(kPastTutorial + "pref set AppStartCount int 2147483647\npref set GameStartCount int 2147483647\n"
+        "pref set GamesCompleteQTY int 2147483647\npref set AnswersShown int 2147483647\nquit\n");
+    const std::string out = Run("frames 2\nwait 0.6\ntap\nwait 5.2\ntap\nwait 5.2\nprint prefs\nquit\n");
+    for (const char* counter : {"AppStartCount", "GameStartCount", "GamesCompleteQTY", "AnswersShown"})
+        EXPECT_NE(out.find("pref " + std::string(counter) + " int 2147483647\n"), std::string::npos) << counter << "\n" << out;
+}
+
 // A command that fails as it runs is logged with its line, the run goes on to its end, and the run fails.
 TEST_F(DriverTest, ACommandThatFailsAsItRunsFailsTheRun) {
     struct Case {
