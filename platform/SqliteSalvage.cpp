@@ -45,20 +45,25 @@ Seek SeekFrom(sqlite3_stmt* probe, std::int64_t from, std::int64_t& found) {
     return rc == SQLITE_DONE ? Seek::End : Seek::Fails;
 }
 
+// A hostile file can hold damage at every other row; the seeks past it stop after this many.
+constexpr int kSeekBudget = 4096;
+
 // The first rowid after `after` whose page reads, found by seeking ever further (1, 2, 4, ... rowids on)
 // and then narrowing back to the first seek that works. A seek into a damaged page fails; one past it
 // lands in the next good page.
-std::optional<std::int64_t> NextReadable(sqlite3_stmt* probe, std::int64_t after) {
+std::optional<std::int64_t> NextReadable(sqlite3_stmt* probe, std::int64_t after, int& budget) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::int64_t failed = after;
     std::int64_t found = 0;
     for (std::int64_t step = 1;; step *= 2) {
         const std::int64_t at = after > kMax - step ? kMax : after + step;
+        if (--budget < 0) return std::nullopt;
         const Seek seek = SeekFrom(probe, at, found);
         if (seek != Seek::Fails) {
             std::int64_t works = at;  // first seek known not to fail
             while (works - failed > 1) {
                 const std::int64_t mid = failed + (works - failed) / 2;
+                if (--budget < 0) return std::nullopt;
                 if (SeekFrom(probe, mid, found) == Seek::Fails)
                     failed = mid;
                 else
@@ -197,45 +202,53 @@ std::map<std::string, StoredValue> SqliteSalvage::ReadRows(sqlite3* db) {
     // refuses every page once the header promises more than the file holds.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     Exec(db, "PRAGMA writable_schema=ON");
+    // One read transaction for all of it, rather than one per seek.
+    Exec(db, "BEGIN");
     {
         const std::string sql =
             std::string("SELECT rowid, ") + kSelectColumns + " FROM prefs WHERE rowid >= ? ORDER BY rowid";
         Statement walk(db, sql.c_str());
         Statement probe(db, "SELECT rowid FROM prefs WHERE rowid >= ? ORDER BY rowid LIMIT 1");
-        if (walk.stmt && probe.stmt) {
-            std::int64_t from = std::numeric_limits<std::int64_t>::min();
+        int budget = kSeekBudget;
+        std::int64_t from = std::numeric_limits<std::int64_t>::min();
+        while (walk.stmt && probe.stmt) {
+            sqlite3_reset(walk.stmt);
+            sqlite3_bind_int64(walk.stmt, 1, from);
+            bool any = false;
             std::int64_t last = from;
-            bool more = true;
-            while (more) {
-                sqlite3_reset(walk.stmt);
-                sqlite3_bind_int64(walk.stmt, 1, from);
-                int rc;
-                while ((rc = sqlite3_step(walk.stmt)) == SQLITE_ROW) {
-                    last = sqlite3_column_int64(walk.stmt, 0);
-                    if (DecodeRow(walk.stmt, 1, key, value)) rows[key] = value;
-                }
-                if (rc == SQLITE_DONE || last == std::numeric_limits<std::int64_t>::max()) break;
-                const auto next = NextReadable(probe.stmt, last);
-                more = next.has_value() && *next > last;
-                if (more) from = *next;
+            int rc;
+            while ((rc = sqlite3_step(walk.stmt)) == SQLITE_ROW) {
+                any = true;
+                last = sqlite3_column_int64(walk.stmt, 0);
+                if (DecodeRow(walk.stmt, 1, key, value)) rows[key] = value;
             }
+            if (rc == SQLITE_DONE) break;
+            // The row after the last one read failed; when none was read, the row the walk began at
+            // (its rowid may read while the rest of it does not).
+            const std::int64_t failedAfter = any ? last : from;
+            if (failedAfter == std::numeric_limits<std::int64_t>::max()) break;
+            const auto next = NextReadable(probe.stmt, failedAfter, budget);
+            if (!next || *next <= failedAfter) break;
+            from = *next;
         }
     }
     // The key index is a second way to the rows: it reaches those behind a damaged table page above them.
-    Statement keys(db, "SELECT key FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key");
-    const std::string sql =
-        std::string("SELECT ") + kSelectColumns + " FROM prefs INDEXED BY sqlite_autoindex_prefs_1 WHERE key = ?";
-    Statement one(db, sql.c_str());
-    if (!keys.stmt || !one.stmt) return rows;
-    while (sqlite3_step(keys.stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys.stmt, 0));
-        if (!text) continue;
-        const std::string indexed(text, static_cast<std::size_t>(sqlite3_column_bytes(keys.stmt, 0)));
-        if (rows.count(indexed)) continue;
-        sqlite3_reset(one.stmt);
-        sqlite3_bind_text(one.stmt, 1, indexed.c_str(), static_cast<int>(indexed.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(one.stmt) == SQLITE_ROW && DecodeRow(one.stmt, 0, key, value)) rows[key] = value;
+    {
+        Statement keys(db, "SELECT key FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key");
+        const std::string sql =
+            std::string("SELECT ") + kSelectColumns + " FROM prefs INDEXED BY sqlite_autoindex_prefs_1 WHERE key = ?";
+        Statement one(db, sql.c_str());
+        while (keys.stmt && one.stmt && sqlite3_step(keys.stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys.stmt, 0));
+            if (!text) continue;
+            const std::string indexed(text, static_cast<std::size_t>(sqlite3_column_bytes(keys.stmt, 0)));
+            if (rows.count(indexed)) continue;
+            sqlite3_reset(one.stmt);
+            sqlite3_bind_text(one.stmt, 1, indexed.c_str(), static_cast<int>(indexed.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(one.stmt) == SQLITE_ROW && DecodeRow(one.stmt, 0, key, value)) rows[key] = value;
+        }
     }
+    Exec(db, "ROLLBACK");
     return rows;
 }
 

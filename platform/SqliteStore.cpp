@@ -23,6 +23,12 @@ constexpr int kBusyMilliseconds = 2000;
 // Once a save has failed, retries wait less: the game must not stall at every change.
 constexpr int kRetryBusyMilliseconds = 100;
 
+// The checks and the salvage of a file from elsewhere stop after this much work (in SQLite's steps of
+// a thousand instructions): far beyond what a store of settings takes, and short of a hang.
+constexpr int kCheckBudget = 20000;
+
+int SpendBudget(void* left) { return --*static_cast<int*>(left) < 0 ? 1 : 0; }
+
 enum class Verdict { Ours, Damaged, Foreign, Locked, Unreadable };
 
 struct Inspection {
@@ -39,6 +45,7 @@ Verdict FromError(int rc) {
         case SQLITE_FORMAT: return Verdict::Damaged;
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return Verdict::Locked;
+        case SQLITE_INTERRUPT: return Verdict::Damaged;  // the check's budget ran out: no sound store does that
         default: return Verdict::Unreadable;
     }
 }
@@ -164,12 +171,14 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
     std::optional<std::string> salvaged;  // the error line of a salvage done on this open
     for (int attempt = 0;; ++attempt) {
         int rc = SQLITE_OK;
+        int budget = kCheckBudget;
         sqlite3* db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
         if (rc != SQLITE_OK) {
             if (error) *error = db ? sqlite3_errmsg(db) : "cannot open";
             sqlite3_close(db);
             return nullptr;
         }
+        sqlite3_progress_handler(db, 1000, SpendBudget, &budget);
         Inspection seen = Inspect(db);
         // A WAL file in a folder it cannot write beside may still read when opened read-only, and a
         // closed one (nothing left in its log) always reads as an immutable file. Saves then fail, and say so.
@@ -178,11 +187,13 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
             sqlite3_close(db);
             db = OpenConnection(readOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &rc);
             if (rc == SQLITE_OK) {
+                sqlite3_progress_handler(db, 1000, SpendBudget, &budget);
                 Inspection again = Inspect(db);
                 if (again.verdict != Verdict::Unreadable) seen = std::move(again);
             }
         }
         if (seen.verdict == Verdict::Damaged && attempt == 0) {
+            budget = kCheckBudget;
             const auto rows = SqliteSalvage::ReadRows(db);
             sqlite3_close(db);
             std::string why;
@@ -208,6 +219,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
             return MemoryStore::WithValues(std::move(seen.rows), std::move(line));
         }
         // The checks passed: from here on the file is ours to write.
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         Exec(db, "PRAGMA journal_mode=WAL");  // an older store converts; a read-only one stays as it is
         Exec(db, "PRAGMA synchronous=FULL");

@@ -242,6 +242,32 @@ TEST_F(StoreSalvageTest, OlderStoreOpensWithItsValuesAndMovesToTheLog) {
     sqlite3_close(db);
 }
 
+// Store files the fuzzer found that once made the open path hang or crash. Each opens (in a child, with
+// an alarm, so that a hang fails the test) into a usable store.
+TEST_F(StoreSalvageTest, FilesTheFuzzerFoundOpen) {
+    const fs::path found = fs::path(LUMORA_TEST_FIXTURES) / "store";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(found)) {
+        ++files;
+        for (const auto& side : fs::directory_iterator(folder.path())) fs::remove_all(side.path());
+        WriteBytes(path, ReadBytes(entry.path().string()));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);
+            auto store = SqliteStore::Open(path);
+            if (!store) _exit(2);
+            store->SetInt("AppStartCount", 1);
+            _exit(store->Save() ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << entry.path().filename() << (WIFSIGNALED(status) ? ": killed by signal " + std::to_string(WTERMSIG(status)) : ": exit " + std::to_string(WEXITSTATUS(status)));
+    }
+    EXPECT_GT(files, 0);
+}
+
 // A kill lands anywhere in the salvage of a damaged store; afterwards the path holds either the damaged
 // file itself or the fresh store (with the damaged file kept beside it), and the next open finishes.
 TEST_F(StoreSalvageTest, KillDuringASalvageLeavesTheDamagedFileOrTheSalvagedStore) {
