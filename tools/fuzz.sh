@@ -70,10 +70,12 @@ PY
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Inputs a little larger than the largest seed: the cost of a run grows with its input.
+declare -A max_len=([json]=8192 [localization]=8192 [store]=16384 [driver]=4096)
 pids=()
 for t in "${targets[@]}"; do
   nice "$build/fuzz/lumora_fuzz_$t" "$corpus/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" >"$build/logs/$t.log" 2>&1 &
+    -max_len="${max_len[$t]}" -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
 status=0
