@@ -67,9 +67,10 @@ Inspection Inspect(sqlite3* db) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const std::string t = type ? type : "";
         const std::string n = name ? name : "";
+        // SQLite's own objects (the key index, statistics) belong to whatever file they are in.
         if (t == "table" && n == "prefs")
             prefsTable = true;
-        else if (!(t == "index" && n == "sqlite_autoindex_prefs_1"))
+        else if (n.rfind("sqlite_", 0) != 0)
             others = true;
     }
     sqlite3_finalize(stmt);

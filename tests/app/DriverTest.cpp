@@ -115,6 +115,43 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
     EXPECT_NE(after.find("pref AppStartCount int 1\n"), std::string::npos) << after;
 }
 
+// A damaged store neither stops the app nor resets it: the run plays on with what could be read.
+TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
+    std::string fill = "pref set AppStartCount int 50\npref set AnswersShown int 200\npref set MuteMusic string ON\n";
+    for (int i = 0; i < 50; ++i) fill += "pref set filler" + std::to_string(100 + i) + " string " + std::string(1500, 'x') + "\n";
+    const std::string store = options.engine.storePath;
+    struct Case {
+        const char* name;
+        bool keepsProgress;
+    };
+    for (const Case c : {Case{"one damaged page", true}, Case{"random bytes", false}}) {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
+        Run(kPastTutorial + fill + "quit\n");
+        {
+            std::fstream file(store, std::ios::binary | std::ios::in | std::ios::out);
+            if (c.keepsProgress) {
+                file.seekp(14 * 4096);
+                file << std::string(4096, '\x5a');
+            } else {
+                file << std::string(8192, '\x13');
+            }
+        }
+        const std::string out = Run("frames 2\nprint prefs\nquit\n");
+        EXPECT_NE(out.find("error: Store: " + store + " was damaged"), std::string::npos) << c.name << "\n" << out;
+        if (c.keepsProgress) {
+            EXPECT_NE(out.find("pref AppStartCount int 51\n"), std::string::npos) << c.name << "\n" << out;
+            EXPECT_NE(out.find("pref AnswersShown int 200\n"), std::string::npos) << c.name;
+            EXPECT_NE(out.find("pref MuteMusic string \"ON\"\n"), std::string::npos) << c.name;
+        } else {
+            EXPECT_NE(out.find("pref AppStartCount int 1\n"), std::string::npos) << c.name << "\n" << out;
+        }
+        const std::string again = Run("frames 2\nprint prefs\nquit\n");
+        EXPECT_EQ(again.find("error: Store:"), std::string::npos) << c.name << "\n" << again;
+    }
+}
+
 // A wait counts its frames as an int: one that cannot be counted is a bad line, not a run that waits nothing.
 TEST_F(DriverTest, AWaitBeyondAnyFrameCountIsABadLine) {
     for (const char* seconds : {"4e7", "1e30", "3e38"}) {
