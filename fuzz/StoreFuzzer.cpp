@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
     static const std::string folder =
-        (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) + "/lumora-fuzz-store-" +
-        std::to_string(getpid());
+        (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
+        "/lumora-fuzz-store-" + std::to_string(getpid());
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);

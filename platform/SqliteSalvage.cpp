@@ -257,7 +257,8 @@ std::string SqliteSalvage::MoveAsideAndReplace(const std::string& path, const st
     const std::string fresh = path + ".salvage";
     if (!WriteFreshStore(fresh, rows, error)) return {};
     std::string kept = path + ".damaged-" + UtcStamp();
-    for (int n = 2; Exists(kept) || Exists(kept + "-wal"); ++n) kept = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 2; Exists(kept) || Exists(kept + "-wal"); ++n)
+        kept = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
     if (!KeepUnder(path, kept, error)) {
         ::unlink(fresh.c_str());
         return {};

@@ -75,7 +75,8 @@ Inspection Inspect(sqlite3* db) {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return Failed(db, rc);
-    if (others) return {Verdict::Foreign, prefsTable ? "it holds other tables beside prefs" : "it holds no prefs table", false, {}};
+    if (others)
+        return {Verdict::Foreign, prefsTable ? "it holds other tables beside prefs" : "it holds no prefs table", false, {}};
     if (!prefsTable) {
         result.fresh = true;
         return result;
@@ -95,7 +96,8 @@ Inspection Inspect(sqlite3* db) {
 
     const std::string sql = std::string("SELECT ") + SqliteSalvage::kSelectColumns + " FROM prefs";
     rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return {Verdict::Damaged, std::string("the prefs table has another shape: ") + sqlite3_errmsg(db), false, {}};
+    if (rc != SQLITE_OK)
+        return {Verdict::Damaged, std::string("the prefs table has another shape: ") + sqlite3_errmsg(db), false, {}};
     std::string key;
     StoredValue value;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
@@ -211,7 +213,9 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
             sqlite3_close(db);
             std::string what;
             switch (seen.verdict) {
-                case Verdict::Foreign: what = "is not a Lumora store (" + seen.reason + ") and is left untouched"; break;
+                case Verdict::Foreign:
+                    what = "is not a Lumora store (" + seen.reason + ") and is left untouched";
+                    break;
                 case Verdict::Locked: what = "is locked by another process (" + seen.reason + ")"; break;
                 default: what = "cannot be read (" + seen.reason + ")"; break;
             }
@@ -277,7 +281,8 @@ bool SqliteStore::Write(const Changes& changes) {
         if (!failing_) {
             // Said once per run of failures: every later change would say it again.
             failing_ = true;
-            ReportError("Store: cannot save to " + path_ + " (" + SaveFailure(db, code, message.empty() ? sqlite3_errmsg(db) : message) +
+            const std::string why = SaveFailure(db, code, message.empty() ? sqlite3_errmsg(db) : message);
+            ReportError("Store: cannot save to " + path_ + " (" + why +
                         "); the settings are kept in memory and saved again at the next change");
             sqlite3_busy_timeout(db, kRetryBusyMilliseconds);
         }

@@ -34,7 +34,9 @@ corpus="$build/corpus"
 mkdir -p "$corpus"/{json,localization,store,driver} "$build/crashes" "$build/logs"
 cp "$here"/data/Resources/Settings/*.json "$here"/data/Scene/*.json "$here"/data/Shop/*.json "$corpus/json/"
 cp "$here"/data/RawAssets/*.json "$corpus/localization/"
-for f in "$here"/tests/fixtures/localization/RawAssets/*.json; do cp "$f" "$corpus/localization/fixture-$(basename "$f")"; done
+for f in "$here"/tests/fixtures/localization/RawAssets/*.json; do
+  cp "$f" "$corpus/localization/fixture-$(basename "$f")"
+done
 cp "$here"/tests/window/*.script "$here"/fuzz/seeds/driver/*.script "$corpus/driver/"
 python3 - "$corpus/store" <<'PY'
 # Stores as the game writes them (a few keys; one of some thirty pages; an older rollback-journal one;

@@ -118,7 +118,8 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
 // A damaged store neither stops the app nor resets it: the run plays on with what could be read.
 TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
     std::string fill = "pref set AppStartCount int 50\npref set AnswersShown int 200\npref set MuteMusic string ON\n";
-    for (int i = 0; i < 50; ++i) fill += "pref set filler" + std::to_string(100 + i) + " string " + std::string(1500, 'x') + "\n";
+    for (int i = 0; i < 50; ++i)
+        fill += "pref set filler" + std::to_string(100 + i) + " string " + std::string(1500, 'x') + "\n";
     const std::string store = options.engine.storePath;
     struct Case {
         const char* name;

@@ -72,7 +72,8 @@ protected:
         store->SetInt("AnswersShown", 200);
         store->SetString("MuteMusic", "ON");
         ASSERT_TRUE(store->Save());
-        for (int i = 0; i < kFillerRows; ++i) store->SetString("filler" + std::to_string(100 + i), std::string(1500, 'a' + i % 26));
+        for (int i = 0; i < kFillerRows; ++i)
+            store->SetString("filler" + std::to_string(100 + i), std::string(1500, static_cast<char>('a' + i % 26)));
         ASSERT_TRUE(store->Save());
     }
 
@@ -263,7 +264,9 @@ TEST_F(StoreSalvageTest, FilesTheFuzzerFoundOpen) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << entry.path().filename() << (WIFSIGNALED(status) ? ": killed by signal " + std::to_string(WTERMSIG(status)) : ": exit " + std::to_string(WEXITSTATUS(status)));
+            << entry.path().filename()
+            << (WIFSIGNALED(status) ? ": killed by signal " + std::to_string(WTERMSIG(status))
+                                    : ": exit " + std::to_string(WEXITSTATUS(status)));
     }
     EXPECT_GT(files, 0);
 }

@@ -187,7 +187,8 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
             const bool moved = lumora_storage_move((std::string(kKeyPrefix) + key).c_str(), kept.c_str()) == 1;
             if (problems)
                 *problems += "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
-                             (moved ? "its value is kept under \"" + kept + "\"" : std::string("it could not be kept aside")) +
+                             (moved ? "its value is kept under \"" + kept + "\""
+                                    : std::string("it could not be kept aside")) +
                              "\n";
         }
     }
