@@ -30,15 +30,15 @@ std::string ControlName(Platform::Scene& scene, const Platform::GameObject& obje
     return name;
 }
 
-bool ClickControl(Platform::Engine& engine, const std::string& name) {
+bool ClickControl(Platform::Engine& engine, const std::string& name, const std::string& context) {
     Platform::GameObject* object = FindControl(engine.scene(), name);
     Platform::UIButton* button = object ? object->GetComponent<Platform::UIButton>() : nullptr;
     if (!button) {
-        engine.log().Error("click: no control is called \"" + name + "\"");
+        engine.log().Error(context + "click: no control is called \"" + name + "\"");
         return false;
     }
     if (!button->isActiveAndEnabled() || !button->interactable) {
-        engine.log().Error("click: the control \"" + name + "\" is not on screen");
+        engine.log().Error(context + "click: the control \"" + name + "\" is not on screen");
         return false;
     }
     button->PointerDown();

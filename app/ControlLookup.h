@@ -20,8 +20,8 @@ Platform::GameObject* FindControl(Platform::Scene& scene, const std::string& nam
 // not unique ("BallShopCard_KNITTED/ButtonUse").
 std::string ControlName(Platform::Scene& scene, const Platform::GameObject& object);
 
-// Presses and releases the control as a tap on it would. False, with an error line, when no control
-// has the name or it is not on screen.
-bool ClickControl(Platform::Engine& engine, const std::string& name);
+// Presses and releases the control as a tap on it would. False, with an error line (that starts with
+// `context`), when no control has the name or it is not on screen.
+bool ClickControl(Platform::Engine& engine, const std::string& name, const std::string& context = {});
 
 }  // namespace Lumora::App

@@ -59,6 +59,10 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
     } else if (verb == "wait") {
         c.kind = K::Wait;
         if (!argc(1, 1) || !ToFloat(w[1], c.values[0]) || c.values[0] < 0.0f) return "wait needs seconds >= 0";
+        // Counted here, so that a wait longer than any frame count is a bad line, not a run that waits nothing.
+        const float frames = std::ceil(c.values[0] / kScriptFrameTime - 1e-4f);
+        if (!(frames < 2147483648.0f)) return "wait: " + w[1] + " seconds are more frames than can be counted";
+        c.count = static_cast<int>(frames);
     } else if (verb == "tap" || verb == "shake" || verb == "back" || verb == "quit") {
         c.kind = verb == "tap" ? K::Tap : verb == "shake" ? K::Shake : verb == "back" ? K::Back : K::Quit;
         if (!argc(0, 0)) return verb + " takes no arguments";

@@ -10,6 +10,9 @@
 
 namespace Lumora::App {
 
+// The frame a script's `wait` and movements step by.
+inline constexpr float kScriptFrameTime = 1.0f / 60.0f;
+
 struct DriverCommand {
     enum class Kind {
         Frames, Wait, Tap, Drag, Accel, Shake, Back, Click, Trigger, PrefSet,
@@ -17,7 +20,7 @@ struct DriverCommand {
     };
     Kind kind;
     int line = 0;
-    int count = 0;
+    int count = 0;  // frames of `frames`, `drag` and `wait`; the value of `pref set KEY int`
     float values[3] = {0.0f, 0.0f, 0.0f};
     std::string name;
     std::string type;

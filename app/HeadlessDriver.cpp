@@ -25,6 +25,9 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         return 1;
     }
     engine->log().SetCapture(options.keepLogCapture);
+    // What the engine said while it started (a damaged store found and salvaged) comes first.
+    for (const auto& line : engine->log().lines())
+        log << (line.level == Platform::LogLevel::Error ? "error: " : "info: ") << line.text << '\n';
     engine->log().AddListener([&out, &log](Platform::LogLevel level, const std::string& text) {
         // Flushed first, so that a terminal showing both streams shows them in order.
         if (&log != &out) out.flush();
@@ -42,8 +45,9 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
     while (player.BeforeFrame(*engine)) engine->Step(player.frameTime());
     engine.reset();
     out.flush();
+    const int status = player.ReportResult(log);
     log.flush();
-    return 0;
+    return status;
 }
 
 }  // namespace Lumora::App

@@ -15,7 +15,7 @@
 namespace Lumora::App {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = kScriptFrameTime;
 // A scripted carousel swipe: a sixth of a second of movement, then a short rest before letting go,
 // so that it is released without speed and settles on the card nearest to the target.
 constexpr int kScrollMoveFrames = 10;
@@ -40,7 +40,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
             return remaining_ > 0;
         case K::Wait:
             phase_ = Phase::Frames;
-            remaining_ = static_cast<int>(std::ceil(c.values[0] / kFrame - 1e-4f));
+            remaining_ = c.count;
             frameTime_ = kFrame;
             return remaining_ > 0;
         case K::Tap: {
@@ -69,10 +69,22 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
             return true;
         }
         case K::Back: input.QueueKeyDown(Platform::KeyCode::Escape); return false;
-        case K::Click: ClickControl(engine, c.name); return false;
-        case K::Trigger:
-            if (handles_.menuStateMachine) handles_.menuStateMachine->SetTrigger(c.name);
+        case K::Click:
+            if (!ClickControl(engine, c.name, LinePrefix(c))) failedLines_.push_back(c.line);
             return false;
+        case K::Trigger: {
+            Platform::StateMachine* menu = handles_.menuStateMachine;
+            bool known = false;
+            if (menu)
+                for (const auto& p : menu->parameters())
+                    known = known || (p.name == c.name && p.kind == Platform::ParameterKind::Trigger);
+            if (!known) {
+                Fail(engine, c, "trigger: the menu has no trigger \"" + c.name + "\"");
+                return false;
+            }
+            menu->SetTrigger(c.name);
+            return false;
+        }
         case K::PrefSet: {
             auto& store = engine.store();
             if (c.type == "int") store.SetInt(c.name, c.count);
@@ -103,7 +115,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         case K::Scroll: {
             Platform::ScrollView* scroll = handles_.shopScroll;
             if (!scroll || !scroll->isActiveAndEnabled()) {
-                engine.log().Error("scroll: the shop is not on screen");
+                Fail(engine, c, "scroll: the shop is not on screen");
                 return false;
             }
             phase_ = Phase::Scroll;
@@ -152,6 +164,21 @@ bool ScriptPlayer::Continue(Platform::Engine& engine) {
     }
     phase_ = Phase::Idle;
     return false;
+}
+
+std::string ScriptPlayer::LinePrefix(const DriverCommand& c) { return "line " + std::to_string(c.line) + ": "; }
+
+void ScriptPlayer::Fail(Platform::Engine& engine, const DriverCommand& c, const std::string& reason) {
+    engine.log().Error(LinePrefix(c) + reason);
+    failedLines_.push_back(c.line);
+}
+
+int ScriptPlayer::ReportResult(std::ostream& out) const {
+    if (failedLines_.empty()) return 0;
+    out << "error: the script failed at line" << (failedLines_.size() > 1 ? "s" : "");
+    for (std::size_t i = 0; i < failedLines_.size(); ++i) out << (i ? ", " : " ") << failedLines_[i];
+    out << '\n';
+    return 1;
 }
 
 bool ScriptPlayer::BeforeFrame(Platform::Engine& engine) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "app/DriverScript.h"
@@ -25,6 +26,10 @@ public:
     bool BeforeFrame(Platform::Engine& engine);
     // The duration the script asks for the coming frame.
     float frameTime() const { return frameTime_; }
+    // Lines of commands that failed as they ran (no such control, no such trigger, nothing on screen).
+    const std::vector<int>& failedLines() const { return failedLines_; }
+    // The run's exit status: 0, or 1 after a closing error line when a command failed as it ran.
+    int ReportResult(std::ostream& out) const;
 
 private:
     enum class Phase { Idle, Frames, Drag, Shake, Scroll };
@@ -32,6 +37,8 @@ private:
     bool Start(Platform::Engine& engine, const DriverCommand& c);
     bool Continue(Platform::Engine& engine);
     Platform::Vector2 BallOnScreen(Platform::Engine& engine) const;
+    static std::string LinePrefix(const DriverCommand& c);
+    void Fail(Platform::Engine& engine, const DriverCommand& c, const std::string& reason);
 
     std::vector<DriverCommand> commands_;
     std::size_t next_ = 0;
@@ -47,6 +54,7 @@ private:
     float scrollTo_ = 0.0f;
     Platform::Vector3 resting_{0.0f, 0.0f, -1.0f};
     bool ended_ = false;
+    std::vector<int> failedLines_;
 };
 
 }  // namespace Lumora::App

@@ -61,7 +61,8 @@ int RunWindow(const WindowOptions& options) {
             if (!player || !player->BeforeFrame(engine)) return std::nullopt;
             return player->frameTime();
         };
-    return Platform::Desktop::RunDesktop(desktop, build, perFrame);
+    const int status = Platform::Desktop::RunDesktop(desktop, build, perFrame);
+    return status == 0 && player ? player->ReportResult(std::cout) : status;
 }
 
 #else

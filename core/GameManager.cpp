@@ -42,7 +42,7 @@ void GameManager::Start() {
     }
     const OrvaneGames::RateData* rate = initData->Rate();
     if (rate && rate->isEnabled && RateManager::Instance) RateManager::Instance->InitRate(*initData);
-    PrefsCenter::SetAppStartCount(PrefsCenter::AppStartCount() + 1);
+    PrefsCenter::SetAppStartCount(PrefsCenter::Incremented(PrefsCenter::AppStartCount()));
 }
 
 void GameManager::ChangeState(GameplayState newState) {
@@ -55,7 +55,7 @@ void GameManager::StartANewGame() {
     if (OrvaneGames::Lumora::GamePlayManager::Instance) OrvaneGames::Lumora::GamePlayManager::Instance->StartANewGame();
     if (PrefsCenter::GameStartCount() == 0 && GameStateParametersManager::Instance)
         GameStateParametersManager::Instance->SetTrigger("ShowTutorial");
-    PrefsCenter::SetGameStartCount(PrefsCenter::GameStartCount() + 1);
+    PrefsCenter::SetGameStartCount(PrefsCenter::Incremented(PrefsCenter::GameStartCount()));
 }
 
 void GameManager::InterstitialAdShow() {

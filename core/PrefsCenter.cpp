@@ -1,6 +1,8 @@
 // Stored settings over the engine's key-value store.
 #include "core/PrefsCenter.h"
 
+#include <limits>
+
 #include "platform/Engine.h"
 
 namespace OrvaneGames {
@@ -45,6 +47,10 @@ void PrefsCenter::SetLaterRateGameStartSaved(int value) { SetInt("LaterRateGameS
 int PrefsCenter::Language() { return GetInt("Language"); }
 void PrefsCenter::SetLanguage(int value) { SetInt("Language", value); }
 int PrefsCenter::AnswersShown() { return GetInt("AnswersShown"); }
+int PrefsCenter::Incremented(int counter) {
+    return counter == std::numeric_limits<int>::max() ? counter : counter + 1;
+}
+
 void PrefsCenter::SetAnswersShown(int value) { SetInt("AnswersShown", value); }
 
 bool PrefsCenter::IsShakeInputOff() { return GetBool("IsShakeInputOff"); }

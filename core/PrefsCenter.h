@@ -16,6 +16,9 @@ public:
     enum class RateUsStatus { NotShownYet = 0, Later = 1, BannedToShow = 2, Rated = 3 };
     static inline const std::string _rateUsStatusStringName = "RateUsStatus";
 
+    // A counter one higher; at the largest int it stays there rather than wrapping to a negative count.
+    static int Incremented(int counter);
+
     static int AppStartCount();
     static void SetAppStartCount(int value);
     static int GameStartCount();

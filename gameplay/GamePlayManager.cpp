@@ -34,7 +34,7 @@ void GamePlayManager::StartANewGame() {
     }
     if (RateManager::Instance) RateManager::Instance->ShowRatePanel();
     if (GameManager::Instance) GameManager::Instance->ChangeState(GameplayState::Playing);
-    PrefsCenter::SetGamesCompleteQTY(PrefsCenter::GamesCompleteQTY() + 1);
+    PrefsCenter::SetGamesCompleteQTY(PrefsCenter::Incremented(PrefsCenter::GamesCompleteQTY()));
 }
 
 void GamePlayManager::FitScreen() {

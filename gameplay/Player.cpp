@@ -225,7 +225,7 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     display->text = appear->stringFinal;
     // Whole now: read out to assistive technology.
     engine.device().Announce(agent->localizedText);
-    PrefsCenter::SetAnswersShown(PrefsCenter::AnswersShown() + 1);
+    PrefsCenter::SetAnswersShown(PrefsCenter::Incremented(PrefsCenter::AnswersShown()));
     EndAnswer();
     co_await Platform::NextFrame{};
 }

@@ -32,6 +32,7 @@ Engine::Engine(EngineConfig config)
     device_.systemLanguage = config.systemLanguage;
     device_.version = config.version;
     scene_ = std::make_unique<Scene>();
+    store_->SetErrorSink([this](const std::string& line) { log_.Error(line); });
 }
 
 Engine::~Engine() {
@@ -39,6 +40,7 @@ Engine::~Engine() {
     scene_.reset();
     lazy_.clear();
     store_->Save();
+    store_->SetErrorSink(nullptr);
     gInstalled = nullptr;
 }
 

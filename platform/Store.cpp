@@ -40,6 +40,27 @@ void KeyValueStore::DeleteAll() {
     pending_.clearAll = true;
 }
 
+void KeyValueStore::SetErrorSink(ErrorSink sink) {
+    errorSink_ = std::move(sink);
+    if (!errorSink_) return;
+    for (const auto& line : waitingErrors_) errorSink_(line);
+    waitingErrors_.clear();
+}
+
+void KeyValueStore::ReportError(std::string line) {
+    if (errorSink_)
+        errorSink_(line);
+    else
+        waitingErrors_.push_back(std::move(line));
+}
+
+std::unique_ptr<MemoryStore> MemoryStore::WithValues(std::map<std::string, StoredValue> values, std::string reason) {
+    auto store = std::make_unique<MemoryStore>();
+    for (auto& [key, value] : values) store->LoadValue(key, std::move(value));
+    store->ReportError(std::move(reason));
+    return store;
+}
+
 bool KeyValueStore::Save() {
     if (!pending_.clearAll && pending_.keys.empty()) return true;
     if (!Persist(pending_)) return false;  // kept pending: the next save tries again

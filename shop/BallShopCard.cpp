@@ -2,6 +2,7 @@
 #include "shop/BallShopCard.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/PrefsCenter.h"
 #include "localization/LocalizationAgent.h"
@@ -71,5 +72,7 @@ float BallShopCard::ballScale() const { return ballMeshRect ? ballMeshRect->tran
 
 int BallShopCard::answersToUnlock() const {
     if (isUnlocked || isInUse || price <= 0) return 0;
-    return std::max(0, price - OrvaneGames::PrefsCenter::AnswersShown());
+    // In 64 bits: a stored count far below zero (or far above the price) must not overflow.
+    const long long left = static_cast<long long>(price) - OrvaneGames::PrefsCenter::AnswersShown();
+    return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
 }

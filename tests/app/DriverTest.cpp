@@ -173,6 +173,83 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
     EXPECT_NE(after.find("pref AppStartCount int 1\n"), std::string::npos) << after;
 }
 
+// A damaged store neither stops the app nor resets it: the run plays on with what could be read.
+TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
+    std::string fill = "pref set AppStartCount int 50\npref set AnswersShown int 200\npref set MuteMusic string ON\n";
+    for (int i = 0; i < 50; ++i)
+        fill += "pref set filler" + std::to_string(100 + i) + " string " + std::string(1500, 'x') + "\n";
+    const std::string store = options.engine.storePath;
+    struct Case {
+        const char* name;
+        bool keepsProgress;
+    };
+    for (const Case c : {Case{"one damaged page", true}, Case{"random bytes", false}}) {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
+        Run(kPastTutorial + fill + "quit\n");
+        {
+            std::fstream file(store, std::ios::binary | std::ios::in | std::ios::out);
+            if (c.keepsProgress) {
+                file.seekp(14 * 4096);
+                file << std::string(4096, '\x5a');
+            } else {
+                file << std::string(8192, '\x13');
+            }
+        }
+        const std::string out = Run("frames 2\nprint prefs\nquit\n");
+        EXPECT_NE(out.find("error: Store: " + store + " was damaged"), std::string::npos) << c.name << "\n" << out;
+        if (c.keepsProgress) {
+            EXPECT_NE(out.find("pref AppStartCount int 51\n"), std::string::npos) << c.name << "\n" << out;
+            EXPECT_NE(out.find("pref AnswersShown int 200\n"), std::string::npos) << c.name;
+            EXPECT_NE(out.find("pref MuteMusic string \"ON\"\n"), std::string::npos) << c.name;
+        } else {
+            EXPECT_NE(out.find("pref AppStartCount int 1\n"), std::string::npos) << c.name << "\n" << out;
+        }
+        const std::string again = Run("frames 2\nprint prefs\nquit\n");
+        EXPECT_EQ(again.find("error: Store:"), std::string::npos) << c.name << "\n" << again;
+    }
+}
+
+// A wait counts its frames as an int: one that cannot be counted is a bad line, not a run that waits nothing.
+TEST_F(DriverTest, AWaitBeyondAnyFrameCountIsABadLine) {
+    for (const char* seconds : {"4e7", "1e30", "3e38"}) {
+        const std::string out = Run(std::string("frames 1\nwait ") + seconds + "\nprint prefs\n", 2);
+        EXPECT_NE(out.find("error: line 2: wait: " + std::string(seconds)), std::string::npos) << out;
+        EXPECT_EQ(out.find("pref "), std::string::npos) << "nothing ran";
+    }
+}
+
+// Counters stored at the largest int stay there: one more start, game or answer does not wrap them.
+TEST_F(DriverTest, CountersAtTheLargestValueStayThere) {
+    Run(kPastTutorial + "pref set AppStartCount int 2147483647\npref set GameStartCount int 2147483647\n"
+        "pref set GamesCompleteQTY int 2147483647\npref set AnswersShown int 2147483647\nquit\n");
+    const std::string out = Run("frames 2\nwait 0.6\ntap\nwait 5.2\ntap\nwait 5.2\nprint prefs\nquit\n");
+    for (const char* counter : {"AppStartCount", "GameStartCount", "GamesCompleteQTY", "AnswersShown"})
+        EXPECT_NE(out.find("pref " + std::string(counter) + " int 2147483647\n"), std::string::npos) << counter << "\n" << out;
+}
+
+// A command that fails as it runs is logged with its line, the run goes on to its end, and the run fails.
+TEST_F(DriverTest, ACommandThatFailsAsItRunsFailsTheRun) {
+    struct Case {
+        const char* command;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"click NoSuchButton", "error: line 3: click: no control is called \"NoSuchButton\""},
+        {"click CloseShop", "error: line 3: click: the control \"CloseShop\" is not on screen"},
+        {"trigger NoSuchTrigger", "error: line 3: trigger: the menu has no trigger \"NoSuchTrigger\""},
+        {"scroll 0.5", "error: line 3: scroll: the shop is not on screen"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Run(std::string("frames 2\nwait 0.6\n") + c.command + "\nprint state\nquit\n", 1);
+        EXPECT_NE(out.find(c.logged), std::string::npos) << c.command << "\n" << out;
+        EXPECT_NE(out.find("state "), std::string::npos) << "the rest of the script ran";
+        EXPECT_NE(out.find("error: the script failed at line 3\n"), std::string::npos) << out;
+    }
+    Run("frames 2\ntrigger ShowSettings\nframes 2\nquit\n", 0);
+}
+
 TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     struct Case {
         const char* file;
@@ -196,7 +273,8 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
         else
             fs::remove(data / c.file);
         Run("frames 2\npref set Keep int 42\nquit\n");
-        const std::string out = Run(kPastTutorial + "tap\nwait 5.2\nprint state\nprint prefs\nquit\n");
+        // The first run had the first game and its tutorial.
+        const std::string out = Run("frames 2\nwait 0.6\ntap\nwait 5.2\nprint state\nprint prefs\nquit\n");
         EXPECT_NE(out.find(c.logged), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find("gameplay=Playing"), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find("pref Keep int 42\n"), std::string::npos) << c.file;

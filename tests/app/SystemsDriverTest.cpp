@@ -92,7 +92,7 @@ TEST_F(DriverTest, MuteSwitchesAreStoredAndHoldAcrossRuns) {
     EXPECT_NE(first.find("pref MuteSFX string \"OFF\"\n"), std::string::npos);
     EXPECT_NE(first.find("audio music=0 playing=1 muteMusic=0 muteSFX=0"), std::string::npos) << first;
 
-    const std::string muting = Run("frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes 1\nprint audio\nprint prefs\nquit\n");
+    const std::string muting = Run("frames 2\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes 1\nprint audio\nprint prefs\nquit\n");
     EXPECT_NE(muting.find("audio music=0 playing=0 muteMusic=1"), std::string::npos) << muting;
     EXPECT_NE(muting.find("pref MuteMusic string \"ON\"\n"), std::string::npos);
 
@@ -205,11 +205,11 @@ TEST_F(DriverTest, AShownInterstitialCoversTheGameUntilItIsClosed) {
     std::string script = "pref set RateUsStatus string BannedToShow\n" + kPastTutorial;
     for (int i = 0; i < 3; ++i) script += "trigger ShowSettings\nframes 2\ntrigger HideSettings\nframes 2\n";
     script += "frames 2\nclick AdClose\nframes 2\nclick AdClose\nquit\n";
-    const std::string out = Run(script);
+    const std::string out = Run(script, 1);
     EXPECT_EQ(Count(out, "event ad interstitial-opening"), 1) << out;
     EXPECT_EQ(Count(out, "event ad interstitial-closed"), 1);
     EXPECT_LT(out.find("event ad interstitial-opening"), out.find("event ad interstitial-closed"));
-    EXPECT_NE(out.find("error: click: the control \"AdClose\" is not on screen"), std::string::npos)
+    EXPECT_NE(out.find(": click: the control \"AdClose\" is not on screen"), std::string::npos)
         << "the close control goes with the advert";
 }
 
@@ -236,11 +236,15 @@ TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
     EXPECT_NE(erased.find("pref AppStartCount int 1\n"), std::string::npos) << "one start counted, as on a fresh install";
 
     // The confirmation is not a control of the settings until it is open, and closes with its panel.
-    const std::string closed = Run("frames 2\nclick SettingsButton\nwait 0.5\nclick DeleteConfirmDelete\n"
-                                   "click DeleteProgressButton\nframes 1\nback\nwait 0.5\nclick SettingsButton\nwait 0.5\n"
-                                   "print panels\nprint prefs\nquit\n");
-    EXPECT_NE(closed.find("error: click: the control \"DeleteConfirmDelete\" is not on screen"), std::string::npos)
+    // (The erased store shows the tutorial again.) Only the click on the closed confirmation fails.
+    const std::string closed = Run("frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\n"
+                                   "click DeleteConfirmDelete\nclick DeleteProgressButton\nframes 1\nback\nwait 0.5\n"
+                                   "click SettingsButton\nwait 0.5\nprint panels\nprint prefs\nquit\n",
+                                   1);
+    EXPECT_NE(closed.find("error: line 6: click: the control \"DeleteConfirmDelete\" is not on screen"),
+              std::string::npos)
         << closed;
+    EXPECT_NE(closed.find("error: the script failed at line 6\n"), std::string::npos) << closed;
     EXPECT_NE(closed.find("panels MenuSettings\n"), std::string::npos) << closed;
 }
 

@@ -2,6 +2,8 @@
 // the ball choosing the skin, closing the shop for the skin already in use, or doing nothing when locked.
 #include "shop/BallShopCard.h"
 
+#include <climits>
+
 #include "ShopTestSupport.h"
 #include "audio/AudioManager.h"
 #include "core/PrefsCenter.h"
@@ -153,6 +155,20 @@ TEST_F(BallShopCardTest, TappingTheBallInUseClosesTheShop) {
     EXPECT_EQ(triggers, std::vector<std::string>{"HideShop"});
     EXPECT_EQ(holder->GetInUseBallParamSet()->ballType, BallType::CLASSIC);
     EXPECT_EQ(store().GetInt("CLASSICInUse"), 1) << "the unchanged state is stored once more";
+}
+
+// A count altered outside the game reaches either end of int: the answers left stay within 0 and the price.
+TEST_F(BallShopCardTest, AnswersLeftAreSafeAtBothEndsOfTheCount) {
+    const struct {
+        int answers;
+        int left;
+    } cases[] = {{INT_MIN, INT_MAX}, {-1, 11}, {INT_MAX, 0}};
+    OpenShop();
+    BallShopCard& kaz = Card(BallType::KAZ);
+    for (const auto& c : cases) {
+        OrvaneGames::PrefsCenter::SetAnswersShown(c.answers);
+        EXPECT_EQ(kaz.answersToUnlock(), c.left) << c.answers;
+    }
 }
 
 TEST_F(BallShopCardTest, ALockedCardCannotBeChosen) {

@@ -96,7 +96,7 @@ TEST_F(StoreTest, DeleteKeyAndDeleteAllForgetValues) {
 class SqliteStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.ok()); }
-    std::unique_ptr<SqliteStore> Open() {
+    std::unique_ptr<KeyValueStore> Open() {
         std::string error;
         auto store = SqliteStore::Open(path, &error);
         EXPECT_NE(store, nullptr) << error;
@@ -169,18 +169,13 @@ TEST_F(SqliteStoreTest, EngineWithAStoreFileFindsLastRunsValues) {
     EXPECT_EQ(engine->store().GetInt("starts"), 3);
 }
 
-TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsRefusedWithAReason) {
-    { std::ofstream(path, std::ios::binary) << std::string(4096, 'x'); }
+TEST_F(SqliteStoreTest, PathWhereNoFileCanBeMadeIsRefusedWithAReason) {
     std::string error;
-    EXPECT_EQ(SqliteStore::Open(path, &error), nullptr);
-    EXPECT_FALSE(error.empty());
-
-    error.clear();
     EXPECT_EQ(SqliteStore::Open(folder.File("no/such/folder/prefs.db"), &error), nullptr);
     EXPECT_FALSE(error.empty());
 
     Platform::Headless::Options options;
-    options.storePath = path;
+    options.storePath = folder.File("no/such/folder/prefs.db");
     error.clear();
     EXPECT_EQ(Platform::Headless::CreateEngine(options, &error), nullptr);
     EXPECT_FALSE(error.empty());

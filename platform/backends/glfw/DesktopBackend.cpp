@@ -45,6 +45,9 @@ const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 // The same lines as the scripted headless driver prints, so that a session reads alike in both: log
 // lines on standard error, events on standard output with the script's reports.
 void PrintLogAndEvents(Engine& engine) {
+    // Lines written while the engine started (a damaged store found and salvaged) come first.
+    for (const auto& line : engine.log().lines())
+        std::printf("%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
     engine.log().AddListener([](LogLevel level, const std::string& text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());

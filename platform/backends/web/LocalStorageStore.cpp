@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,24 @@ EM_JS(char*, lumora_storage_dump, (const char* prefixPtr), {
     const ptr = _malloc(size);
     stringToUTF8(text, ptr, size);
     return ptr;
+});
+// clang-format on
+
+// Moves one entry to another key, so that nothing written later replaces it; 1 when it moved.
+// clang-format off
+EM_JS(int, lumora_storage_move, (const char* fromPtr, const char* toPtr), {
+    const from = UTF8ToString(fromPtr);
+    const to = UTF8ToString(toPtr);
+    try {
+        const storage = window.localStorage;
+        const value = storage.getItem(from);
+        if (value === null) return 0;
+        storage.setItem(to, value);
+        storage.removeItem(from);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
 });
 // clang-format on
 
@@ -138,6 +157,15 @@ bool LocalStorageStore::Decode(const std::string& text, StoredValue& out) {
     }
 }
 
+std::string LocalStorageStore::DamagedKeyPrefix() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    return std::string("lumora-damaged-") + stamp + ":";
+}
+
 std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems) {
     auto store = std::unique_ptr<LocalStorageStore>(new LocalStorageStore());
     char* dump = lumora_storage_dump(kKeyPrefix);
@@ -152,8 +180,16 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
         StoredValue value;
         if (text.is_string() && Decode(text.get<std::string>(), value)) {
             store->LoadValue(key, std::move(value));
-        } else if (problems) {
-            *problems += "the stored setting \"" + key + "\" is unreadable and reads as its default\n";
+        } else {
+            // Kept under a key of its own, outside our prefix: the next save of the setting cannot
+            // write over it, and erasing the settings leaves it.
+            const std::string kept = DamagedKeyPrefix() + key;
+            const bool moved = lumora_storage_move((std::string(kKeyPrefix) + key).c_str(), kept.c_str()) == 1;
+            if (problems)
+                *problems += "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
+                             (moved ? "its value is kept under \"" + kept + "\""
+                                    : std::string("it could not be kept aside")) +
+                             "\n";
         }
     }
     return store;

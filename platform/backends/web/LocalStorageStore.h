@@ -14,12 +14,15 @@ class LocalStorageStore final : public KeyValueStore {
 public:
     static constexpr const char* kKeyPrefix = "lumora:";
 
-    // Reads every stored value. Values that do not decode are skipped and listed in `problems`
-    // (one line each) so that the caller can log them once the log exists.
+    // Reads every stored value. A value that does not decode (damaged, or written by someone else)
+    // reads as its default and is moved to DamagedKeyPrefix() + key, where no save writes over it;
+    // each is listed in `problems` (one line each) so that the caller can log them once the log exists.
     static std::unique_ptr<LocalStorageStore> Load(std::string* problems = nullptr);
 
     // "i:12", "f:0.5", "s:text" and back; false for anything else.
     static std::string Encode(const StoredValue& value);
+    // "lumora-damaged-<UTC time>:"
+    static std::string DamagedKeyPrefix();
     static bool Decode(const std::string& text, StoredValue& out);
 
 protected:

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::string* error) {
     if (error) *error = "no SQLite in the browser build (asked for " + path + "); settings live in localStorage";
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -120,14 +121,48 @@ TEST_F(LocalStorageStoreTest, EraseAllLeavesOtherPagesKeys) {
     EXPECT_EQ(reloaded->GetInt("C"), 3);
 }
 
-TEST_F(LocalStorageStoreTest, UnreadableEntriesAreReportedAndSkipped) {
+// clang-format off
+EM_JS(char*, test_storage_find, (const char* prefixPtr, const char* suffixPtr), {
+    const prefix = UTF8ToString(prefixPtr);
+    const suffix = UTF8ToString(suffixPtr);
+    let found = "";
+    for (let i = 0; i < localStorage.length; i++) {
+        const key = localStorage.key(i);
+        if (key.startsWith(prefix) && key.endsWith(suffix)) found = key + "=" + localStorage.getItem(key);
+    }
+    const size = lengthBytesUTF8(found) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(found, ptr, size);
+    return ptr;
+});
+// clang-format on
+
+TEST_F(LocalStorageStoreTest, UnreadableEntriesAreKeptAsideAndTheRestIsRead) {
     test_storage_put("lumora:Language", "i:2");
     test_storage_put("lumora:MuteMusic", "garbage");
+    test_storage_put("lumora:AppStartCount", "50");  // another program's way of storing a number
     std::string problems;
     auto store = LocalStorageStore::Load(&problems);
     EXPECT_EQ(store->GetInt("Language"), 2);
     EXPECT_FALSE(store->HasKey("MuteMusic"));
     EXPECT_NE(problems.find("\"MuteMusic\" is unreadable"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("kept under \"lumora-damaged-"), std::string::npos) << problems;
+    for (const char* key : {"MuteMusic", "AppStartCount"}) {
+        char* kept = test_storage_find("lumora-damaged-", (std::string(":") + key).c_str());
+        const std::string entry = kept;
+        std::free(kept);
+        EXPECT_EQ(entry.substr(entry.find('=') + 1), key == std::string("MuteMusic") ? "garbage" : "50") << entry;
+    }
+
+    // Play goes on: the settings save over their defaults, and the kept values stay.
+    store->SetString("MuteMusic", "ON");
+    store->SetInt("AppStartCount", 1);
+    ASSERT_TRUE(store->Save());
+    store->DeleteAll();
+    ASSERT_TRUE(store->Save());
+    char* kept = test_storage_find("lumora-damaged-", ":MuteMusic");
+    EXPECT_STRNE(kept, "");
+    std::free(kept);
 }
 
 TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
