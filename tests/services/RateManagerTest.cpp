@@ -15,7 +15,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"
 #include "services/RateManager.h"
-#include "tests/game/ServicesTestSupport.h"
+#include "ServicesTestSupport.h"
 #include "ui/GameStateParametersManager.h"
 
 using OrvaneGames::PrefsCenter;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
 #include "shop/BallShopCard.h"

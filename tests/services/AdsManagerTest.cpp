@@ -10,7 +10,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
 #include "services/AdsManager.h"
-#include "tests/game/ServicesTestSupport.h"
+#include "ServicesTestSupport.h"
 
 using OrvaneGames::AdsManager;
 using Platform::RuntimePlatform;

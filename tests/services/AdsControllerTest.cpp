@@ -9,7 +9,7 @@
 
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
-#include "tests/game/ServicesTestSupport.h"
+#include "ServicesTestSupport.h"
 
 namespace {
 

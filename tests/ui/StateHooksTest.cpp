@@ -1,5 +1,5 @@
 // State hooks and the parameter setters of the menu state machine.
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "platform/StateMachine.h"
 #include "ui/GameStateParametersManager.h"
 #include "ui/StateHooks.h"

@@ -2,7 +2,7 @@
 # Plays a scripted session in a real window under Xvfb and fails on any error line or a missing answer.
 set -euo pipefail
 app="$1"
-script="$(dirname "$0")/session.script"
+script="$(dirname "$0")/window_session.script"
 store="$(mktemp -d)/store.db"
 # The system's GL driver leaves a few small allocations behind in modules it unloads, which the leak
 # checker cannot attribute; the game's own leaks are checked by every other test.

@@ -10,7 +10,7 @@
 #include "core/InitData.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"
-#include "tests/game/ServicesTestSupport.h"
+#include "ServicesTestSupport.h"
 
 using Platform::RuntimePlatform;
 

@@ -2,7 +2,7 @@
 // damaged files, and the registry of agents.
 #include <algorithm>
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/UI.h"

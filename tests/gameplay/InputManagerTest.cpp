@@ -1,7 +1,7 @@
 // Shake detection: threshold, cool-down, suspension and the back key.
 #include "gameplay/InputManager.h"
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "core/PrefsCenter.h"
 #include "platform/StateMachine.h"
 #include "ui/UI_Manager.h"

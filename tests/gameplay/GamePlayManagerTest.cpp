@@ -1,7 +1,7 @@
 // Play-area layout: the fitted rectangle, the anchor and the ball's scale for several views.
 #include "gameplay/GamePlayManager.h"
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "platform/Rendering.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "AudioTestSupport.h"
+#include "tests/audio/AudioTestSupport.h"
 #include "audio/AudioManager.h"
 #include "core/PrefsCenter.h"
 #include "gameplay/InputManager.h"

@@ -1,5 +1,5 @@
 // Localisation agents: what they fill, when they fill it, templates, and waiting for the manager.
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Rendering.h"

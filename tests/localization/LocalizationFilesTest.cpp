@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "localization/Language.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizationTextData.h"

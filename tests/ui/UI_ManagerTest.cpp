@@ -1,7 +1,7 @@
 // The menu manager: panels per screen, "Reset" on reappearing panels, back-key actions.
 #include "ui/UI_Manager.h"
 
-#include "CoreFixtures.h"
+#include "tests/core/CoreFixtures.h"
 #include "platform/StateMachine.h"
 
 namespace {
