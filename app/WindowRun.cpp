@@ -38,7 +38,7 @@ int RunWindow(const WindowOptions& options) {
             return 2;
         }
     }
-    Platform::Desktop::DesktopOptions desktop;
+    Platform::Desktop::Options desktop;
     desktop.dataFolder = options.driver.engine.dataFolder;
     desktop.storePath = options.driver.engine.storePath;
     desktop.version = options.driver.engine.version;

@@ -9,6 +9,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/WindowRun.h"
+#include "platform/backends/shared/BackendShared.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
             return Fail("unknown option \"" + arg + "\"");
         }
     }
-    if (!storeGiven) options.engine.storePath = Platform::Headless::UserStorePath();
+    if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;

@@ -78,12 +78,6 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
-SystemLanguage SystemLanguageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
-    return SystemLanguage::Unknown;
-}
-
 void Device::Vibrate() { events_.Emit("vibrate"); }
 
 void Device::OpenURL(const std::string& address) { events_.Emit("open-url", address); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Engine.h"
+#include "platform/Backend.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebInput.h"
@@ -46,7 +46,9 @@ bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints);
 void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
                        int& height);
 
-std::unique_ptr<Engine> CreateEngine(const Options& options);
+// The store's problems are logged on the engine; `error` stays empty (the page always gets an engine).
+std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
+static_assert(EngineFactory<Options>);
 
 class Host {
 public:

@@ -12,7 +12,7 @@
 
 #include "platform/Rendering.h"
 #include "platform/backends/glfw/DesktopBackend.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/shared/BackendShared.h"
 
 namespace RenderTest {
 namespace {
@@ -40,12 +40,19 @@ protected:
         }
         fs::remove_all(folder);
     }
-    DesktopOptions Options() const {
-        DesktopOptions options;
+    Platform::Desktop::Options Options() const {
+        Platform::Desktop::Options options;
         options.dataFolder = LUMORA_TEST_DATA;
         options.storePath = (folder / "store.db").string();
         options.width = 180;
         options.height = 320;
+        return options;
+    }
+    // The engine of a window at its default size.
+    Platform::Desktop::Options WindowOptions() const {
+        Platform::Desktop::Options options = Options();
+        options.width = 720;
+        options.height = 1280;
         return options;
     }
     static void AddCamera(Platform::Engine& engine) {
@@ -78,7 +85,7 @@ TEST_F(DesktopBackendTest, TheEngineIsADesktopOneWithTheLocalesLanguageAndTheQui
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "", 1);
     setenv("LANG", "de_DE.UTF-8", 1);
-    auto engine = CreateDesktopEngine(Options(), 720, 1280);
+    auto engine = CreateEngine(WindowOptions());
     EXPECT_EQ(engine->device().platform, Platform::RuntimePlatform::Other);
     EXPECT_FALSE(engine->device().isMobile);
     EXPECT_EQ(engine->device().systemLanguage, Platform::SystemLanguage::German);
@@ -92,10 +99,10 @@ TEST_F(DesktopBackendTest, APlatformAndLanguageGivenForTheWindowOverrideTheDeskt
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "", 1);
     setenv("LANG", "de_DE.UTF-8", 1);
-    DesktopOptions options = Options();
+    Platform::Desktop::Options options = WindowOptions();
     options.platform = Platform::RuntimePlatform::Android;
     options.systemLanguage = Platform::SystemLanguage::Japanese;
-    auto engine = CreateDesktopEngine(options, 720, 1280);
+    auto engine = CreateEngine(options);
     EXPECT_EQ(engine->device().platform, Platform::RuntimePlatform::Android);
     EXPECT_TRUE(engine->device().isMobile);
     EXPECT_EQ(engine->device().systemLanguage, Platform::SystemLanguage::Japanese);
@@ -103,18 +110,18 @@ TEST_F(DesktopBackendTest, APlatformAndLanguageGivenForTheWindowOverrideTheDeskt
 
 TEST_F(DesktopBackendTest, SettingsPersistInTheStoreFile) {
     {
-        auto engine = CreateDesktopEngine(Options(), 720, 1280);
+        auto engine = CreateEngine(WindowOptions());
         engine->store().SetInt("GamesPlayed", 7);
         ASSERT_TRUE(engine->store().Save());
     }
-    auto engine = CreateDesktopEngine(Options(), 720, 1280);
+    auto engine = CreateEngine(WindowOptions());
     EXPECT_EQ(engine->store().GetInt("GamesPlayed"), 7);
 }
 
 TEST_F(DesktopBackendTest, AStoreThatCannotOpenFallsBackToMemoryWithAnErrorLine) {
-    DesktopOptions options = Options();
+    Platform::Desktop::Options options = WindowOptions();
     options.storePath = (folder / "missing-folder" / "deeper" / "store.db").string();
-    auto engine = CreateDesktopEngine(options, 720, 1280);
+    auto engine = CreateEngine(options);
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(LogHas(*engine, "Store: cannot open"));
     engine->store().SetInt("k", 3);
@@ -123,15 +130,15 @@ TEST_F(DesktopBackendTest, AStoreThatCannotOpenFallsBackToMemoryWithAnErrorLine)
 
 TEST_F(DesktopBackendTest, TheStoreLivesInTheUsersDataFolder) {
     setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-    EXPECT_EQ(Platform::Headless::UserStorePath(), (folder / "xdg" / "lumora" / "store.db").string());
+    EXPECT_EQ(Platform::UserStorePath(), (folder / "xdg" / "lumora" / "store.db").string());
     EXPECT_TRUE(fs::is_directory(folder / "xdg" / "lumora"));
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", (folder / "home").c_str(), 1);
-    EXPECT_EQ(Platform::Headless::UserStorePath(), (folder / "home" / ".local" / "share" / "lumora" / "store.db").string());
+    EXPECT_EQ(Platform::UserStorePath(), (folder / "home" / ".local" / "share" / "lumora" / "store.db").string());
 }
 
 TEST_F(DesktopBackendTest, RenderOffscreenWritesThePicture) {
-    auto engine = CreateDesktopEngine(Options(), 180, 320);
+    auto engine = CreateEngine(Options());
     AddCamera(*engine);
     engine->Step(1.0f / 60.0f);
     const fs::path png = folder / "shot.png";
@@ -142,7 +149,7 @@ TEST_F(DesktopBackendTest, RenderOffscreenWritesThePicture) {
 }
 
 TEST_F(DesktopBackendTest, AScreenshotRunPlaysTheScriptThenWritesThePicture) {
-    DesktopOptions options = Options();
+    Platform::Desktop::Options options = Options();
     options.screenshotPath = (folder / "run.png").string();
     bool built = false;
     int calls = 0;
