@@ -1,6 +1,6 @@
 // The desktop window and offscreen runs, with the same scene and the same script player as the
 // headless driver.
-#include "app/WindowRun.h"
+#include "app/desktop/WindowRun.h"
 
 #include <fstream>
 #include <iostream>

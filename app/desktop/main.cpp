@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/HeadlessDriver.h"
-#include "app/WindowRun.h"
+#include "app/desktop/WindowRun.h"
 #include "platform/backends/shared/BackendShared.h"
 
 namespace {
