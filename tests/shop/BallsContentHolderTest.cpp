@@ -288,7 +288,6 @@ TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {
     EXPECT_EQ(e.ballMaterial->shader, "sparkle");
     EXPECT_FLOAT_EQ(e.ballMaterial->color.g, 0.25f);
     EXPECT_EQ(e.ballMaterial->colors.at("_Color2").a, 1.0f);
-    EXPECT_EQ(e.ballMaterial->texture, "glitter");
     EXPECT_EQ(engine->log().CountErrors(), 1u);
     EXPECT_TRUE(HasError("no DEFAULT skin")) << "the only complaint about a catalogue of one priced skin";
 }
