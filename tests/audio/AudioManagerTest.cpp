@@ -7,7 +7,6 @@
 #include "audio/AudioManager.h"
 
 using AudioTestSupport::AudioFixture;
-using AudioTestSupport::LogHas;
 using Platform::LogLevel;
 
 namespace {
@@ -99,7 +98,7 @@ TEST_F(AudioManagerTest, StoredSwitchesAreReadBeforeTheFirstFrame) {
         EXPECT_EQ(manager.muteSFX, c.muteSFX);
         EXPECT_EQ(Stored("MuteMusic"), c.storedMusic);
         EXPECT_EQ(manager.musicSource->isPlaying(), !c.muteMusic);
-        EXPECT_EQ(LogHas(*engine, LogLevel::Error, "\"MuteMusic\" holds \"loud\""), c.errorLogged);
+        EXPECT_EQ(TestLog::Has(engine->log(), LogLevel::Error, "\"MuteMusic\" holds \"loud\""), c.errorLogged);
     }
 }
 
@@ -313,8 +312,8 @@ TEST_F(AudioManagerTest, MissingSoundIsLoggedAndLeavesEveryTrackAsItWas) {
     for (int i = 1; i < 8; ++i) manager.PlaySoundDefault("Long");
 
     manager.PlaySoundDefault("NoSuchSound");  // the pool is full: it would take over `busy`
-    EXPECT_TRUE(LogHas(*engine, LogLevel::Error, "\"NoSuchSound\""));
-    EXPECT_TRUE(LogHas(*engine, LogLevel::Error, "resource folder"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), LogLevel::Error, "\"NoSuchSound\""));
+    EXPECT_TRUE(TestLog::Has(engine->log(), LogLevel::Error, "resource folder"));
     EXPECT_EQ(busy->name, "Long");
     EXPECT_TRUE(busy->playing());
     EXPECT_EQ(manager.indexL, 8);
@@ -340,7 +339,7 @@ TEST_F(AudioManagerTest, UnloadedPlaylistEntryIsDroppedWithAnError) {
     AudioManager& manager = MakeManager({0.2f, 0.2f});
     manager.musicTracks.insert(manager.musicTracks.begin() + 1, nullptr);
     Step();
-    EXPECT_TRUE(LogHas(*engine, LogLevel::Error, "music track 1 has no sound"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), LogLevel::Error, "music track 1 has no sound"));
     ASSERT_EQ(manager.musicTracks.size(), 2u);
     PlayOutMusicTrack(manager);
     EXPECT_TRUE(manager.musicSource->isPlaying());
@@ -354,7 +353,7 @@ protected:
 
 TEST_F(AudioManagerWithoutSfxGroupTest, EffectsStillPlayUnroutedAfterAnError) {
     AudioManager& manager = StartedManager();
-    EXPECT_TRUE(LogHas(*engine, LogLevel::Error, "no group \"Master/SFX\""));
+    EXPECT_TRUE(TestLog::Has(engine->log(), LogLevel::Error, "no group \"Master/SFX\""));
     ASSERT_EQ(manager.tracksLow.size(), 8u);
     EXPECT_EQ(manager.tracksLow[0]->source->outputAudioMixerGroup, nullptr);
     AudioTrack* track = manager.PlaySound("Short", SoundPriority::LOW, 1.0f, false);

@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "tests/platform/LogSearch.h"
 
 namespace AudioTestSupport {
 
@@ -61,12 +62,6 @@ inline std::shared_ptr<const Platform::AudioClip> MusicClip(const std::string& n
     clip->sampleRate = 100;
     clip->samples.assign(static_cast<std::size_t>(seconds * 100.0f), 0.0f);
     return clip;
-}
-
-inline bool LogHas(Platform::Engine& engine, Platform::LogLevel level, std::string_view part) {
-    for (const auto& line : engine.log().lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
 }
 
 // Effects on disk: "Short" lasts 0.1 s (6 frames), "Long" 5 s.

@@ -5,7 +5,6 @@
 #include "audio/AudioTrack.h"
 
 using AudioTestSupport::AudioFixture;
-using AudioTestSupport::LogHas;
 
 namespace {
 
@@ -84,8 +83,8 @@ TEST_F(AudioTrackTest, MissingSoundIsReportedAndTheTrackKeepsWhatItHad) {
     track.PlayOrPause(true);
 
     EXPECT_FALSE(track.SetClip("Nowhere"));
-    EXPECT_TRUE(LogHas(*engine, Platform::LogLevel::Error, "\"Nowhere\""));
-    EXPECT_TRUE(LogHas(*engine, Platform::LogLevel::Error, "resource folder"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "\"Nowhere\""));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "resource folder"));
     EXPECT_EQ(track.name, "Long");
     EXPECT_EQ(track.clip->name, "Long");
     EXPECT_TRUE(track.playing());

@@ -6,6 +6,7 @@
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/UI.h"
+#include "tests/platform/LogSearch.h"
 
 namespace {
 
@@ -44,18 +45,6 @@ protected:
     }
     static std::string Label(const LocalizationAgent& agent) {
         return agent.gameObject().GetComponent<Platform::UITextMeshLabel>()->text;
-    }
-    bool Logged(Platform::LogLevel level, const std::string& part) const {
-        const auto& lines = engine->log().lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const Platform::LogLine& l) {
-            return l.level == level && l.text.find(part) != std::string::npos;
-        });
-    }
-    std::size_t CountLines(const std::string& part) const {
-        const auto& lines = engine->log().lines();
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const Platform::LogLine& l) {
-            return l.text.find(part) != std::string::npos;
-        }));
     }
 };
 
@@ -161,7 +150,7 @@ TEST_F(LocalizationManagerTest, NextLanguageWithNothingOfferedLogsAndKeepsTheLan
     ASSERT_EQ(manager.currentLanguage, Language::ENGLISH);
     manager.NextLanguage();
     EXPECT_EQ(manager.currentLanguage, Language::ENGLISH);
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "no languages are offered"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no languages are offered"));
 }
 
 TEST_F(LocalizationManagerTest, ChangeLanguageStoresReloadsAndRelocalisesAgents) {
@@ -187,7 +176,7 @@ TEST_F(LocalizationManagerTest, ChangeToAValueThatIsNoLanguageFallsBackToEnglish
     manager.ChangeLanguage(Language::DEFAULT);
     EXPECT_EQ(manager.currentLanguage, Language::ENGLISH);
     EXPECT_EQ(store().GetInt("Language"), 1) << "0 would read as never chosen at the next start";
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "no language the app speaks"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no language the app speaks"));
 }
 
 TEST_F(LocalizationManagerTest, CountsTheEntriesItLoaded) {
@@ -208,7 +197,7 @@ TEST_F(LocalizationManagerTest, MissingFileLeavesTheManagerReadyAndAgentsShowThe
     auto& agent = AddAgent("HELLO");
     Frames(1);
     EXPECT_EQ(manager.currentLanguage, Language::FRENCH);
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "Cannot find file!"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "Cannot find file!"));
     EXPECT_TRUE(manager.GetIsReady());
     EXPECT_TRUE(manager.localizedText.empty());
     EXPECT_EQ(Label(agent), "HELLO");
@@ -222,7 +211,7 @@ TEST_F(LocalizationManagerTest, LookupsFallBackToTheKeyAndTheMissingPicture) {
     EXPECT_EQ(manager.GetLocalizedTextValue("No Such Key, ß"), "No Such Key, ß");
     EXPECT_EQ(manager.GetLocalizedTextValue("hello"), "hello") << "keys are case-sensitive";
     EXPECT_EQ(manager.GetLocalizedImageValue("HELLO"), "missing");
-    EXPECT_EQ(CountLines("HELLO"), 0u) << "a missing key is not logged";
+    EXPECT_EQ(TestLog::Count(engine->log(), "HELLO"), 0u) << "a missing key is not logged";
 }
 
 TEST_F(LocalizationManagerTest, DamagedFilesAreLoggedAndLeaveAnEmptyReadyTable) {
@@ -245,7 +234,7 @@ TEST_F(LocalizationManagerTest, DamagedFilesAreLoggedAndLeaveAnEmptyReadyTable) 
             auto& manager = AddManager();
             auto& agent = AddAgent("HELLO");
             Frames(4);
-            EXPECT_TRUE(Logged(Platform::LogLevel::Error, std::string("localizedText_ENGLISH.json ") + c.logged))
+            EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, std::string("localizedText_ENGLISH.json ") + c.logged))
                 << c.what;
             EXPECT_TRUE(manager.GetIsReady()) << c.what;
             EXPECT_TRUE(manager.localizedText.empty()) << c.what;
@@ -264,9 +253,9 @@ TEST_F(LocalizationManagerTest, RepeatedKeysKeepTheLaterValueAndAreLoggedOnce) {
     Frames(1);
     EXPECT_EQ(manager.GetLocalizedTextValue("A"), "third");
     EXPECT_EQ(manager.localizedText.size(), 2u);
-    EXPECT_EQ(CountLines("repeats the keys"), 1u);
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "repeats the keys \"A\""));
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "items without a key"));
+    EXPECT_EQ(TestLog::Count(engine->log(), "repeats the keys"), 1u);
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "repeats the keys \"A\""));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "items without a key"));
     EXPECT_EQ(manager.GetLocalizedTextValue(""), "") << "an item without a key must not answer for the empty key";
     EXPECT_TRUE(engine->log().Contains("Data loaded, dictionary contains: 2 entries"));
 }
@@ -306,7 +295,7 @@ TEST_F(LocalizationManagerTest, OnAndroidTheLatestLanguageWinsAndTablesNeverMix)
     EXPECT_EQ(manager.currentLanguage, Language::RUSSIAN);
     EXPECT_EQ(Label(agent), "Привет");
     EXPECT_EQ(manager.GetLocalizedTextValue("ONLY_GERMAN"), "ONLY_GERMAN");
-    EXPECT_EQ(CountLines("Data loaded"), 2u) << "the dropped German load never filled the table";
+    EXPECT_EQ(TestLog::Count(engine->log(), "Data loaded"), 2u) << "the dropped German load never filled the table";
 }
 
 TEST_F(LocalizationManagerTest, OnAndroidAFailedRequestIsLoggedAndTheAppPlaysOn) {
@@ -314,7 +303,7 @@ TEST_F(LocalizationManagerTest, OnAndroidAFailedRequestIsLoggedAndTheAppPlaysOn)
     auto& manager = AddManager();
     auto& agent = AddAgent("HELLO");
     Frames(3);
-    EXPECT_TRUE(Logged(Platform::LogLevel::Error, "localizedText_SPANISH.json through the web request"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "localizedText_SPANISH.json through the web request"));
     EXPECT_TRUE(manager.GetIsReady());
     EXPECT_EQ(Label(agent), "HELLO");
 }
@@ -360,7 +349,7 @@ TEST_F(LocalizationManagerTest, ASecondManagerRemovesItselfAndTheFirstClearsInst
     Frames(1);
     EXPECT_EQ(engine->scene().Find("Duplicate", true), nullptr);
     EXPECT_EQ(LocalizationManager::Instance, &first);
-    EXPECT_EQ(CountLines("Data loaded"), 1u) << "the duplicate never loads a file";
+    EXPECT_EQ(TestLog::Count(engine->log(), "Data loaded"), 1u) << "the duplicate never loads a file";
     engine->scene().Destroy(first.gameObject());
     Frames(1);
     EXPECT_EQ(LocalizationManager::Instance, nullptr);

@@ -140,7 +140,7 @@ TEST_F(AdsManagerTest, MissingAdsRecordIsLoggedAndKeepsInterstitialsOff) {
     AdsManager& manager = AdsManager::GetInstance();
     manager.InitAdmob(OrvaneGames::InitData{});
     manager.AdmobShowInterstitial();
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no ads data"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no ads data"));
     EXPECT_TRUE(InterstitialEvents().empty());
     EXPECT_TRUE(engine->ads().initialized());
 }
@@ -148,7 +148,7 @@ TEST_F(AdsManagerTest, MissingAdsRecordIsLoggedAndKeepsInterstitialsOff) {
 TEST_F(AdsManagerTest, MissingControllerIsLoggedAndTheRestGoesOn) {
     StartEngine(RuntimePlatform::Android, LUMORA_TEST_DATA, /*withController=*/false);
     AdsManager::GetInstance().InitAdmob(OrvaneGames::InitData{});
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no AdsController"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no AdsController"));
     EXPECT_TRUE(engine->ads().initialized());
     EXPECT_TRUE(ads->Has("interstitial-load lumora-test-interstitial-android"));
     EXPECT_TRUE(engine->ads().banners().empty());

@@ -126,7 +126,7 @@ TEST_F(LinksManagerTest, UnknownTargetsOpenNothingAndAreLogged) {
         SCOPED_TRACE("target \"" + target + "\"");
         engine->log().ClearCapture();
         links->OpenURL(target);
-        EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "unknown link target \"" + target + "\""));
+        EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "unknown link target \"" + target + "\""));
     }
     EXPECT_TRUE(opened->details().empty());
 }
@@ -166,10 +166,10 @@ TEST_F(LinksManagerTest, AddressesThatAreNotWebOrStoreAreRefused) {
 TEST_F(LinksManagerTest, EmptyOrBadAddressInTheRecordIsNotOpened) {
     StartWithLinks(RuntimePlatform::Android, R"json({"urlAndroid": "", "urlPrivacyPolicy": "javascript:void(0)"})json");
     links->OpenURL("url");
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "link \"url\" has no address"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "link \"url\" has no address"));
     links->OpenURL("urlPrivacyPolicy");
     EXPECT_TRUE(
-        ServicesTest::LogHasErrorContaining(*engine, "link \"urlPrivacyPolicy\" is not a web or store address"));
+        TestLog::Has(engine->log(), Platform::LogLevel::Error, "link \"urlPrivacyPolicy\" is not a web or store address"));
     EXPECT_TRUE(opened->details().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(LinksManagerTest, MissingLinksFileOpensNothing) {
     ASSERT_EQ(GameManager::Instance->InitDataObj()->Links(), nullptr);
     links->OpenURL("url");
     links->Rate();
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no links data"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no links data"));
     EXPECT_TRUE(opened->details().empty());
     // A full address does not need the record.
     links->OpenLink("https://example.com/direct");

@@ -173,7 +173,7 @@ TEST_F(RateManagerTest, NonPositiveIntervalKeepsTheDefaultAndIsLogged) {
         rate->InitRate(OrvaneGames::InitData{});
         EXPECT_TRUE(rate->initialized);
         EXPECT_EQ(rate->rateInterval, 10);
-        EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "rate interval"));
+        EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "rate interval"));
         EXPECT_EQ(OffersBetween(0, 30), (std::vector<int>{5, 15, 25}));
     }
 }
@@ -183,7 +183,7 @@ TEST_F(RateManagerTest, MissingRateFileLeavesThePromptOff) {
     StartEngine(folder.path());
     rate->InitRate(OrvaneGames::InitData{});
     EXPECT_FALSE(rate->initialized);
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no rate data"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no rate data"));
     EXPECT_TRUE(OffersBetween(0, 30).empty());
 }
 
@@ -218,7 +218,7 @@ TEST_F(RateManagerTest, AnswersAreStoredAndCloseThePanel) {
         EXPECT_EQ(rate->rateStatus, c.stored);
         EXPECT_EQ(PrefsCenter::LaterRateGameStartSaved(), c.laterCountAfter);
         EXPECT_EQ(triggers, std::vector<std::string>{"HideRate"});
-        EXPECT_EQ(ServicesTest::LogHasErrorContaining(*engine, "unknown rate answer"), c.logged);
+        EXPECT_EQ(TestLog::Has(engine->log(), Platform::LogLevel::Error, "unknown rate answer"), c.logged);
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(RateManagerTest, RateWithoutLinksManagerStillStoresAndCloses) {
     rate->ResponseRatePanel("Rate");
     EXPECT_EQ(PrefsCenter::RateUs(), Status::Rated);
     EXPECT_EQ(triggers, std::vector<std::string>{"HideRate"});
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no LinksManager"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no LinksManager"));
 }
 
 TEST_F(RateManagerTest, LaterKeepsTheScheduleAndEndingAnswersStopIt) {
@@ -263,8 +263,8 @@ TEST_F(RateManagerTest, MissingMenuParametersAreLoggedNotFatal) {
     rate->ShowRatePanel();
     rate->ResponseRatePanel("No");
     EXPECT_EQ(PrefsCenter::RateUs(), Status::BannedToShow);
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no GameStateParametersManager for trigger ShowRate"));
-    EXPECT_TRUE(ServicesTest::LogHasErrorContaining(*engine, "no GameStateParametersManager for trigger HideRate"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger ShowRate"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger HideRate"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "tests/platform/LogSearch.h"
 
 namespace ServicesTest {
 
@@ -63,11 +64,5 @@ public:
 private:
     std::shared_ptr<std::vector<std::string>> captured_;
 };
-
-inline bool LogHasErrorContaining(Platform::Engine& engine, std::string_view part) {
-    for (const auto& line : engine.log().lines())
-        if (line.level == Platform::LogLevel::Error && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 }  // namespace ServicesTest

@@ -13,6 +13,7 @@
 #include "platform/Rendering.h"
 #include "platform/backends/glfw/DesktopBackend.h"
 #include "platform/backends/shared/BackendShared.h"
+#include "tests/platform/LogSearch.h"
 
 namespace RenderTest {
 namespace {
@@ -71,12 +72,6 @@ protected:
         return {be32(16), be32(20)};
     }
 
-    static bool LogHas(Platform::Engine& engine, const std::string& fragment) {
-        for (const auto& line : engine.log().lines())
-            if (line.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-
     fs::path folder;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
@@ -123,7 +118,7 @@ TEST_F(DesktopBackendTest, AStoreThatCannotOpenFallsBackToMemoryWithAnErrorLine)
     options.storePath = (folder / "missing-folder" / "deeper" / "store.db").string();
     auto engine = CreateEngine(options);
     ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(LogHas(*engine, "Store: cannot open"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), "Store: cannot open"));
     engine->store().SetInt("k", 3);
     EXPECT_EQ(engine->store().GetInt("k"), 3);
 }
@@ -145,7 +140,7 @@ TEST_F(DesktopBackendTest, RenderOffscreenWritesThePicture) {
     ASSERT_TRUE(RenderOffscreen(*engine, 180, 320, png.string()));
     EXPECT_EQ(PngSize(png), std::make_pair(180, 320));
     EXPECT_FALSE(RenderOffscreen(*engine, 180, 320, (folder / "no-such-folder" / "shot.png").string()));
-    EXPECT_TRUE(LogHas(*engine, "Screenshot: cannot write"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), "Screenshot: cannot write"));
 }
 
 TEST_F(DesktopBackendTest, AScreenshotRunPlaysTheScriptThenWritesThePicture) {
