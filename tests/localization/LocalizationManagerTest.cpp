@@ -2,10 +2,10 @@
 // damaged files, and the registry of agents.
 #include <algorithm>
 
-#include "tests/core/CoreFixtures.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/UI.h"
+#include "tests/core/CoreFixtures.h"
 #include "tests/platform/LogSearch.h"
 
 namespace {
@@ -234,7 +234,8 @@ TEST_F(LocalizationManagerTest, DamagedFilesAreLoggedAndLeaveAnEmptyReadyTable) 
             auto& manager = AddManager();
             auto& agent = AddAgent("HELLO");
             Frames(4);
-            EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, std::string("localizedText_ENGLISH.json ") + c.logged))
+            EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error,
+                                     std::string("localizedText_ENGLISH.json ") + c.logged))
                 << c.what;
             EXPECT_TRUE(manager.GetIsReady()) << c.what;
             EXPECT_TRUE(manager.localizedText.empty()) << c.what;
@@ -303,7 +304,8 @@ TEST_F(LocalizationManagerTest, OnAndroidAFailedRequestIsLoggedAndTheAppPlaysOn)
     auto& manager = AddManager();
     auto& agent = AddAgent("HELLO");
     Frames(3);
-    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "localizedText_SPANISH.json through the web request"));
+    EXPECT_TRUE(
+        TestLog::Has(engine->log(), Platform::LogLevel::Error, "localizedText_SPANISH.json through the web request"));
     EXPECT_TRUE(manager.GetIsReady());
     EXPECT_EQ(Label(agent), "HELLO");
 }

@@ -168,8 +168,8 @@ TEST_F(LinksManagerTest, EmptyOrBadAddressInTheRecordIsNotOpened) {
     links->OpenURL("url");
     EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "link \"url\" has no address"));
     links->OpenURL("urlPrivacyPolicy");
-    EXPECT_TRUE(
-        TestLog::Has(engine->log(), Platform::LogLevel::Error, "link \"urlPrivacyPolicy\" is not a web or store address"));
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error,
+                             "link \"urlPrivacyPolicy\" is not a web or store address"));
     EXPECT_TRUE(opened->details().empty());
 }
 

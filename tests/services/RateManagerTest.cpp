@@ -263,8 +263,10 @@ TEST_F(RateManagerTest, MissingMenuParametersAreLoggedNotFatal) {
     rate->ShowRatePanel();
     rate->ResponseRatePanel("No");
     EXPECT_EQ(PrefsCenter::RateUs(), Status::BannedToShow);
-    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger ShowRate"));
-    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger HideRate"));
+    EXPECT_TRUE(
+        TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger ShowRate"));
+    EXPECT_TRUE(
+        TestLog::Has(engine->log(), Platform::LogLevel::Error, "no GameStateParametersManager for trigger HideRate"));
 }
 
 }  // namespace
