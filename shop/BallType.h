@@ -6,12 +6,14 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/EnumNames.h"
+
 enum class BallType {
     DEFAULT = 0, CLASSIC = 1, KNITTED = 2, XMAS = 3, KAZ = 4, INDIAN = 5, SPARKLE = 6, VALENTINES = 7,
     FURRY = 8, ACID = 9, BLACKANDWHITE = 10, TOON = 11, PUMPKIN = 12
 };
 
-inline constexpr std::array<std::pair<BallType, std::string_view>, 13> kBallTypeNames{{
+inline constexpr Platform::EnumNameTable<BallType, 13> kBallTypeNames{{
     {BallType::DEFAULT, "DEFAULT"},   {BallType::CLASSIC, "CLASSIC"},       {BallType::KNITTED, "KNITTED"},
     {BallType::XMAS, "XMAS"},         {BallType::KAZ, "KAZ"},               {BallType::INDIAN, "INDIAN"},
     {BallType::SPARKLE, "SPARKLE"},   {BallType::VALENTINES, "VALENTINES"}, {BallType::FURRY, "FURRY"},
@@ -20,13 +22,9 @@ inline constexpr std::array<std::pair<BallType, std::string_view>, 13> kBallType
 }};
 
 inline std::string_view BallTypeName(BallType type) {
-    for (const auto& [t, n] : kBallTypeNames)
-        if (t == type) return n;
-    return "DEFAULT";
+    return Platform::EnumName(kBallTypeNames, type, "DEFAULT");
 }
 
 inline std::optional<BallType> ParseBallType(std::string_view name) {
-    for (const auto& [t, n] : kBallTypeNames)
-        if (n == name) return t;
-    return std::nullopt;
+    return Platform::EnumFromName(kBallTypeNames, name);
 }
