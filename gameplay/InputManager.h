@@ -13,7 +13,7 @@ public:
     // The published instance; when none exists yet a bare one (owned by the engine, never updated) is made.
     static InputManager& GetInstance();
     static InputManager& Instance() { return GetInstance(); }
-    static InputManager* _Instance;
+    static InputManager* instance;
 
     const float accelerometerUpdateInterval = 1.0f / 60.0f;
     const float lowPassKernelWidthInSeconds = 1.0f;
