@@ -71,6 +71,13 @@ std::vector<BallShopCardParamSet> LoadBallCatalogue(std::string_view json) {
         Platform::LogError("Ball catalogue has no \"balls\" list");
         return catalogue;
     }
+    // Skins beyond the built-in ones are declared by name first, so that a misspelt type in an entry
+    // is still caught rather than becoming a new skin with stored keys of its own.
+    for (const auto& name : root->Strings("addedBallTypes")) {
+        std::string reason;
+        if (!AddBallType(name, &reason))
+            Platform::LogError("Ball catalogue: cannot add the skin \"" + name + "\": " + reason);
+    }
     int index = -1;
     for (const auto& o : root->Objects("balls")) {
         ++index;

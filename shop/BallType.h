@@ -1,4 +1,5 @@
-// The thirteen ball skins; the upper-case name forms the skin's stored keys.
+// The ball skins: the thirteen built in, and those the catalogue adds by name after them. The upper-case
+// name forms the skin's stored keys.
 #pragma once
 
 #include <array>
@@ -21,10 +22,12 @@ inline constexpr Platform::EnumNameTable<BallType, 13> kBallTypeNames{{
     {BallType::PUMPKIN, "PUMPKIN"},
 }};
 
-inline std::string_view BallTypeName(BallType type) {
-    return Platform::EnumName(kBallTypeNames, type, "DEFAULT");
-}
-
-inline std::optional<BallType> ParseBallType(std::string_view name) {
-    return Platform::EnumFromName(kBallTypeNames, name);
-}
+// "DEFAULT" for a value that names no skin.
+std::string_view BallTypeName(BallType type);
+// The built-in or added skin of that exact name; none for any other name.
+std::optional<BallType> ParseBallType(std::string_view name);
+// A skin that the catalogue data adds ("addedBallTypes"): its value follows PUMPKIN and the skins added
+// before it. Added skins belong to the running engine, so each test's engine starts with none. Adding a
+// name again gives the same value. None, with the reason, for a built-in name or one that is not upper
+// case letters, digits and underscores (it becomes a stored key).
+std::optional<BallType> AddBallType(std::string_view name, std::string* reason);

@@ -324,6 +324,50 @@ TEST_F(BallCatalogueFileTest, BadEntriesAreLoggedAndSkippedOrGivenDefaults) {
     }
 }
 
+TEST_F(BallCatalogueFileTest, ASkinAddedByNameInTheDataFollowsTheBuiltInOnes) {
+    EXPECT_FALSE(ParseBallType("NEON")) << "a fresh engine knows only the built-in skins";
+    const auto catalogue = OrvaneGames::LoadBallCatalogue(R"({"addedBallTypes": ["NEON"], "balls": [
+        {"ballType": "DEFAULT", "material": {"shader": "default"}},
+        {"ballType": "NEON", "name": "Neon", "nameLocalizationKey": "BALL_NEON", "price": 2,
+         "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1]}},
+        {"ballType": "PLAID", "material": {"shader": "glossy"}}]})");
+    ASSERT_EQ(catalogue.size(), 2u);
+    const auto& neon = catalogue[1];
+    EXPECT_EQ(static_cast<int>(neon.ballType), static_cast<int>(BallType::PUMPKIN) + 1);
+    EXPECT_EQ(BallTypeName(neon.ballType), "NEON");
+    EXPECT_EQ(ParseBallType("NEON"), neon.ballType);
+    EXPECT_EQ(neon.ballMaterial->name, "Ball_NEON");
+    EXPECT_EQ(neon.ballMaterial->shader, "glossy");
+    EXPECT_TRUE(HasError("skipped: unknown ballType \"PLAID\"")) << "only declared names become skins";
+    EXPECT_EQ(engine->log().CountErrors(), 1u);
+
+    OrvaneGames::LoadBallCatalogue(R"({"addedBallTypes": ["NEON"], "balls": []})");
+    EXPECT_EQ(ParseBallType("NEON"), neon.ballType) << "adding a name again keeps its value";
+}
+
+TEST_F(BallCatalogueFileTest, AnAddedSkinWithABuiltInOrMalformedNameIsRefused) {
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"KNITTED", "cannot add the skin \"KNITTED\": it is a built-in skin"},
+        {"neon", "cannot add the skin \"neon\": a skin's name is upper case"},
+        {"NE ON", "cannot add the skin \"NE ON\": a skin's name is upper case"},
+        {"", "cannot add the skin \"\": a skin's name is upper case"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->log().ClearCapture();
+        const auto catalogue = OrvaneGames::LoadBallCatalogue(std::string(R"({"addedBallTypes": [")") + c.name +
+                                                               R"("], "balls": [{"ballType": "DEFAULT"}]})");
+        EXPECT_TRUE(HasError(c.error));
+        EXPECT_EQ(catalogue.size(), 1u);
+    }
+    EXPECT_EQ(BallTypeName(static_cast<BallType>(static_cast<int>(BallType::PUMPKIN) + 1)), "DEFAULT")
+        << "nothing was added";
+}
+
 TEST_F(BallCatalogueFileTest, TextThatIsNoCatalogueGivesAnEmptyOne) {
     for (const char* text : {"", "[1, 2]", "{\"skins\": []}", "{\"balls\": [ {\"ballType\": "}) {
         SCOPED_TRACE(text);
