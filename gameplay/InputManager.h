@@ -17,6 +17,7 @@ public:
 
     const float accelerometerUpdateInterval = 1.0f / 60.0f;
     const float lowPassKernelWidthInSeconds = 1.0f;
+    // A deviation of about 2.4 g: a deliberate shake, not a walk. The scene keeps this value.
     float shakeDetectionThreshold = 6.0f;
     float lowPassFilterFactor;
     Platform::Vector3 lowPassValue;
