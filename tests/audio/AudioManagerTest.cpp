@@ -328,10 +328,7 @@ TEST_F(AudioManagerTest, EmptyPlaylistAndMissingMusicAreLoggedOnceAndStaySilent)
     AudioManager& manager = MakeManager({});
     Step(10);
     EXPECT_FALSE(manager.musicSource->isPlaying());
-    std::size_t lines = 0;
-    for (const auto& line : engine->log().lines())
-        if (line.text.find("playlist is empty") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1u);
+    EXPECT_EQ(TestLog::Count(engine->log(), "playlist is empty"), 1u);
     EXPECT_NE(manager.PlaySound("Short", SoundPriority::LOW, 1.0f, false), nullptr) << "effects still work";
 }
 

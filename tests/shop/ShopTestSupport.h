@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/core/CoreFixtures.h"
+#include "tests/platform/LogSearch.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
 #include "shop/BallShopCard.h"
@@ -96,9 +97,7 @@ protected:
     }
 
     bool HasError(const std::string& part) const {
-        for (const auto& line : engine->log().lines())
-            if (line.level == Platform::LogLevel::Error && line.text.find(part) != std::string::npos) return true;
-        return false;
+        return TestLog::Has(engine->log(), Platform::LogLevel::Error, part);
     }
 
     BallsContentHolder* holder = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "ui/AboutHandler.h"
+#include "tests/platform/LogSearch.h"
 
 namespace {
 
@@ -92,11 +93,7 @@ TEST_F(AboutHandlerTest, VersionTextWithoutAnAgentIsLogged) {
     Platform::UITextMeshLabel& text = MakeAboutPanel("UI_VERSION", false);
     Step(2);
     EXPECT_EQ(text.text, "");
-    bool logged = false;
-    for (const auto& line : engine->log().lines())
-        logged =
-            logged || (line.level == Platform::LogLevel::Error && line.text.find("AboutHandler") != std::string::npos);
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "AboutHandler"));
 }
 
 }  // namespace

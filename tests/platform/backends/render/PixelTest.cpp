@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "tests/platform/LogSearch.h"
 
 namespace RenderTest {
 namespace {
@@ -165,10 +166,7 @@ TEST_F(PixelTest, AnUnknownSpriteIsReportedOnceAndDrawnRoundedWhileNoSpriteIsPla
     const Picture unknown = Render();
     EXPECT_GT(unknown.At(kWidth / 2, kHeight / 2).g, 0.95f);
     EXPECT_LT(unknown.At(1, 1).Distance(ToRgb(kBackground)), 0.05f);
-    int lines = 0;
-    for (const auto& line : engine->log().lines())
-        if (line.text.find("no-such-sprite") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(TestLog::Count(engine->log(), "no-such-sprite"), 1u);
     image.GetComponent<Platform::UIImage>()->sprite = "";
     EXPECT_GT(Render().At(1, 1).g, 0.95f);
 }
@@ -284,10 +282,7 @@ TEST_F(PixelTest, AnUnknownShaderIsReportedOnceAndDrawnAsTheDefault) {
     const Picture unknown = Render();
     Render();
     EXPECT_LT(BallSurface(unknown).Distance(BallSurface(reference)), 0.01f);
-    int lines = 0;
-    for (const auto& line : engine->log().lines())
-        if (line.text.find("no-such-look") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(TestLog::Count(engine->log(), "no-such-look"), 1u);
 }
 
 TEST_F(PixelTest, FurLeansAlongTheMaterialsGravity) {
