@@ -27,8 +27,8 @@
 //   clock   measures the frame (a fixed 1/60 s headless or scripted; the host's clock, clamped, in a
 //           window) and hands it to Engine::Step, the only time the game sees;
 //   input   before Step: writes Input (acceleration in g, the back key, the pointer axes) and routes
-//           a press to an interface control (Button::Click, ScrollRect) or to the world
-//           (Engine::PickCollider; pointer press, hold, release);
+//           a press to an interface control (UIButton, ScrollView) or to the world (pointer press,
+//           hold and release on a collider); the window backends share Render::PointerRouter for it;
 //   step    Engine::Step(deltaTime);
 //   draw    Render::Renderer::Render(scene, time, width, height), reading the scene only;
 //   audio   plays what the scene's AudioSources say (playing, volume, looping, position); a host
