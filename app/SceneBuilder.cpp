@@ -103,7 +103,6 @@ struct Builder {
         systems = &engine.scene().CreateObject("Systems", nullptr, false);
         systems->AddComponent<GameManager>();
         auto& input = systems->AddComponent<InputManager>();
-        input.shakeDetectionThreshold = 6.0f;  // a deviation of about 2.4 g: a deliberate shake, not a walk
         input.cooldownPeriod = 1.0f;
         auto& answers = systems->AddComponent<OrvaneGames::Lumora::AnswersHandler>();
         answers.answerList = data.Answers();

@@ -2,7 +2,12 @@
 # data/Resources/Media/Audio/ (generated, not versioned). Include after app/ and tests/ are added,
 # so that their targets can wait for the sounds.
 
-set(LUMORA_AUDIO_DIR ${PROJECT_SOURCE_DIR}/data/Resources/Media/Audio)
+if(EMSCRIPTEN)
+  # The browser build stages its own cut of the sounds (app/web) from a copy of its own.
+  set(LUMORA_AUDIO_DIR ${CMAKE_BINARY_DIR}/sounds)
+else()
+  set(LUMORA_AUDIO_DIR ${PROJECT_SOURCE_DIR}/data/Resources/Media/Audio)
+endif()
 set(LUMORA_MUSIC_TRACKS MistyPads MoonArpeggio StarBells)
 set(LUMORA_SOUND_EFFECTS ButtonClick PanelOpen PanelClose AnswerReveal SkinChosen)
 

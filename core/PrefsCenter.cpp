@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "platform/EnumNames.h"
 
 namespace OrvaneGames {
 
 namespace {
 Platform::KeyValueStore& Store() { return Platform::Engine::Get().store(); }
 
-constexpr std::array<std::pair<PrefsCenter::RateUsStatus, std::string_view>, 4> kRateUsNames{{
+constexpr Platform::EnumNameTable<PrefsCenter::RateUsStatus, 4> kRateUsNames{{
     {PrefsCenter::RateUsStatus::NotShownYet, "NotShownYet"},
     {PrefsCenter::RateUsStatus::Later, "Later"},
     {PrefsCenter::RateUsStatus::BannedToShow, "BannedToShow"},
@@ -64,15 +65,13 @@ std::string PrefsCenter::MuteSFX() { return GetString("MuteSFX"); }
 void PrefsCenter::SetMuteSFX(const std::string& value) { SetString("MuteSFX", value); }
 
 std::string_view PrefsCenter::RateUsStatusName(RateUsStatus status) {
-    for (const auto& [v, name] : kRateUsNames)
-        if (v == status) return name;
-    return "NotShownYet";
+    return Platform::EnumName(kRateUsNames, status, "NotShownYet");
 }
 
 PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
     const std::string text = GetString(_rateUsStatusStringName);
     if (text.empty()) return RateUsStatus::NotShownYet;
-    if (auto status = ParseEnum(text, kRateUsNames)) return *status;
+    if (auto status = Platform::EnumFromName(kRateUsNames, text, Platform::NameMatch::IgnoreCase)) return *status;
     Platform::LogError("Stored RateUsStatus \"" + text + "\" names no status; read as NotShownYet");
     return RateUsStatus::NotShownYet;
 }

@@ -54,19 +54,6 @@ public:
     static bool GetIsBallInUse(const std::string& ballType);
     static void SetIsBallInUse(const std::string& ballType, bool value);
 
-    // The enumeration value whose name equals `value`, ignoring case; none when no name matches.
-    template <class T, std::size_t N>
-    static std::optional<T> ParseEnum(std::string_view value, const std::array<std::pair<T, std::string_view>, N>& names) {
-        for (const auto& [v, name] : names) {
-            if (name.size() == value.size() &&
-                std::equal(name.begin(), name.end(), value.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                }))
-                return v;
-        }
-        return std::nullopt;
-    }
-
 private:
     static int GetInt(const std::string& key);
     static void SetInt(const std::string& key, int value);

@@ -5,15 +5,15 @@
 
 namespace OrvaneGames::Lumora {
 
-AnswersHandler* AnswersHandler::_Instance = nullptr;
+AnswersHandler* AnswersHandler::instance = nullptr;
 
 AnswersHandler::~AnswersHandler() {
-    if (_Instance == this) _Instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 AnswersHandler& AnswersHandler::GetInstance() {
-    if (!_Instance) _Instance = &Platform::Engine::Get().Lazy<AnswersHandler>();
-    return *_Instance;
+    if (!instance) instance = &Platform::Engine::Get().Lazy<AnswersHandler>();
+    return *instance;
 }
 
 Answer AnswersHandler::GetAnswer() {

@@ -11,7 +11,7 @@ namespace OrvaneGames::Lumora {
 class AnswersHandler : public Platform::Component {
 public:
     ~AnswersHandler() override;
-    static AnswersHandler* _Instance;
+    static AnswersHandler* instance;
     // The published instance; a bare one without answers (owned by the engine) when none exists.
     static AnswersHandler& GetInstance();
     static AnswersHandler& Instance() { return GetInstance(); }
@@ -25,7 +25,7 @@ public:
     Answer GetAnswer(int id);
 
 protected:
-    void Awake() override { _Instance = this; }
+    void Awake() override { instance = this; }
 };
 
 }  // namespace OrvaneGames::Lumora

@@ -5,24 +5,24 @@
 #include "platform/Engine.h"
 #include "ui/UI_Manager.h"
 
-InputManager* InputManager::_Instance = nullptr;
+InputManager* InputManager::instance = nullptr;
 
 InputManager::InputManager() : lowPassFilterFactor(accelerometerUpdateInterval / lowPassKernelWidthInSeconds) {}
 
 InputManager::~InputManager() {
-    if (_Instance == this) _Instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 InputManager& InputManager::GetInstance() {
-    if (!_Instance) {
+    if (!instance) {
         // Not attached to the scene: it never receives frame calls, so it never detects a shake.
         InputManager& bare = Platform::Engine::Get().Lazy<InputManager>();
-        _Instance = &bare;
+        instance = &bare;
     }
-    return *_Instance;
+    return *instance;
 }
 
-void InputManager::Awake() { _Instance = this; }
+void InputManager::Awake() { instance = this; }
 
 void InputManager::Start() {
     lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;

@@ -13,10 +13,11 @@ public:
     // The published instance; when none exists yet a bare one (owned by the engine, never updated) is made.
     static InputManager& GetInstance();
     static InputManager& Instance() { return GetInstance(); }
-    static InputManager* _Instance;
+    static InputManager* instance;
 
     const float accelerometerUpdateInterval = 1.0f / 60.0f;
     const float lowPassKernelWidthInSeconds = 1.0f;
+    // A deviation of about 2.4 g: a deliberate shake, not a walk. The scene keeps this value.
     float shakeDetectionThreshold = 6.0f;
     float lowPassFilterFactor;
     Platform::Vector3 lowPassValue;

@@ -25,7 +25,7 @@ Player* Player::Instance = nullptr;
 Player::Player() = default;
 
 Player::~Player() {
-    if (isSubscribedToInput && InputManager::_Instance) InputManager::_Instance->OnShake.Remove(this);
+    if (isSubscribedToInput && InputManager::instance) InputManager::instance->OnShake.Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -6,20 +6,20 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/EnumNames.h"
+
 enum class Language {
     DEFAULT = 0, ENGLISH = 1, GERMAN = 2, RUSSIAN = 3, ITALIAN = 4, SPANISH = 5, FRENCH = 6, PORTUGUESE = 7, TURKISH = 8
 };
 
-inline constexpr std::array<std::pair<Language, std::string_view>, 9> kLanguageNames{{
+inline constexpr Platform::EnumNameTable<Language, 9> kLanguageNames{{
     {Language::DEFAULT, "DEFAULT"}, {Language::ENGLISH, "ENGLISH"}, {Language::GERMAN, "GERMAN"},
     {Language::RUSSIAN, "RUSSIAN"}, {Language::ITALIAN, "ITALIAN"}, {Language::SPANISH, "SPANISH"},
     {Language::FRENCH, "FRENCH"},   {Language::PORTUGUESE, "PORTUGUESE"}, {Language::TURKISH, "TURKISH"},
 }};
 
 inline std::string_view LanguageName(Language language) {
-    for (const auto& [l, n] : kLanguageNames)
-        if (l == language) return n;
-    return "DEFAULT";
+    return Platform::EnumName(kLanguageNames, language, "DEFAULT");
 }
 
 // The language's BCP 47 tag, for the page and assistive technology ("en" for DEFAULT).
@@ -40,7 +40,5 @@ inline std::string_view LanguageTag(Language language) {
 
 // Exact, upper-case names only.
 inline std::optional<Language> ParseLanguage(std::string_view name) {
-    for (const auto& [l, n] : kLanguageNames)
-        if (n == name) return l;
-    return std::nullopt;
+    return Platform::EnumFromName(kLanguageNames, name);
 }

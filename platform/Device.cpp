@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Log.h"
 
 namespace Platform {
 
 namespace {
-constexpr std::array<std::pair<SystemLanguage, std::string_view>, 18> kLanguages{{
+constexpr EnumNameTable<SystemLanguage, 18> kLanguages{{
     {SystemLanguage::English, "English"},       {SystemLanguage::German, "German"},
     {SystemLanguage::Russian, "Russian"},       {SystemLanguage::Ukrainian, "Ukrainian"},
     {SystemLanguage::Belarusian, "Belarusian"}, {SystemLanguage::French, "French"},
@@ -32,40 +33,28 @@ constexpr std::array<std::pair<std::string_view, SystemLanguage>, 17> kCodes{{
     {"ko", SystemLanguage::Korean},     {"pl", SystemLanguage::Polish},  {"nl", SystemLanguage::Dutch},
     {"sv", SystemLanguage::Swedish},    {"ar", SystemLanguage::Arabic},
 }};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+constexpr EnumNameTable<RuntimePlatform, 4> kPlatforms{{
+    {RuntimePlatform::Android, "android"},
+    {RuntimePlatform::IPhonePlayer, "ios"},
+    {RuntimePlatform::WebGLPlayer, "web"},
+    {RuntimePlatform::Other, "other"},
+}};
 }  // namespace
 
 std::string_view RuntimePlatformName(RuntimePlatform platform) {
-    switch (platform) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::WebGLPlayer: return "web";
-        case RuntimePlatform::Other: break;
-    }
-    return "other";
+    return EnumName(kPlatforms, platform, "other");
 }
 
 std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
-    for (auto p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::WebGLPlayer, RuntimePlatform::Other})
-        if (RuntimePlatformName(p) == name) return p;
-    return std::nullopt;
+    return EnumFromName(kPlatforms, name);
 }
 
 std::string_view SystemLanguageName(SystemLanguage language) {
-    for (const auto& [l, n] : kLanguages)
-        if (l == language) return n;
-    return "Unknown";
+    return EnumName(kLanguages, language, "Unknown");
 }
 
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name) {
-    for (const auto& [l, n] : kLanguages)
-        if (EqualsIgnoreCase(n, name)) return l;
-    return std::nullopt;
+    return EnumFromName(kLanguages, name, NameMatch::IgnoreCase);
 }
 
 SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
@@ -75,12 +64,6 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return SystemLanguage::Unknown;
     for (const auto& [c, l] : kCodes)
         if (c == code) return l;
-    return SystemLanguage::Unknown;
-}
-
-SystemLanguage SystemLanguageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
     return SystemLanguage::Unknown;
 }
 

@@ -23,8 +23,6 @@ std::string_view SystemLanguageName(SystemLanguage language);
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name);
 // From a locale such as "de_DE.UTF-8"; Unknown when it names no known language.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
-// The language of this machine's locale (LC_ALL, LC_MESSAGES, then LANG); Unknown when none says.
-SystemLanguage SystemLanguageFromEnvironment();
 
 class EventSink;
 

@@ -1,9 +1,11 @@
 // Rendering data that the game sets and a backend draws. Nothing here draws.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -29,12 +31,18 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
 };
 
+// The looks a material may name as its shader and every window backend draws: the one list that a
+// skin's look in the catalogue is checked against. Backends also know "standard" (the default look)
+// and "glass" (the ball's window), which no skin wears.
+inline constexpr std::array<std::string_view, 13> kMaterialShaders{
+    "default", "classic", "glossy", "knitted", "festive", "ornament", "sparkle",
+    "hearts",  "fur",     "acid",   "twotone", "toon",    "pumpkin"};
+
 class Material {
 public:
     std::string name;
     std::string shader = "standard";
     Color color = Color::White();  // the main colour
-    std::string texture;
     std::map<std::string, Vector4> vectors;
     std::map<std::string, float> floats;
     std::map<std::string, Color> colors;

@@ -2,19 +2,15 @@
 #include "shop/BallCatalogueFile.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Rendering.h"
 
 namespace OrvaneGames {
 
 namespace {
-
-constexpr std::array<std::string_view, 13> kShaders{"glossy", "knitted", "festive", "sparkle", "toon",
-                                                    "twotone", "pumpkin", "fur",     "ornament", "acid",
-                                                    "hearts", "classic", "default"};
 
 std::string Where(int index, std::string_view type) {
     std::string where = "Ball catalogue entry " + std::to_string(index);
@@ -46,7 +42,8 @@ std::shared_ptr<Platform::Material> ReadMaterial(const Platform::JsonObject& ent
     }
     std::string shader;
     o->Read("shader", shader);
-    if (std::find(kShaders.begin(), kShaders.end(), shader) != kShaders.end()) {
+    if (std::find(Platform::kMaterialShaders.begin(), Platform::kMaterialShaders.end(), shader) !=
+        Platform::kMaterialShaders.end()) {
         material->shader = shader;
     } else {
         Platform::LogError(where + ": unknown shader \"" + shader + "\"; using \"default\"");
@@ -57,7 +54,6 @@ std::shared_ptr<Platform::Material> ReadMaterial(const Platform::JsonObject& ent
         ReadColor(*o, "color2", second, where);
         material->colors["_Color2"] = second;
     }
-    o->Read("texture", material->texture);
     return material;
 }
 
@@ -74,6 +70,13 @@ std::vector<BallShopCardParamSet> LoadBallCatalogue(std::string_view json) {
     if (!root->Has("balls")) {
         Platform::LogError("Ball catalogue has no \"balls\" list");
         return catalogue;
+    }
+    // Skins beyond the built-in ones are declared by name first, so that a misspelt type in an entry
+    // is still caught rather than becoming a new skin with stored keys of its own.
+    for (const auto& name : root->Strings("addedBallTypes")) {
+        std::string reason;
+        if (!AddBallType(name, &reason))
+            Platform::LogError("Ball catalogue: cannot add the skin \"" + name + "\": " + reason);
     }
     int index = -1;
     for (const auto& o : root->Objects("balls")) {

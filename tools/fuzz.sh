@@ -37,7 +37,7 @@ cp "$here"/data/RawAssets/*.json "$corpus/localization/"
 for f in "$here"/tests/fixtures/localization/RawAssets/*.json; do
   cp "$f" "$corpus/localization/fixture-$(basename "$f")"
 done
-cp "$here"/tests/window/*.script "$here"/fuzz/seeds/driver/*.script "$corpus/driver/"
+cp "$here"/tests/app/*.script "$here"/fuzz/seeds/driver/*.script "$corpus/driver/"
 python3 - "$corpus/store" <<'PY'
 # Stores as the game writes them (a few keys; one of some thirty pages; an older rollback-journal one;
 # one left in WAL mode), and another program's database.

@@ -27,9 +27,13 @@ web_build_site() {
     fonts-dejavu-core
   # Emscripten's optimiser needs Debian's acorn module for builds at -O2 and above.
   export NODE_PATH=/usr/share/nodejs
+  # A build folder configured from elsewhere (the browser build once had a project of its own) is
+  # configured afresh.
+  if ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$web_root" "$web_build/CMakeCache.txt" 2>/dev/null; then
+    rm -rf "$web_build"
+  fi
   if [ ! -f "$web_build/build.ninja" ]; then
-    emcmake cmake -S "$web_root/platform/backends/web" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DLUMORA_WERROR=ON >/dev/null
+    (cd "$web_root" && cmake --preset web >/dev/null)
   fi
   ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora >/dev/null
 }

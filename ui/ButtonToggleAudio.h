@@ -7,8 +7,9 @@
 #include "platform/Math.h"
 #include "platform/UI.h"
 #include "ui/AudioParameter.h"
+#include "ui/SettingsToggle.h"
 
-class ButtonToggleAudio : public Platform::Component {
+class ButtonToggleAudio : public SettingsToggle {
 public:
     Platform::UIImage* targetButtonImage = nullptr;
     AudioParameter audioParam = AudioParameter::MuteMusic;
@@ -17,7 +18,7 @@ public:
     std::string mutedSprite;
     Platform::Color mutedColor;
 
-    void Refresh();
+    void Refresh() override;
     void RefreshState();
     void ApplyImage();
     // Bound to the button's click by the scene.

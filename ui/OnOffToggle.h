@@ -7,8 +7,9 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/UI.h"
+#include "ui/SettingsToggle.h"
 
-class OnOffToggle : public Platform::Component {
+class OnOffToggle : public SettingsToggle {
 public:
     Platform::UIImage* targetButtonImage = nullptr;
     std::string activeSprite;
@@ -16,7 +17,7 @@ public:
     std::string disabledSprite;
     Platform::Color disabledColor;
 
-    void Refresh();
+    void Refresh() override;
     void RefreshState() { isOff = ReadIsOff(); }
     void ApplyImage();
     // Bound to the button's click by the scene.

@@ -8,9 +8,7 @@
 #include "platform/StateMachine.h"
 #include "services/RateManager.h"
 #include "shop/BallsContentHolder.h"
-#include "ui/ButtonToggleAudio.h"
-#include "ui/ButtonToggleShakeInput.h"
-#include "ui/ButtonToggleVibration.h"
+#include "ui/SettingsToggle.h"
 
 UI_Manager* UI_Manager::Instance = nullptr;
 
@@ -89,9 +87,7 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
 
 void UI_Manager::RefreshToggles() {
     auto& scene = Platform::Engine::Get().scene();
-    for (auto* t : scene.FindObjectsOfType<ButtonToggleAudio>()) t->Refresh();
-    for (auto* t : scene.FindObjectsOfType<ButtonToggleShakeInput>()) t->Refresh();
-    for (auto* t : scene.FindObjectsOfType<ButtonToggleVibration>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<SettingsToggle>()) t->Refresh();
 }
 
 void UI_Manager::TurnUIOnOff(const std::vector<Platform::GameObject*>& allUI,

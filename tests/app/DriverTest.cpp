@@ -281,6 +281,32 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     }
 }
 
+// A skin with an existing look is added by the data alone: the catalogue declares it and lists it.
+TEST_F(DriverTest, ASkinAddedInTheCatalogueIsSoldAndWorn) {
+    const fs::path data = CopyData();
+    const fs::path file = data / "Shop/BallCatalogue.json";
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t open = text.find("\"balls\": [");
+    const std::size_t close = text.rfind(']');
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    text.insert(close, R"(, {"ballType": "NEON", "name": "Neon", "nameLocalizationKey": "BALL_NEON", "price": 0,
+        "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1.0]}})");
+    text.insert(open, R"("addedBallTypes": ["NEON"], )");
+    std::ofstream(file) << text;
+
+    const std::string out = Run(kPastTutorial + "click ShopButton\nwait 1\nprint shop\nclick BallMesh_NEON\nwait 1\n"
+                                                "print state\nprint prefs\nquit\n");
+    EXPECT_EQ(Count(out, "error:"), 0) << out;
+    EXPECT_NE(out.find("card NEON unlocked=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("skin=NEON"), std::string::npos) << out;
+    EXPECT_NE(out.find("NEONInUse"), std::string::npos) << out;
+}
+
 TEST_F(DriverTest, MissingLocalisationShowsKeys) {
     const fs::path data = CopyData();
     fs::remove(data / "RawAssets/localizedText_ENGLISH.json");

@@ -18,7 +18,7 @@
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
 #include "platform/backends/glfw/WindowShake.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/KeyboardFocus.h"
 #include "platform/backends/render/PointerRouter.h"
@@ -176,8 +176,8 @@ GLFWwindow* OpenWindow(int width, int height) {
     return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
 }
 
-int RunScreenshot(const DesktopOptions& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
-    auto engine = CreateDesktopEngine(options, options.width, options.height);
+int RunScreenshot(const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
+    auto engine = CreateEngine(options);
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
     for (int frame = 0;; ++frame) {
@@ -193,10 +193,10 @@ int RunScreenshot(const DesktopOptions& options, const SceneBuilderFn& build, co
 
 }  // namespace
 
-std::unique_ptr<Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight) {
+std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error) {
     EngineConfig config;
     if (!options.dataFolder.empty()) config.dataFolder = options.dataFolder;
-    const std::string storePath = options.storePath.empty() ? Headless::UserStorePath() : options.storePath;
+    const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
     config.platform = options.platform;
@@ -204,13 +204,14 @@ std::unique_ptr<Engine> CreateDesktopEngine(const DesktopOptions& options, int s
     config.systemLanguage = options.systemLanguage.value_or(SystemLanguageFromEnvironment());
     if (!options.version.empty()) config.version = options.version;
     config.seed = options.seed;
-    config.screen.width = std::max(screenWidth, 1);
-    config.screen.height = std::max(screenHeight, 1);
+    config.screen.width = std::max(options.width, 1);
+    config.screen.height = std::max(options.height, 1);
     const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
+    if (!storeOpened && error) *error = storeError;
     if (!storeOpened)
         engine->log().Error("Store: cannot open " + storePath + " (" + storeError + "); settings last for this run only");
-    Headless::RegisterQuitPlugin(*engine);
+    RegisterQuitPlugin(*engine);
     return engine;
 }
 
@@ -241,7 +242,7 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
     return true;
 }
 
-int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame) {
+int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
     // The atlases are painted on another thread while the window, its context and the scene come up,
     // so that the first frame finds them made (the future waits for them on every way out).
     const auto atlases = std::async(std::launch::async, [] {
@@ -268,7 +269,10 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
 
     int status = 0;
     {
-        auto engine = CreateDesktopEngine(options, fbWidth, fbHeight);
+        Options framebuffer = options;
+        framebuffer.width = fbWidth;
+        framebuffer.height = fbHeight;
+        auto engine = CreateEngine(framebuffer);
         PrintLogAndEvents(*engine);
         // A player's links go to the browser; a scripted run stays on this machine.
         if (!perFrame) {

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/Backend.h"
 
 namespace Platform::Desktop {
 
-struct DesktopOptions {
+struct Options {
     std::string dataFolder;
     std::string storePath;  // empty: $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db
     std::string version;
@@ -40,14 +40,15 @@ using ScriptFn = std::function<std::optional<float>(Platform::Engine&)>;
 // Windowed: runs until the window closes, the game quits or `perFrame` says stop. With a screenshot path:
 // steps `perFrame`'s frames (one second of 1/60 s frames without it), then writes the picture.
 // 0 on success.
-int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn perFrame);
+int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame);
 
 // Draws the engine's current scene once into an offscreen `width` x `height` picture and writes it as PNG.
 bool RenderOffscreen(Platform::Engine& engine, int width, int height, const std::string& pngPath);
 
-// The engine a desktop run uses; the store falls back to memory (with an error line) when its file
-// cannot be opened.
-std::unique_ptr<Platform::Engine> CreateDesktopEngine(const DesktopOptions& options, int screenWidth, int screenHeight);
+// The engine a desktop run uses, its screen `options.width` x `options.height`; the store falls back to
+// memory (with an error line, and the reason in `error`) when its file cannot be opened.
+std::unique_ptr<Platform::Engine> CreateEngine(const Options& options, std::string* error = nullptr);
+static_assert(EngineFactory<Options>);
 
 
 }  // namespace Platform::Desktop

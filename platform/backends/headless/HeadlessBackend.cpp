@@ -1,34 +1,9 @@
 // Builds an engine with headless services.
 #include "platform/backends/headless/HeadlessBackend.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include "platform/backends/shared/BackendShared.h"
 
 namespace Platform::Headless {
-
-std::string UserStorePath() {
-    namespace fs = std::filesystem;
-    fs::path folder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        folder = fs::path(xdg) / "lumora";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = fs::path(home) / ".local" / "share" / "lumora";
-    else
-        folder = fs::temp_directory_path() / "lumora";
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return (folder / "store.db").string();
-}
-
-void RegisterQuitPlugin(Engine& engine) {
-    PluginBridge::Class quitHelper;
-    quitHelper.staticMethods["Instance"] = [&engine] {
-        PluginBridge::Object object;
-        object.methods["AN_Exit"] = [&engine] { engine.device().Quit(); };
-        return object;
-    };
-    engine.plugins().RegisterClass("AN_QuitHelper", std::move(quitHelper));
-}
 
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error) {
     EngineConfig config;

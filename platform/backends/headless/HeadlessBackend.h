@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/Backend.h"
 
 namespace Platform::Headless {
 
@@ -23,12 +23,6 @@ struct Options {
 
 // Null (and `error`) when the store file cannot be opened.
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
-
-// The user's own store: $XDG_DATA_HOME/lumora/store.db, else ~/.local/share/lumora/store.db; the
-// folder is created.
-std::string UserStorePath();
-
-// The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
-void RegisterQuitPlugin(Engine& engine);
+static_assert(EngineFactory<Options>);
 
 }  // namespace Platform::Headless

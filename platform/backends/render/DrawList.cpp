@@ -14,17 +14,8 @@ namespace Platform::Render {
 
 namespace {
 
-struct SkinName {
-    std::string_view name;
-    Skin skin;
-};
-constexpr SkinName kSkins[] = {
-    {"default", Skin::Default}, {"standard", Skin::Default}, {"classic", Skin::Classic},
-    {"glossy", Skin::Glossy},   {"knitted", Skin::Knitted},  {"festive", Skin::Festive},
-    {"ornament", Skin::Ornament}, {"sparkle", Skin::Sparkle}, {"hearts", Skin::Hearts},
-    {"fur", Skin::Fur},         {"acid", Skin::Acid},        {"twotone", Skin::TwoTone},
-    {"toon", Skin::Toon},       {"pumpkin", Skin::Pumpkin},  {"glass", Skin::Glass},
-};
+// Skin follows kMaterialShaders, then the looks that no skin wears.
+static_assert(static_cast<std::size_t>(Skin::Glass) == kMaterialShaders.size());
 
 float MaxColumnLength(const Matrix4& m) {
     float best = 0.0f;
@@ -43,11 +34,15 @@ const Material& DefaultMaterial() {
 }  // namespace
 
 bool ParseSkin(std::string_view shader, Skin& out) {
-    for (const auto& s : kSkins)
-        if (s.name == shader) {
-            out = s.skin;
+    for (std::size_t i = 0; i < kMaterialShaders.size(); ++i)
+        if (kMaterialShaders[i] == shader) {
+            out = static_cast<Skin>(i);
             return true;
         }
+    if (shader == "standard" || shader == "glass") {
+        out = shader == "glass" ? Skin::Glass : Skin::Default;
+        return true;
+    }
     return false;
 }
 

@@ -33,6 +33,7 @@ class TextMesh;
 namespace Platform::Render {
 
 // The ball skins and other mesh looks, selected by Material::shader; the numbers are the shader's.
+// In the order of kMaterialShaders (platform/Rendering.h), then the glass.
 enum class Skin : int {
     Default = 0, Classic, Glossy, Knitted, Festive, Ornament, Sparkle, Hearts, Fur, Acid, TwoTone, Toon, Pumpkin,
     Glass

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/web/LocalStorageStore.h"
 
 namespace {
@@ -135,7 +135,7 @@ void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, dou
     height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
 }
 
-std::unique_ptr<Engine> CreateEngine(const Options& options) {
+std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     std::string storeProblems;
     EngineConfig config;
     config.dataFolder = options.dataFolder;
@@ -164,7 +164,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options) {
             lumora_open_url(detail.c_str());
     });
     engine->rawAssets().SetFetcher(FetchRawAsset);
-    Headless::RegisterQuitPlugin(*engine);
+    RegisterQuitPlugin(*engine);
     return engine;
 }
 

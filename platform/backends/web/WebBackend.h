@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Engine.h"
+#include "platform/Backend.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebInput.h"
@@ -50,7 +50,9 @@ constexpr int kMaxDrawingBufferSide = 4096;
 void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
                        int& height, double pinchZoom = 1.0);
 
-std::unique_ptr<Engine> CreateEngine(const Options& options);
+// The store's problems are logged on the engine; `error` stays empty (the page always gets an engine).
+std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
+static_assert(EngineFactory<Options>);
 
 class Host {
 public:

@@ -1,0 +1,174 @@
+// Entry point: the desktop window by default; the scripted headless driver with --headless (or where
+// no display is available); an offscreen screenshot with --screenshot.
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/DataFolder.h"
+#include "app/HeadlessDriver.h"
+#include "app/desktop/WindowRun.h"
+#include "platform/backends/shared/BackendShared.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: lumora [--headless | --screenshot PNG] [options] [--script FILE]
+
+Plays Lumora in a window (720x1280, resizable). A script (FILE, or - for
+standard input) plays itself in the window and the app quits at its end.
+  --headless           no window: plays the script (without one, a short demo)
+  --screenshot PNG     no window, no X server: renders the scene offscreen
+                       after the script (or one second) into PNG
+
+options:
+  --data DIR           the data folder (default: ../share/lumora beside the
+                       program, else the source tree of a build tree)
+  --store PATH         the persistent store file (default: the user's own)
+  --platform NAME      android, ios, web or other (default other)
+  --device-language NAME
+                       English, German, Russian, Ukrainian, Belarusian, French,
+                       Italian, Spanish, Portuguese, Turkish, Japanese, ...,
+                       Unknown (default: the machine's locale)
+  --app-version TEXT   the version the about panel shows (default the
+                       program's own)
+  --seed N             seed of the random generator (default 1)
+  --screen WxH         screen size in pixels (default 1080x1920 headless,
+                       720x1280 for the window and screenshots)
+  --reduced-motion     fades in place of the ball's and the panels' movements
+  --version            prints the program's name and version
+  --help               this text
+
+Reports and events go to standard output, log lines to standard error.
+
+script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
+  back, click NAME, key NAME, trigger NAME,
+  pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls, scroll P, quit
+
+exit status: 0 success; 1 a run-time script error or failure (for example an
+  unusable store); 2 a bad command line or a script that cannot be parsed
+)";
+
+constexpr const char* kDemo = R"(# a short session: a tap and a shake
+frames 2
+print state
+tap
+wait 5.5
+print state
+shake
+wait 5.5
+print state
+quit
+)";
+
+int Fail(const std::string& message) {
+    std::cerr << "lumora: " << message << "\n\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Lumora::App::DriverOptions options;
+    options.engine.version = LUMORA_VERSION;
+    options.engine.systemLanguage = Platform::SystemLanguageFromEnvironment();
+    std::string scriptPath;
+    std::string screenshotPath;
+    bool storeGiven = false;
+    bool headless = false;
+    bool screenGiven = false;
+    bool dataGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--screenshot") {
+            if (!value(screenshotPath)) return Fail("--screenshot needs a PNG file");
+        } else if (arg == "--script") {
+            if (!value(scriptPath)) return Fail("--script needs a FILE");
+        } else if (arg == "--data") {
+            if (!value(options.engine.dataFolder)) return Fail("--data needs a DIR");
+            dataGiven = true;
+        } else if (arg == "--store") {
+            if (!value(options.engine.storePath)) return Fail("--store needs a PATH");
+            storeGiven = true;
+        } else if (arg == "--platform") {
+            if (!value(v)) return Fail("--platform needs a NAME");
+            const auto p = Platform::ParseRuntimePlatform(v);
+            if (!p) return Fail("unknown platform \"" + v + "\"");
+            options.engine.platform = *p;
+        } else if (arg == "--device-language") {
+            if (!value(v)) return Fail("--device-language needs a NAME");
+            const auto l = Platform::ParseSystemLanguage(v);
+            if (!l) return Fail("unknown device language \"" + v + "\"");
+            options.engine.systemLanguage = *l;
+        } else if (arg == "--version") {
+            std::cout << "lumora " << LUMORA_VERSION << '\n';
+            return 0;
+        } else if (arg == "--app-version") {
+            if (!value(options.engine.version)) return Fail("--app-version needs a TEXT");
+        } else if (arg == "--seed") {
+            if (!value(v)) return Fail("--seed needs N");
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end) return Fail("--seed needs a whole number");
+            options.engine.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--screen") {
+            if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream ss(v);
+            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof()) return Fail("--screen needs WIDTHxHEIGHT");
+            options.engine.screenWidth = w;
+            options.engine.screenHeight = h;
+            screenGiven = true;
+        } else {
+            return Fail("unknown option \"" + arg + "\"");
+        }
+    }
+    if (!dataGiven) {
+        options.engine.dataFolder =
+            Lumora::App::FindDataFolder(Lumora::App::ExecutablePath(argv[0]), LUMORA_SOURCE_DATA);
+        if (options.engine.dataFolder.empty()) {
+            std::cerr << "lumora: no data folder beside the program (" << Lumora::App::kInstalledDataFolder
+                      << ") or in its source tree; give one with --data DIR\n";
+            return 1;
+        }
+    }
+    if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
+        Lumora::App::WindowOptions window;
+        window.driver = options;
+        window.scriptPath = scriptPath;
+        window.screenshotPath = screenshotPath;
+        if (screenGiven) {
+            window.width = options.engine.screenWidth;
+            window.height = options.engine.screenHeight;
+        }
+        return Lumora::App::RunWindow(window);
+    }
+    if (!screenshotPath.empty()) return Fail("this build cannot render screenshots");
+    if (!headless) std::cerr << "lumora: no display here; playing headless\n";
+    if (scriptPath == "-") return Lumora::App::RunDriver(options, std::cin, std::cout, std::cerr);
+    if (!scriptPath.empty()) {
+        std::ifstream file(scriptPath);
+        if (!file) return Fail("cannot read the script " + scriptPath);
+        return Lumora::App::RunDriver(options, file, std::cout, std::cerr);
+    }
+    std::istringstream demo(kDemo);
+    return Lumora::App::RunDriver(options, demo, std::cout, std::cerr);
+}

@@ -1,0 +1,41 @@
+// The helpers several backends share: the user's store path, the machine's language, the quit plugin.
+#include "platform/backends/shared/BackendShared.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Engine.h"
+
+namespace Platform {
+
+std::string UserStorePath() {
+    namespace fs = std::filesystem;
+    fs::path folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        folder = fs::path(xdg) / "lumora";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = fs::path(home) / ".local" / "share" / "lumora";
+    else
+        folder = fs::temp_directory_path() / "lumora";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return (folder / "store.db").string();
+}
+
+SystemLanguage SystemLanguageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
+    return SystemLanguage::Unknown;
+}
+
+void RegisterQuitPlugin(Engine& engine) {
+    PluginBridge::Class quitHelper;
+    quitHelper.staticMethods["Instance"] = [&engine] {
+        PluginBridge::Object object;
+        object.methods["AN_Exit"] = [&engine] { engine.device().Quit(); };
+        return object;
+    };
+    engine.plugins().RegisterClass("AN_QuitHelper", std::move(quitHelper));
+}
+
+}  // namespace Platform
