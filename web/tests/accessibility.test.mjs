@@ -87,13 +87,14 @@ describe("keyboard and screen reader", () => {
       await tabTo(page, "Shop");
       await page.keyboard.press("Enter");
       await screenIs(page, "MenuShop");
-      await page.getByRole("button", {name: "Classic"}).waitFor();
+      // Only the centred card is in reach (its neighbours are clipped by the panel); the arrows turn the
+      // carousel by one card, which brings the next one into reach.
+      await page.getByRole("button", {name: "Midnight"}).waitFor();
+      await page.keyboard.press("ArrowRight");
+      await page.getByRole("button", {name: "Classic"}).waitFor({timeout: 5000});
       await tabTo(page, "Classic");
       await page.keyboard.press("Enter");
       await page.waitForFunction(() => Module.lumoraState().includes("skin=CLASSIC"), null, {timeout: 5000});
-      // The arrows turn the carousel by one card: the third card comes into reach.
-      await page.keyboard.press("ArrowRight");
-      await page.getByRole("button", {name: "Knitted"}).waitFor({timeout: 5000});
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
@@ -199,7 +200,7 @@ describe("axe-core", () => {
       await screenIs(page, "GameplayMain");
       await page.getByRole("button", {name: "Shop"}).dispatchEvent("click");
       await screenIs(page, "MenuShop");
-      await page.getByRole("button", {name: "Classic"}).waitFor();
+      await page.getByRole("button", {name: "Midnight"}).waitFor();
       await noViolations(page, "shop");
     } finally {
       await context.close();
