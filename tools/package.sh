@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh" --package
 build="$here/build/release"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+  (cd "$here" && cmake --preset release >/dev/null)
 fi
 ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} >/dev/null
 out="$build/package"

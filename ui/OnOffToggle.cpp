@@ -1,6 +1,8 @@
 // Showing and flipping an on/off setting.
 #include "ui/OnOffToggle.h"
 
+#include "platform/GameObject.h"
+
 void OnOffToggle::Refresh() {
     RefreshState();
     ApplyImage();
