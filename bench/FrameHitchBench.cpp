@@ -1,0 +1,68 @@
+// Frame times of a scripted session that opens every screen and shows every skin, each frame stepped,
+// drawn at 720x1280 with 4 samples, resolved and finished, from a renderer as fresh as the app's at
+// start-up. A screen that builds its programs or textures when it first opens shows as a frame far
+// above the median; the counters give the first frame, the median, the worst after the first and
+// where it fell.
+#include "bench/OffscreenApp.h"
+
+#ifdef LUMORA_HAS_DESKTOP
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/DriverScript.h"
+#include "app/ScriptPlayer.h"
+
+namespace {
+
+void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
+    std::ifstream file(LUMORA_BENCH_SCRIPTS "/EveryScreenAndSkin.script");
+    const Lumora::App::ParsedScript script = Lumora::App::ParseScript(file);
+    if (!file.is_open() || script.error) {
+        state.SkipWithError("the session's script cannot be read");
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        BenchApp::OffscreenApp app;
+        std::string error;
+        if (!app.Start(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::ostringstream events;
+        Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
+        frames.clear();
+        while (player.BeforeFrame(*app.engine)) {
+            const auto start = std::chrono::steady_clock::now();
+            app.engine->Step(player.frameTime());
+            app.Draw();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (app.engine->device().quitRequested()) break;
+        }
+    }
+    if (frames.size() < 2) {
+        state.SkipWithError("the session drew fewer than two frames");
+        return;
+    }
+    std::vector<double> sorted(frames.begin() + 1, frames.end());
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const auto worst = std::max_element(frames.begin() + 1, frames.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["first_ms"] = frames.front();
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = *worst;
+    state.counters["worst_frame"] = static_cast<double>(worst - frames.begin());
+    state.counters["worst_over_median"] = *worst / median;
+}
+BENCHMARK(BM_EveryScreenAndSkinFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+#endif  // LUMORA_HAS_DESKTOP
