@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -54,6 +55,11 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     const auto worst = std::max_element(frames.begin() + 1, frames.end());
+    // Every frame's time, for a closer look at where the slow ones fall.
+    if (const char* path = std::getenv("LUMORA_BENCH_FRAME_TIMES")) {
+        std::ofstream out(path);
+        for (double ms : frames) out << ms << '\n';
+    }
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["first_ms"] = frames.front();
     state.counters["median_ms"] = median;

@@ -33,6 +33,7 @@ struct OffscreenApp {
         if (!context) return false;
         renderer = std::make_unique<Platform::Render::Renderer>();
         if (!renderer->Initialize({}, error)) return false;
+        renderer->StartWarmUp();  // as the window does
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_BENCH_DATA;
         options.screenWidth = kWidth;

@@ -278,6 +278,7 @@ int RunDesktop(const DesktopOptions& options, SceneBuilderFn build, ScriptFn per
             engine->log().Error("Renderer: " + error);
             status = 1;
         } else {
+            renderer.StartWarmUp();
             auto audio = AudioOutput::OpenDefault();
             MultisampleTarget target;
             bool multisampled = true;

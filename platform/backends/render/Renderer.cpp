@@ -3,8 +3,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Log.h"
@@ -21,46 +23,54 @@ constexpr int kFurShells = 14;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
 constexpr float kInterfaceDepth = 4096.0f;
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+// Linking in two halves: every program is started before any is asked how it went, so that a driver
+// that builds them in parallel (KHR_parallel_shader_compile in a browser) builds them side by side
+// instead of one after the other.
+struct PendingProgram {
+    GLuint program = 0, vertex = 0, fragment = 0;
+};
+
+PendingProgram StartLink(const char* vertex, const char* fragment) {
+    PendingProgram p;
+    p.vertex = Compile(GL_VERTEX_SHADER, vertex);
+    p.fragment = Compile(GL_FRAGMENT_SHADER, fragment);
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
+    return p;
+}
+
+GLuint FinishLink(const PendingProgram& p, std::string* error) {
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+    GLuint result = p.program;
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        glDeleteProgram(program);
-        return 0;
+        std::string what = "program";
+        for (const GLuint shader : {p.vertex, p.fragment}) {
+            GLint compiled = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            if (compiled) continue;
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            what = shader == p.vertex ? "vertex shader" : "fragment shader";
+            break;
+        }
+        if (what == "program") glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+        if (error) *error = what + ": " + log;
+        glDeleteProgram(p.program);
+        result = 0;
     }
-    return program;
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
+    return result;
 }
 
 // Uploads an atlas with the first mipmap levels made along with it: a software GPU's own mipmap
@@ -84,6 +94,25 @@ GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height
     return texture;
 }
 
+// The fixed state of each of a frame's passes. A driver may build a program anew for each state it is
+// drawn in (llvmpipe does, at the first such draw), so the warm-up sets exactly these.
+enum class Pass { Opaque, Transparent, Interface };
+
+void SetPassState(Pass pass) {
+    if (pass == Pass::Interface)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+    if (pass == Pass::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
 void NormalMatrix(Quaternion q, float out[9]) { Matrix4::Rotation(q).Upper3x3(out); }
 
 struct QuadVertex {
@@ -94,13 +123,41 @@ struct TextVertex {
 };
 
 constexpr int kSkinCount = static_cast<int>(Skin::Glass) + 1;
+// Programs by number: one per skin, then the quads' and the text's.
+constexpr int kQuadProgram = kSkinCount;
+constexpr int kTextProgram = kSkinCount + 1;
+constexpr int kProgramCount = kSkinCount + 2;
+constexpr int kPassCount = 3;
+// What the warm-up may spend at the start of a frame; one program in one state is always drawn.
+constexpr auto kWarmUpBudget = std::chrono::microseconds(2500);
+
+struct WarmUpDraw {
+    int program;
+    Pass pass;
+};
+
+// Every program in every state the passes can draw it in, the likeliest first: the interface's
+// pictures and text (a panel opening), the skins on the ball and on the shop's cards, the glass and
+// the world's sprites, and last the skins as transparent meshes, which the scene may never ask for.
+std::vector<WarmUpDraw> WarmUpOrder() {
+    std::vector<WarmUpDraw> order = {{kQuadProgram, Pass::Interface}, {kTextProgram, Pass::Interface}};
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Opaque});
+    for (int skin = 0; skin < kSkinCount; ++skin) order.push_back({skin, Pass::Interface});
+    order.push_back({static_cast<int>(Skin::Glass), Pass::Transparent});
+    order.push_back({kQuadProgram, Pass::Transparent});
+    order.push_back({kTextProgram, Pass::Transparent});
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Transparent});
+    return order;
+}
 
 struct MeshProgram {
     GLuint id = 0;
     GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity;
 
-    bool Build(int skin, std::string* error) {
-        id = Link(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str(), error);
+    bool Finish(const PendingProgram& pending, std::string* error) {
+        id = FinishLink(pending, error);
         if (!id) return false;
         model = glGetUniformLocation(id, "uModel");
         viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -136,6 +193,19 @@ struct Renderer::Gpu {
     std::vector<QuadVertex> quadVertices;
     std::vector<TextVertex> textVertices;
     std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
+    // Which program has been drawn in which pass's state; the warm-up draws the others.
+    bool drawn[kProgramCount][kPassCount] = {};
+    bool warming = false;
+    bool submitted = false;
+    std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
+    std::size_t warmUpNext = 0;
+
+    GLuint Program(int number) const {
+        return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
+    }
+    void MarkDrawn(int program, Pass pass) { drawn[program][static_cast<int>(pass)] = true; }
+    // Draws the next pairs not drawn yet until `budget` is spent; all of them without one.
+    void WarmUp(std::optional<std::chrono::microseconds> budget);
 
     ~Gpu() {
         for (const auto& m : meshes) glDeleteProgram(m.id);
@@ -155,11 +225,17 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto gpu = std::make_unique<Gpu>();
+    std::vector<PendingProgram> pending;
     for (int skin = 0; skin < kSkinCount; ++skin)
-        if (!gpu->meshes[skin].Build(skin, error)) return false;
-    gpu->quad.id = Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error);
-    gpu->text.id = gpu->quad.id ? Link(Shaders::kTextVertex, Shaders::kTextFragment, error) : 0;
-    if (!gpu->text.id) return false;
+        pending.push_back(StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str()));
+    pending.push_back(StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment));
+    pending.push_back(StartLink(Shaders::kTextVertex, Shaders::kTextFragment));
+    bool built = true;
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        built = gpu->meshes[skin].Finish(pending[static_cast<std::size_t>(skin)], built ? error : nullptr) && built;
+    gpu->quad.id = FinishLink(pending[kSkinCount], built ? error : nullptr);
+    gpu->text.id = FinishLink(pending[kSkinCount + 1], gpu->quad.id && built ? error : nullptr);
+    if (!built || !gpu->quad.id || !gpu->text.id) return false;
     auto& q = gpu->quad;
     q.transform = glGetUniformLocation(q.id, "uTransform");
     q.mode = glGetUniformLocation(q.id, "uMode");
@@ -248,6 +324,10 @@ Matrix4 CanvasProjection(const CanvasFit& fit, int width, int height) {
 
 void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
+    // Never in the first frame, which is on screen soonest without it.
+    glViewport(0, 0, width, height);
+    if (gpu.warming && gpu.submitted) gpu.WarmUp(kWarmUpBudget);
+    gpu.submitted = true;
     // One pass over the items that stream vertices, in the order they are drawn.
     gpu.quadVertices.clear();
     gpu.textVertices.clear();
@@ -297,8 +377,10 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glActiveTexture(GL_TEXTURE0);
+    Pass pass = Pass::Opaque;
     auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
         const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
+        gpu.MarkDrawn(static_cast<int>(item.skin), pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.sphereVao);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
@@ -323,6 +405,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
     auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
         const auto& p = gpu.quad;
+        gpu.MarkDrawn(kQuadProgram, pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.quadVao);
         glBindTexture(GL_TEXTURE_2D, gpu.spriteTexture);
@@ -336,6 +419,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
     auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
         const auto& p = gpu.text;
+        gpu.MarkDrawn(kTextProgram, pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.textVao);
         glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
@@ -345,14 +429,10 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
 
     if (list.hasCamera) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
+        SetPassState(pass = Pass::Opaque);
         for (const DrawItem& item : list.opaque) drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
 
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetPassState(pass = Pass::Transparent);
         for (std::size_t i = 0; i < list.transparent.size(); ++i) {
             const DrawItem& item = list.transparent[i];
             const Matrix4 transform = list.viewProjection * item.model;
@@ -365,10 +445,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         }
     }
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetPassState(pass = Pass::Interface);
     const Matrix4 canvas = CanvasProjection(list.fit, width, height);
     const std::size_t base = list.transparent.size();
     for (std::size_t i = 0; i < list.interface.size(); ++i) {
@@ -393,6 +470,55 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
+    const auto start = std::chrono::steady_clock::now();
+    // Three vertices for each streamed buffer; the frame that follows replaces them.
+    const QuadVertex quads[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quads, quads, GL_STREAM_DRAW);
+    const TextVertex glyphs[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof glyphs, glyphs, GL_STREAM_DRAW);
+    // Whatever reaches the framebuffer stays in its corner pixel, and the frame's clear covers it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    bool drewOne = false;
+    for (; warmUpNext < warmUpOrder.size(); ++warmUpNext) {
+        const WarmUpDraw& w = warmUpOrder[warmUpNext];
+        if (drawn[w.program][static_cast<int>(w.pass)]) continue;
+        if (budget && drewOne && std::chrono::steady_clock::now() - start >= *budget) break;
+        SetPassState(w.pass);
+        glUseProgram(Program(w.program));
+        if (w.program == kQuadProgram) {
+            glBindVertexArray(quadVao);
+            glBindTexture(GL_TEXTURE_2D, spriteTexture);
+            glUniform1i(quad.sprite, 0);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        } else if (w.program == kTextProgram) {
+            glBindVertexArray(textVao);
+            glBindTexture(GL_TEXTURE_2D, fontTexture);
+            glUniform1i(text.font, 0);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            glBindVertexArray(sphereVao);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+        }
+        MarkDrawn(w.program, w.pass);
+        drewOne = true;
+    }
+    if (warmUpNext == warmUpOrder.size()) warming = false;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::Prewarm() { gpu_->WarmUp(std::nullopt); }
+
+void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }
+
+bool Renderer::warmedUp() const { return gpu_->warmUpNext == gpu_->warmUpOrder.size(); }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);

@@ -35,6 +35,15 @@ public:
     void Render(const Scene& scene, float time, int width, int height);
     void Submit(const DrawList& list, int width, int height);
 
+    // Draws every program once in each state a pass can draw it in, into one pixel of the bound
+    // framebuffer that the next frame clears: a driver that finishes a program only at its first draw
+    // in a state (llvmpipe builds it then) does so here, not in the frame where a screen first shows it.
+    void Prewarm();
+    // The same spread over the frames after the first: each starts with a few milliseconds of it,
+    // until every program is ready. What a frame draws itself is never drawn again for the warm-up.
+    void StartWarmUp();
+    bool warmedUp() const;
+
     DrawListBuilder& builder() { return *builder_; }
     const DrawList& lastDrawList() const { return list_; }
 
