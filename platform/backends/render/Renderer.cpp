@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,9 @@ namespace Platform::Render {
 
 namespace {
 
-constexpr int kFurShells = 14;
+// Ten shells look as fourteen do at the ball's size in the game and on a shop card (they differ from
+// fourteen no more than twelve do); seven and fewer give a visibly darker coat on a card.
+constexpr int kFurShells = 10;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
 constexpr float kInterfaceDepth = 4096.0f;
 
@@ -193,6 +196,20 @@ struct Renderer::Gpu {
     std::vector<QuadVertex> quadVertices;
     std::vector<TextVertex> textVertices;
     std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
+    // What the streamed buffers hold: a frame like the one before (the ball waiting, a panel standing)
+    // uploads nothing.
+    std::vector<std::uint8_t> uploadedQuads, uploadedText;
+
+    template <typename Vertex>
+    void Upload(GLuint buffer, const std::vector<Vertex>& vertices, std::vector<std::uint8_t>& uploaded) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices.data());
+        const std::size_t size = vertices.size() * sizeof(Vertex);
+        if (size == uploaded.size() && std::equal(bytes, bytes + size, uploaded.begin())) return;
+        uploaded.assign(bytes, bytes + size);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), vertices.data(), GL_STREAM_DRAW);
+    }
+
     // Which program has been drawn in which pass's state; the warm-up draws the others.
     bool drawn[kProgramCount][kPassCount] = {};
     bool warming = false;
@@ -289,7 +306,8 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     std::string fontError;
     std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(options.fontPath, &fontError);
     if (!font) {
-        LogError("Renderer: " + fontError + "; text is not drawn");
+        fontProblem_ = "Renderer: " + fontError + "; text is not drawn";
+        if (options.logFontProblem) LogError(fontProblem_);
         font = FontAtlas::Empty();
     }
     auto sprites = SpriteAtlas::Shared();
@@ -360,12 +378,8 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
     for (const DrawItem& item : list.transparent) stream(item);
     for (const DrawItem& item : list.interface) stream(item);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.quadVertices.size() * sizeof(QuadVertex)),
-                 gpu.quadVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.textVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.textVertices.size() * sizeof(TextVertex)),
-                 gpu.textVertices.data(), GL_STREAM_DRAW);
+    gpu.Upload(gpu.quadVbo, gpu.quadVertices, gpu.uploadedQuads);
+    gpu.Upload(gpu.textVbo, gpu.textVertices, gpu.uploadedText);
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -480,6 +494,8 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
     const TextVertex glyphs[3] = {};
     glBindBuffer(GL_ARRAY_BUFFER, textVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof glyphs, glyphs, GL_STREAM_DRAW);
+    uploadedQuads.assign(1, 0);  // matches no frame's vertices
+    uploadedText.assign(1, 0);
     // Whatever reaches the framebuffer stays in its corner pixel, and the frame's clear covers it.
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);

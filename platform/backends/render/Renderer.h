@@ -17,6 +17,8 @@ namespace Platform::Render {
 
 struct RendererOptions {
     std::string fontPath = FontAtlas::kDefaultFontPath;
+    // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() itself.
+    bool logFontProblem = true;
 };
 
 class Renderer {
@@ -44,6 +46,9 @@ public:
     void StartWarmUp();
     bool warmedUp() const;
 
+    // Why the text is not drawn (the font is missing or unreadable); empty when it is.
+    const std::string& fontProblem() const { return fontProblem_; }
+
     DrawListBuilder& builder() { return *builder_; }
     const DrawList& lastDrawList() const { return list_; }
 
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
+    std::string fontProblem_;
 };
 
 }  // namespace Platform::Render
