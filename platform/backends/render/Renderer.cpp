@@ -118,6 +118,15 @@ void SetPassState(Pass pass) {
 
 void NormalMatrix(Quaternion q, float out[9]) { Matrix4::Rotation(q).Upper3x3(out); }
 
+// Which way round the sphere's outward faces turn on screen: a mirroring transform turns them over.
+GLenum OutwardWinding(const Matrix4& toClip) {
+    float m[9];
+    toClip.Upper3x3(m);
+    const float det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                      m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return det >= 0.0f ? GL_CCW : GL_CW;
+}
+
 struct QuadVertex {
     float x, y, lx, ly, u, v;
 };
@@ -409,13 +418,19 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glUniform1f(p.opacity, opacity);
         glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
         glUniform1f(p.shell, 0.0f);
+        // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
+        // ball without a window) the rasterizer drops it before any pixel is shaded.
+        glFrontFace(OutwardWinding(viewProjection * item.model));
+        if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
         if (item.skin == Skin::Fur) {
+            glEnable(GL_CULL_FACE);
             for (int k = 1; k <= kFurShells; ++k) {
                 glUniform1f(p.shell, static_cast<float>(k) / kFurShells);
                 glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
             }
         }
+        glDisable(GL_CULL_FACE);
     };
     auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
         const auto& p = gpu.quad;
