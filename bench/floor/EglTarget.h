@@ -8,6 +8,8 @@
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace Floor {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -140,6 +141,7 @@ constexpr int kQuadProgram = kSkinCount;
 constexpr int kTextProgram = kSkinCount + 1;
 constexpr int kProgramCount = kSkinCount + 2;
 constexpr int kPassCount = 3;
+constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
 // What the warm-up may spend at the start of a frame; one program in one state is always drawn.
 constexpr auto kWarmUpBudget = std::chrono::microseconds(2500);
 
@@ -229,11 +231,62 @@ struct Renderer::Gpu {
     GLuint Program(int number) const {
         return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
     }
+    // Programs started in Initialize and not yet taken: their link status is asked only when needed.
+    PendingProgram pending[kProgramCount];
+    bool taken[kProgramCount] = {};
+    bool parallelCompile = false;
+
+    // Whether the driver is done with a program without waiting for it (always, without parallel builds).
+    bool Built(int program) const {
+        if (taken[program] || !parallelCompile) return true;
+        GLint done = 0;
+        glGetProgramiv(pending[program].program, kCompletionStatus, &done);
+        return done != 0;
+    }
+    // Takes a started program (waiting for it if need be); false when it did not build, with `error`,
+    // else logged once (what it draws is then left out).
+    bool Ready(int program, std::string* error = nullptr) {
+        if (!taken[program]) {
+            taken[program] = true;
+            std::string why;
+            bool ok = false;
+            if (program == kQuadProgram) {
+                quad.id = FinishLink(pending[program], &why);
+                if ((ok = quad.id != 0)) {
+                    quad.transform = glGetUniformLocation(quad.id, "uTransform");
+                    quad.mode = glGetUniformLocation(quad.id, "uMode");
+                    quad.halfSize = glGetUniformLocation(quad.id, "uHalfSize");
+                    quad.radius = glGetUniformLocation(quad.id, "uRadius");
+                    quad.color = glGetUniformLocation(quad.id, "uColor");
+                    quad.sprite = glGetUniformLocation(quad.id, "uSprite");
+                }
+            } else if (program == kTextProgram) {
+                text.id = FinishLink(pending[program], &why);
+                if ((ok = text.id != 0)) {
+                    text.transform = glGetUniformLocation(text.id, "uTransform");
+                    text.font = glGetUniformLocation(text.id, "uFont");
+                }
+            } else {
+                ok = meshes[program].Finish(pending[program], &why);
+            }
+            if (!ok) {
+                if (error) *error = why;
+                else LogError("Renderer: " + why + "; what it draws is left out");
+            }
+        }
+        return Program(program) != 0;
+    }
     void MarkDrawn(int program, Pass pass) { drawn[program][static_cast<int>(pass)] = true; }
     // Draws the next pairs not drawn yet until `budget` is spent; all of them without one.
     void WarmUp(std::optional<std::chrono::microseconds> budget);
 
     ~Gpu() {
+        for (int program = 0; program < kProgramCount; ++program) {
+            if (taken[program] || !pending[program].program) continue;
+            glDeleteProgram(pending[program].program);
+            glDeleteShader(pending[program].vertex);
+            glDeleteShader(pending[program].fragment);
+        }
         for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
         glDeleteProgram(text.id);
@@ -251,27 +304,17 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto gpu = std::make_unique<Gpu>();
-    std::vector<PendingProgram> pending;
     for (int skin = 0; skin < kSkinCount; ++skin)
-        pending.push_back(StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str()));
-    pending.push_back(StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment));
-    pending.push_back(StartLink(Shaders::kTextVertex, Shaders::kTextFragment));
-    bool built = true;
-    for (int skin = 0; skin < kSkinCount; ++skin)
-        built = gpu->meshes[skin].Finish(pending[static_cast<std::size_t>(skin)], built ? error : nullptr) && built;
-    gpu->quad.id = FinishLink(pending[kSkinCount], built ? error : nullptr);
-    gpu->text.id = FinishLink(pending[kSkinCount + 1], gpu->quad.id && built ? error : nullptr);
-    if (!built || !gpu->quad.id || !gpu->text.id) return false;
-    auto& q = gpu->quad;
-    q.transform = glGetUniformLocation(q.id, "uTransform");
-    q.mode = glGetUniformLocation(q.id, "uMode");
-    q.halfSize = glGetUniformLocation(q.id, "uHalfSize");
-    q.radius = glGetUniformLocation(q.id, "uRadius");
-    q.color = glGetUniformLocation(q.id, "uColor");
-    q.sprite = glGetUniformLocation(q.id, "uSprite");
-    auto& t = gpu->text;
-    t.transform = glGetUniformLocation(t.id, "uTransform");
-    t.font = glGetUniformLocation(t.id, "uFont");
+        gpu->pending[skin] = StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str());
+    gpu->pending[kQuadProgram] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
+    gpu->pending[kTextProgram] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
+    // Where programs build in the background, each is taken when it is first drawn or reported done;
+    // elsewhere all are taken now, and a program that does not build stops the start.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    gpu->parallelCompile = extensions && std::strstr(extensions, "KHR_parallel_shader_compile");
+    if (!gpu->parallelCompile)
+        for (int program = 0; program < kProgramCount; ++program)
+            if (!gpu->Ready(program, error)) return false;
 
     const MeshData sphere = MakeSphere(64, 40);
     glGenVertexArrays(1, &gpu->sphereVao);
@@ -402,6 +445,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     Pass pass = Pass::Opaque;
     auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
+        if (!gpu.Ready(static_cast<int>(item.skin))) return;
         const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
         gpu.MarkDrawn(static_cast<int>(item.skin), pass);
         glUseProgram(p.id);
@@ -433,6 +477,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glDisable(GL_CULL_FACE);
     };
     auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        if (!gpu.Ready(kQuadProgram)) return;
         const auto& p = gpu.quad;
         gpu.MarkDrawn(kQuadProgram, pass);
         glUseProgram(p.id);
@@ -447,6 +492,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
     };
     auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        if (!gpu.Ready(kTextProgram)) return;
         const auto& p = gpu.text;
         gpu.MarkDrawn(kTextProgram, pass);
         glUseProgram(p.id);
@@ -520,6 +566,12 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
         const WarmUpDraw& w = warmUpOrder[warmUpNext];
         if (drawn[w.program][static_cast<int>(w.pass)]) continue;
         if (budget && drewOne && std::chrono::steady_clock::now() - start >= *budget) break;
+        // A program the driver is still building is waited for only when the whole warm-up is asked for.
+        if (budget && !Built(w.program)) break;
+        if (!Ready(w.program)) {
+            MarkDrawn(w.program, w.pass);
+            continue;
+        }
         SetPassState(w.pass);
         glUseProgram(Program(w.program));
         if (w.program == kQuadProgram) {
