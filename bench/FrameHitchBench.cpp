@@ -2,7 +2,7 @@
 // drawn at 720x1280 with 4 samples, resolved and finished, from a renderer as fresh as the app's at
 // start-up. A screen that builds its programs or textures when it first opens shows as a frame far
 // above the median; the counters give the first frame, the median, the worst after the first and
-// where it fell.
+// where it fell, and the worst against the median of the frames around it.
 #include "bench/OffscreenApp.h"
 
 #ifdef LUMORA_HAS_DESKTOP
@@ -66,6 +66,25 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
     state.counters["worst_ms"] = *worst;
     state.counters["worst_frame"] = static_cast<double>(worst - frames.begin());
     state.counters["worst_over_median"] = *worst / median;
+    // On a shared machine the load drifts over a long session: each frame against the median of the
+    // two seconds around it tells a frame that stalls from a stretch where the machine was busy.
+    constexpr std::size_t kAround = 60;
+    double worstLocal = 0.0;
+    std::size_t worstLocalFrame = 1;
+    std::vector<double> window;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        const std::size_t from = std::max<std::size_t>(1, i > kAround ? i - kAround : 1);
+        const std::size_t to = std::min(frames.size(), i + kAround + 1);
+        window.assign(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.begin() + static_cast<std::ptrdiff_t>(to));
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        const double ratio = frames[i] / window[window.size() / 2];
+        if (ratio > worstLocal) {
+            worstLocal = ratio;
+            worstLocalFrame = i;
+        }
+    }
+    state.counters["worst_over_local_median"] = worstLocal;
+    state.counters["worst_local_frame"] = static_cast<double>(worstLocalFrame);
 }
 BENCHMARK(BM_EveryScreenAndSkinFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
