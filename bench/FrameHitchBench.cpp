@@ -28,7 +28,7 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
         state.SkipWithError("the session's script cannot be read");
         return;
     }
-    std::vector<double> frames;
+    std::vector<double> frames, steps;
     for (auto _ : state) {
         BenchApp::OffscreenApp app;
         std::string error;
@@ -39,11 +39,15 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
         std::ostringstream events;
         Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
         frames.clear();
+        steps.clear();
+        using Ms = std::chrono::duration<double, std::milli>;
         while (player.BeforeFrame(*app.engine)) {
             const auto start = std::chrono::steady_clock::now();
             app.engine->Step(player.frameTime());
+            const auto stepped = std::chrono::steady_clock::now();
             app.Draw();
-            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frames.push_back(Ms(std::chrono::steady_clock::now() - start).count());
+            steps.push_back(Ms(stepped - start).count());
             if (app.engine->device().quitRequested()) break;
         }
     }
@@ -55,10 +59,10 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     const auto worst = std::max_element(frames.begin() + 1, frames.end());
-    // Every frame's time, for a closer look at where the slow ones fall.
+    // Every frame's time and the engine step's part of it, for a closer look at where the slow ones fall.
     if (const char* path = std::getenv("LUMORA_BENCH_FRAME_TIMES")) {
         std::ofstream out(path);
-        for (double ms : frames) out << ms << '\n';
+        for (std::size_t i = 0; i < frames.size(); ++i) out << frames[i] << ' ' << steps[i] << '\n';
     }
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["first_ms"] = frames.front();
