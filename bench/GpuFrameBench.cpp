@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ControlLookup.h"
-#include "bench/ProcessCpu.h"
 
 namespace {
 
@@ -29,10 +28,7 @@ void FramesOf(benchmark::State& state, const char* open) {
     }
     for (int i = 0; i < 60; ++i) app.engine->Step(BenchApp::kFrame);
     app.Draw();
-    const double cpuBefore = BenchCpu::ProcessCpuMilliseconds();
     for (auto _ : state) app.Draw();
-    state.counters["cpu_ms_all_threads"] =
-        (BenchCpu::ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["items"] = static_cast<double>(app.renderer->lastDrawList().size());
 }
 

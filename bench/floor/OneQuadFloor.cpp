@@ -3,7 +3,6 @@
 // against it.
 #include <benchmark/benchmark.h>
 
-#include "bench/ProcessCpu.h"
 #include "bench/floor/EglTarget.h"
 
 namespace {
@@ -18,14 +17,11 @@ void BM_OneTexturedQuad720x1280(benchmark::State& state) {
     quad.Draw();  // the driver finishes the program at its first draw: not part of a frame
     target.Resolve();
     glFinish();
-    const double cpuBefore = BenchCpu::ProcessCpuMilliseconds();
     for (auto _ : state) {
         quad.Draw();
         target.Resolve();
         glFinish();
     }
-    state.counters["cpu_ms_all_threads"] =
-        (BenchCpu::ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OneTexturedQuad720x1280)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
