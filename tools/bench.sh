@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Speed and memory of the native app: Google Benchmark targets (one frame of the scene, draw-list
-# building, store writes, start-up), the time to the first rendered picture offscreen and in a window
-# under Xvfb, and peak memory over short and long scripted sessions. Builds an optimised tree in
-# build/bench.
+# building, whole frames on the GPU, a session over every screen and skin, store writes, start-up), the
+# time to the first rendered picture offscreen and in a window under Xvfb, and peak memory over short
+# and long scripted sessions. The floors the app is read against (one textured quad a frame, and a
+# minimal program's first picture) run in the same run, and the ratios are printed at the end. Builds
+# an optimised tree in build/bench.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh" --test
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench >/dev/null
-"$build/bench/lumora_bench"
+ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench lumora_floor_bench lumora_first_frame_floor >/dev/null
 store="$(mktemp -d)"
 trap 'rm -rf "$store"' EXIT
+"$build/bench/lumora_floor_bench" --benchmark_out="$store/floor.json" --benchmark_out_format=json
+"$build/bench/lumora_bench" --benchmark_out="$store/app.json" --benchmark_out_format=json
 printf 'frames 1\n' > "$store/one.script"
-for run in 1 2 3; do
+# The app's first picture and the minimal program's, taken in turns so that both meet the same load.
+for run in 1 2 3 4 5; do
   rm -f "$store/s.db"
   "$build/app/lumora" --screenshot "$store/first.png" --store "$store/s.db" --script "$store/one.script" 2>&1 >/dev/null |
-    sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/start-up to the first rendered frame (offscreen, run '"$run"'): \1 ms/p'
+    sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/\1/p' >> "$store/app-start.txt"
+  "$build/bench/lumora_first_frame_floor" | sed -n 's/^info: Picture rendered \([0-9]*\) ms after start$/\1/p' \
+    >> "$store/floor-start.txt"
 done
+echo "start-up to the first rendered frame (offscreen, 5 runs): $(tr '\n' ' ' < "$store/app-start.txt")ms"
+echo "a minimal EGL program's first frame (5 runs): $(tr '\n' ' ' < "$store/floor-start.txt")ms"
 # The window's first frame, under Xvfb where there is no display of our own (sound to the null device).
 if command -v xvfb-run >/dev/null; then
   for run in 1 2 3; do
@@ -27,4 +35,29 @@ if command -v xvfb-run >/dev/null; then
       sed -n 's/^info: First frame shown \([0-9]*\) ms after start$/start-up to the first frame (window under Xvfb, run '"$run"'): \1 ms/p'
   done
 fi
+python3 - "$store" <<'EOF'
+import json, statistics, sys
+store = sys.argv[1]
+def times(name):
+    runs = json.load(open(f"{store}/{name}.json"))["benchmarks"]
+    return {b["name"].split("/")[0]: b for b in runs if b.get("run_type", "iteration") == "iteration"}
+floor, app = times("floor"), times("app")
+quad = floor["BM_OneTexturedQuad720x1280"]["real_time"]
+print(f"one-quad floor at 720x1280 with 4 samples: {quad:.2f} ms")
+for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop frame")):
+    if name in app:
+        t = app[name]["real_time"]
+        print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor (goal: at most 3x for the game)")
+session = app.get("BM_EveryScreenAndSkinFrames")
+if session:
+    print(f"session over every screen and skin: worst frame after the first {session['worst_ms']:.1f} ms "
+          f"(frame {session['worst_frame']:.0f}), median {session['median_ms']:.1f} ms, "
+          f"{session['worst_over_median']:.2f}x the median (goal: at most 2x); first frame {session['first_ms']:.1f} ms")
+def median_of(path):
+    values = [int(v) for v in open(path).read().split()]
+    return statistics.median(values) if values else float("nan")
+start, minimal = median_of(f"{store}/app-start.txt"), median_of(f"{store}/floor-start.txt")
+print(f"start-up to the first picture: median {start:.0f} ms against {minimal:.0f} ms for a minimal EGL program, "
+      f"{start / minimal:.2f}x (goal: at most 1.5x)")
+EOF
 python3 "$here/tools/memory_check.py" "$build/app/lumora" "$@"

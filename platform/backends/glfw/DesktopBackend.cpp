@@ -176,7 +176,50 @@ GLFWwindow* OpenWindow(int width, int height) {
     return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
 }
 
+// An offscreen context with the renderer started in it, made without the engine, so that it can come
+// up on another thread while the scene is built: the driver's start-up and the programs' builds need
+// nothing of the scene. The context is left current nowhere.
+struct OffscreenGpu {
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<Render::Renderer> renderer;
+    std::string error;
+};
+
+OffscreenGpu StartOffscreenGpu(int width, int height) {
+    OffscreenGpu gpu;
+    gpu.context = OffscreenContext::Create(width, height, &gpu.error);
+    if (!gpu.context) return gpu;
+    gpu.renderer = std::make_unique<Render::Renderer>();
+    Render::RendererOptions options;
+    options.logFontProblem = false;  // the engine's log belongs to the thread that builds the scene
+    if (!gpu.renderer->Initialize(options, &gpu.error)) gpu.renderer.reset();
+    gpu.context->Unbind();
+    return gpu;
+}
+
+bool DrawOffscreen(Engine& engine, OffscreenGpu gpu, const std::string& pngPath) {
+    if (!gpu.context || !gpu.renderer) {
+        if (gpu.context) gpu.context->Bind();  // the context goes while current
+        engine.log().Error("Screenshot: " + gpu.error);
+        return false;
+    }
+    gpu.context->Bind();
+    if (!gpu.renderer->fontProblem().empty()) engine.log().Error(gpu.renderer->fontProblem());
+    const int width = gpu.context->width(), height = gpu.context->height();
+    gpu.renderer->Render(engine.scene(), static_cast<float>(engine.time().time), width, height);
+    std::vector<std::uint8_t> pixels = gpu.context->Read();
+    engine.log().Info("Picture rendered " + std::to_string(MillisecondsSinceStart()) + " ms after start");
+    gpu.renderer.reset();  // while its context is current
+    if (!WritePng(pngPath, width, height, pixels)) {
+        engine.log().Error("Screenshot: cannot write " + pngPath);
+        return false;
+    }
+    engine.log().Info("Screenshot: " + pngPath);
+    return true;
+}
+
 int RunScreenshot(const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
+    auto gpu = std::async(std::launch::async, StartOffscreenGpu, options.width, options.height);
     auto engine = CreateEngine(options);
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
@@ -188,7 +231,7 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
         engine->Step(*dt);
         if (engine->device().quitRequested()) break;
     }
-    return RenderOffscreen(*engine, options.width, options.height, options.screenshotPath) ? 0 : 1;
+    return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
 }
 
 }  // namespace
@@ -216,30 +259,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
 }
 
 bool RenderOffscreen(Engine& engine, int width, int height, const std::string& pngPath) {
-    std::string error;
-    auto context = OffscreenContext::Create(width, height, &error);
-    if (!context) {
-        engine.log().Error("Screenshot: " + error);
-        return false;
-    }
-    std::vector<std::uint8_t> pixels;
-    {
-        Render::Renderer renderer;
-        if (!renderer.Initialize({}, &error)) {
-            engine.log().Error("Screenshot: " + error);
-            return false;
-        }
-        context->Bind();
-        renderer.Render(engine.scene(), static_cast<float>(engine.time().time), width, height);
-        pixels = context->Read();
-        engine.log().Info("Picture rendered " + std::to_string(MillisecondsSinceStart()) + " ms after start");
-    }
-    if (!WritePng(pngPath, width, height, pixels)) {
-        engine.log().Error("Screenshot: cannot write " + pngPath);
-        return false;
-    }
-    engine.log().Info("Screenshot: " + pngPath);
-    return true;
+    return DrawOffscreen(engine, StartOffscreenGpu(width, height), pngPath);
 }
 
 int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
@@ -264,11 +284,24 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    glfwMakeContextCurrent(nullptr);
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
 
     int status = 0;
     {
+        // The renderer builds its programs and uploads the atlases on another thread while the scene is
+        // built: neither needs the other. Its log line waits for the engine's thread.
+        Render::Renderer renderer;
+        std::string error;
+        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, window] {
+            glfwMakeContextCurrent(window);
+            Render::RendererOptions rendererOptions;
+            rendererOptions.logFontProblem = false;
+            const bool started = renderer.Initialize(rendererOptions, &error);
+            glfwMakeContextCurrent(nullptr);
+            return started;
+        });
         Options framebuffer = options;
         framebuffer.width = fbWidth;
         framebuffer.height = fbHeight;
@@ -282,16 +315,18 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
             });
         }
-        Render::Renderer renderer;
-        std::string error;
-        if (!renderer.Initialize({}, &error)) {
+        auto audio = AudioOutput::OpenDefault();
+        if (build) build(*engine);
+        const bool started = rendererStarted.get();
+        glfwMakeContextCurrent(window);
+        if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
+        if (!started) {
             engine->log().Error("Renderer: " + error);
             status = 1;
         } else {
-            auto audio = AudioOutput::OpenDefault();
+            renderer.StartWarmUp();
             MultisampleTarget target;
             bool multisampled = true;
-            if (build) build(*engine);
             WindowInput input(window, *engine);
             double last = glfwGetTime();
             bool first = true;
@@ -329,7 +364,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                     engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after start");
             }
         }
-        // The renderer and the engine go while the context is still there.
+        // The engine and the renderer go while the context is still there.
     }
     glfwDestroyWindow(window);
     glfwTerminate();

@@ -81,6 +81,15 @@ void OffscreenContext::Bind() {
     samples_->Bind(width_, height_);
 }
 
+void OffscreenContext::Resolve() {
+    samples_->ResolveInto(resolveFramebuffer_);
+    samples_->Bind(width_, height_);
+}
+
+void OffscreenContext::Unbind() {
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 std::vector<std::uint8_t> OffscreenContext::Read() {
     samples_->ResolveInto(resolveFramebuffer_);
     std::vector<std::uint8_t> pixels = Render::Renderer::ReadPixels(width_, height_);

@@ -21,6 +21,10 @@ public:
 
     // Makes the context current and binds its framebuffer for drawing.
     void Bind();
+    // Leaves this thread without the context, so that another thread can Bind it.
+    void Unbind();
+    // Resolves the samples, as a window does before it shows a frame, and binds the samples again.
+    void Resolve();
     // Resolves the samples and reads the picture: RGBA, top row first.
     std::vector<std::uint8_t> Read();
 

@@ -3,8 +3,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Log.h"
@@ -17,50 +21,60 @@ namespace Platform::Render {
 
 namespace {
 
-constexpr int kFurShells = 14;
+// Ten shells look as fourteen do at the ball's size in the game and on a shop card (they differ from
+// fourteen no more than twelve do); seven and fewer give a visibly darker coat on a card.
+constexpr int kFurShells = 10;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
 constexpr float kInterfaceDepth = 4096.0f;
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+// Linking in two halves: every program is started before any is asked how it went, so that a driver
+// that builds them in parallel (KHR_parallel_shader_compile in a browser) builds them side by side
+// instead of one after the other.
+struct PendingProgram {
+    GLuint program = 0, vertex = 0, fragment = 0;
+};
+
+PendingProgram StartLink(const char* vertex, const char* fragment) {
+    PendingProgram p;
+    p.vertex = Compile(GL_VERTEX_SHADER, vertex);
+    p.fragment = Compile(GL_FRAGMENT_SHADER, fragment);
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
+    return p;
+}
+
+GLuint FinishLink(const PendingProgram& p, std::string* error) {
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+    GLuint result = p.program;
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        glDeleteProgram(program);
-        return 0;
+        std::string what = "program";
+        for (const GLuint shader : {p.vertex, p.fragment}) {
+            GLint compiled = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            if (compiled) continue;
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            what = shader == p.vertex ? "vertex shader" : "fragment shader";
+            break;
+        }
+        if (what == "program") glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+        if (error) *error = what + ": " + log;
+        glDeleteProgram(p.program);
+        result = 0;
     }
-    return program;
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
+    return result;
 }
 
 // Uploads an atlas with the first mipmap levels made along with it: a software GPU's own mipmap
@@ -84,7 +98,35 @@ GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height
     return texture;
 }
 
+// The fixed state of each of a frame's passes. A driver may build a program anew for each state it is
+// drawn in (llvmpipe does, at the first such draw), so the warm-up sets exactly these.
+enum class Pass { Opaque, Transparent, Interface };
+
+void SetPassState(Pass pass) {
+    if (pass == Pass::Interface)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+    if (pass == Pass::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
 void NormalMatrix(Quaternion q, float out[9]) { Matrix4::Rotation(q).Upper3x3(out); }
+
+// Which way round the sphere's outward faces turn on screen: a mirroring transform turns them over.
+GLenum OutwardWinding(const Matrix4& toClip) {
+    float m[9];
+    toClip.Upper3x3(m);
+    const float det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                      m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return det >= 0.0f ? GL_CCW : GL_CW;
+}
 
 struct QuadVertex {
     float x, y, lx, ly, u, v;
@@ -94,13 +136,42 @@ struct TextVertex {
 };
 
 constexpr int kSkinCount = static_cast<int>(Skin::Glass) + 1;
+// Programs by number: one per skin, then the quads' and the text's.
+constexpr int kQuadProgram = kSkinCount;
+constexpr int kTextProgram = kSkinCount + 1;
+constexpr int kProgramCount = kSkinCount + 2;
+constexpr int kPassCount = 3;
+constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
+// What the warm-up may spend at the start of a frame; one program in one state is always drawn.
+constexpr auto kWarmUpBudget = std::chrono::microseconds(2500);
+
+struct WarmUpDraw {
+    int program;
+    Pass pass;
+};
+
+// Every program in every state the passes can draw it in, the likeliest first: the interface's
+// pictures and text (a panel opening), the skins on the ball and on the shop's cards, the glass and
+// the world's sprites, and last the skins as transparent meshes, which the scene may never ask for.
+std::vector<WarmUpDraw> WarmUpOrder() {
+    std::vector<WarmUpDraw> order = {{kQuadProgram, Pass::Interface}, {kTextProgram, Pass::Interface}};
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Opaque});
+    for (int skin = 0; skin < kSkinCount; ++skin) order.push_back({skin, Pass::Interface});
+    order.push_back({static_cast<int>(Skin::Glass), Pass::Transparent});
+    order.push_back({kQuadProgram, Pass::Transparent});
+    order.push_back({kTextProgram, Pass::Transparent});
+    for (int skin = 0; skin < kSkinCount; ++skin)
+        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Transparent});
+    return order;
+}
 
 struct MeshProgram {
     GLuint id = 0;
     GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity;
 
-    bool Build(int skin, std::string* error) {
-        id = Link(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str(), error);
+    bool Finish(const PendingProgram& pending, std::string* error) {
+        id = FinishLink(pending, error);
         if (!id) return false;
         model = glGetUniformLocation(id, "uModel");
         viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -136,8 +207,86 @@ struct Renderer::Gpu {
     std::vector<QuadVertex> quadVertices;
     std::vector<TextVertex> textVertices;
     std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
+    // What the streamed buffers hold: a frame like the one before (the ball waiting, a panel standing)
+    // uploads nothing.
+    std::vector<std::uint8_t> uploadedQuads, uploadedText;
+
+    template <typename Vertex>
+    void Upload(GLuint buffer, const std::vector<Vertex>& vertices, std::vector<std::uint8_t>& uploaded) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(vertices.data());
+        const std::size_t size = vertices.size() * sizeof(Vertex);
+        if (size == uploaded.size() && std::equal(bytes, bytes + size, uploaded.begin())) return;
+        uploaded.assign(bytes, bytes + size);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), vertices.data(), GL_STREAM_DRAW);
+    }
+
+    // Which program has been drawn in which pass's state; the warm-up draws the others.
+    bool drawn[kProgramCount][kPassCount] = {};
+    bool warming = false;
+    bool submitted = false;
+    std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
+    std::size_t warmUpNext = 0;
+
+    GLuint Program(int number) const {
+        return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
+    }
+    // Programs started in Initialize and not yet taken: their link status is asked only when needed.
+    PendingProgram pending[kProgramCount];
+    bool taken[kProgramCount] = {};
+    bool parallelCompile = false;
+
+    // Whether the driver is done with a program without waiting for it (always, without parallel builds).
+    bool Built(int program) const {
+        if (taken[program] || !parallelCompile) return true;
+        GLint done = 0;
+        glGetProgramiv(pending[program].program, kCompletionStatus, &done);
+        return done != 0;
+    }
+    // Takes a started program (waiting for it if need be); false when it did not build, with `error`,
+    // else logged once (what it draws is then left out).
+    bool Ready(int program, std::string* error = nullptr) {
+        if (!taken[program]) {
+            taken[program] = true;
+            std::string why;
+            bool ok = false;
+            if (program == kQuadProgram) {
+                quad.id = FinishLink(pending[program], &why);
+                if ((ok = quad.id != 0)) {
+                    quad.transform = glGetUniformLocation(quad.id, "uTransform");
+                    quad.mode = glGetUniformLocation(quad.id, "uMode");
+                    quad.halfSize = glGetUniformLocation(quad.id, "uHalfSize");
+                    quad.radius = glGetUniformLocation(quad.id, "uRadius");
+                    quad.color = glGetUniformLocation(quad.id, "uColor");
+                    quad.sprite = glGetUniformLocation(quad.id, "uSprite");
+                }
+            } else if (program == kTextProgram) {
+                text.id = FinishLink(pending[program], &why);
+                if ((ok = text.id != 0)) {
+                    text.transform = glGetUniformLocation(text.id, "uTransform");
+                    text.font = glGetUniformLocation(text.id, "uFont");
+                }
+            } else {
+                ok = meshes[program].Finish(pending[program], &why);
+            }
+            if (!ok) {
+                if (error) *error = why;
+                else LogError("Renderer: " + why + "; what it draws is left out");
+            }
+        }
+        return Program(program) != 0;
+    }
+    void MarkDrawn(int program, Pass pass) { drawn[program][static_cast<int>(pass)] = true; }
+    // Draws the next pairs not drawn yet until `budget` is spent; all of them without one.
+    void WarmUp(std::optional<std::chrono::microseconds> budget);
 
     ~Gpu() {
+        for (int program = 0; program < kProgramCount; ++program) {
+            if (taken[program] || !pending[program].program) continue;
+            glDeleteProgram(pending[program].program);
+            glDeleteShader(pending[program].vertex);
+            glDeleteShader(pending[program].fragment);
+        }
         for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
         glDeleteProgram(text.id);
@@ -156,20 +305,16 @@ Renderer::~Renderer() = default;
 bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto gpu = std::make_unique<Gpu>();
     for (int skin = 0; skin < kSkinCount; ++skin)
-        if (!gpu->meshes[skin].Build(skin, error)) return false;
-    gpu->quad.id = Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error);
-    gpu->text.id = gpu->quad.id ? Link(Shaders::kTextVertex, Shaders::kTextFragment, error) : 0;
-    if (!gpu->text.id) return false;
-    auto& q = gpu->quad;
-    q.transform = glGetUniformLocation(q.id, "uTransform");
-    q.mode = glGetUniformLocation(q.id, "uMode");
-    q.halfSize = glGetUniformLocation(q.id, "uHalfSize");
-    q.radius = glGetUniformLocation(q.id, "uRadius");
-    q.color = glGetUniformLocation(q.id, "uColor");
-    q.sprite = glGetUniformLocation(q.id, "uSprite");
-    auto& t = gpu->text;
-    t.transform = glGetUniformLocation(t.id, "uTransform");
-    t.font = glGetUniformLocation(t.id, "uFont");
+        gpu->pending[skin] = StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str());
+    gpu->pending[kQuadProgram] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
+    gpu->pending[kTextProgram] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
+    // Where programs build in the background, each is taken when it is first drawn or reported done;
+    // elsewhere all are taken now, and a program that does not build stops the start.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    gpu->parallelCompile = extensions && std::strstr(extensions, "KHR_parallel_shader_compile");
+    if (!gpu->parallelCompile)
+        for (int program = 0; program < kProgramCount; ++program)
+            if (!gpu->Ready(program, error)) return false;
 
     const MeshData sphere = MakeSphere(64, 40);
     glGenVertexArrays(1, &gpu->sphereVao);
@@ -213,7 +358,8 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     std::string fontError;
     std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(options.fontPath, &fontError);
     if (!font) {
-        LogError("Renderer: " + fontError + "; text is not drawn");
+        fontProblem_ = "Renderer: " + fontError + "; text is not drawn";
+        if (options.logFontProblem) LogError(fontProblem_);
         font = FontAtlas::Empty();
     }
     auto sprites = SpriteAtlas::Shared();
@@ -248,6 +394,10 @@ Matrix4 CanvasProjection(const CanvasFit& fit, int width, int height) {
 
 void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
+    // Never in the first frame, which is on screen soonest without it.
+    glViewport(0, 0, width, height);
+    if (gpu.warming && gpu.submitted) gpu.WarmUp(kWarmUpBudget);
+    gpu.submitted = true;
     // One pass over the items that stream vertices, in the order they are drawn.
     gpu.quadVertices.clear();
     gpu.textVertices.clear();
@@ -280,12 +430,8 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
     for (const DrawItem& item : list.transparent) stream(item);
     for (const DrawItem& item : list.interface) stream(item);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.quadVertices.size() * sizeof(QuadVertex)),
-                 gpu.quadVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.textVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.textVertices.size() * sizeof(TextVertex)),
-                 gpu.textVertices.data(), GL_STREAM_DRAW);
+    gpu.Upload(gpu.quadVbo, gpu.quadVertices, gpu.uploadedQuads);
+    gpu.Upload(gpu.textVbo, gpu.textVertices, gpu.uploadedText);
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -297,8 +443,11 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glActiveTexture(GL_TEXTURE0);
+    Pass pass = Pass::Opaque;
     auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
+        if (!gpu.Ready(static_cast<int>(item.skin))) return;
         const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
+        gpu.MarkDrawn(static_cast<int>(item.skin), pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.sphereVao);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
@@ -313,16 +462,24 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glUniform1f(p.opacity, opacity);
         glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
         glUniform1f(p.shell, 0.0f);
+        // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
+        // ball without a window) the rasterizer drops it before any pixel is shaded.
+        glFrontFace(OutwardWinding(viewProjection * item.model));
+        if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
         if (item.skin == Skin::Fur) {
+            glEnable(GL_CULL_FACE);
             for (int k = 1; k <= kFurShells; ++k) {
                 glUniform1f(p.shell, static_cast<float>(k) / kFurShells);
                 glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
             }
         }
+        glDisable(GL_CULL_FACE);
     };
     auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        if (!gpu.Ready(kQuadProgram)) return;
         const auto& p = gpu.quad;
+        gpu.MarkDrawn(kQuadProgram, pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.quadVao);
         glBindTexture(GL_TEXTURE_2D, gpu.spriteTexture);
@@ -335,7 +492,9 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
     };
     auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
+        if (!gpu.Ready(kTextProgram)) return;
         const auto& p = gpu.text;
+        gpu.MarkDrawn(kTextProgram, pass);
         glUseProgram(p.id);
         glBindVertexArray(gpu.textVao);
         glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
@@ -345,14 +504,10 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
 
     if (list.hasCamera) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
+        SetPassState(pass = Pass::Opaque);
         for (const DrawItem& item : list.opaque) drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
 
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetPassState(pass = Pass::Transparent);
         for (std::size_t i = 0; i < list.transparent.size(); ++i) {
             const DrawItem& item = list.transparent[i];
             const Matrix4 transform = list.viewProjection * item.model;
@@ -365,10 +520,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         }
     }
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    SetPassState(pass = Pass::Interface);
     const Matrix4 canvas = CanvasProjection(list.fit, width, height);
     const std::size_t base = list.transparent.size();
     for (std::size_t i = 0; i < list.interface.size(); ++i) {
@@ -393,6 +545,63 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
+    const auto start = std::chrono::steady_clock::now();
+    // Three vertices for each streamed buffer; the frame that follows replaces them.
+    const QuadVertex quads[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quads, quads, GL_STREAM_DRAW);
+    const TextVertex glyphs[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof glyphs, glyphs, GL_STREAM_DRAW);
+    uploadedQuads.assign(1, 0);  // matches no frame's vertices
+    uploadedText.assign(1, 0);
+    // Whatever reaches the framebuffer stays in its corner pixel, and the frame's clear covers it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    bool drewOne = false;
+    for (; warmUpNext < warmUpOrder.size(); ++warmUpNext) {
+        const WarmUpDraw& w = warmUpOrder[warmUpNext];
+        if (drawn[w.program][static_cast<int>(w.pass)]) continue;
+        if (budget && drewOne && std::chrono::steady_clock::now() - start >= *budget) break;
+        // A program the driver is still building is waited for only when the whole warm-up is asked for.
+        if (budget && !Built(w.program)) break;
+        if (!Ready(w.program)) {
+            MarkDrawn(w.program, w.pass);
+            continue;
+        }
+        SetPassState(w.pass);
+        glUseProgram(Program(w.program));
+        if (w.program == kQuadProgram) {
+            glBindVertexArray(quadVao);
+            glBindTexture(GL_TEXTURE_2D, spriteTexture);
+            glUniform1i(quad.sprite, 0);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        } else if (w.program == kTextProgram) {
+            glBindVertexArray(textVao);
+            glBindTexture(GL_TEXTURE_2D, fontTexture);
+            glUniform1i(text.font, 0);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            glBindVertexArray(sphereVao);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+        }
+        MarkDrawn(w.program, w.pass);
+        drewOne = true;
+    }
+    if (warmUpNext == warmUpOrder.size()) warming = false;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::Prewarm() { gpu_->WarmUp(std::nullopt); }
+
+void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }
+
+bool Renderer::warmedUp() const { return gpu_->warmUpNext == gpu_->warmUpOrder.size(); }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);

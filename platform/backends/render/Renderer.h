@@ -17,6 +17,8 @@ namespace Platform::Render {
 
 struct RendererOptions {
     std::string fontPath = FontAtlas::kDefaultFontPath;
+    // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() itself.
+    bool logFontProblem = true;
 };
 
 class Renderer {
@@ -35,6 +37,18 @@ public:
     void Render(const Scene& scene, float time, int width, int height);
     void Submit(const DrawList& list, int width, int height);
 
+    // Draws every program once in each state a pass can draw it in, into one pixel of the bound
+    // framebuffer that the next frame clears: a driver that finishes a program only at its first draw
+    // in a state (llvmpipe builds it then) does so here, not in the frame where a screen first shows it.
+    void Prewarm();
+    // The same spread over the frames after the first: each starts with a few milliseconds of it,
+    // until every program is ready. What a frame draws itself is never drawn again for the warm-up.
+    void StartWarmUp();
+    bool warmedUp() const;
+
+    // Why the text is not drawn (the font is missing or unreadable); empty when it is.
+    const std::string& fontProblem() const { return fontProblem_; }
+
     DrawListBuilder& builder() { return *builder_; }
     const DrawList& lastDrawList() const { return list_; }
 
@@ -46,6 +60,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
+    std::string fontProblem_;
 };
 
 }  // namespace Platform::Render

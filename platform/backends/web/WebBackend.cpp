@@ -198,6 +198,7 @@ bool Host::OpenWindow(std::string* error) {
         renderer_.reset();
         return fail("The ball cannot be drawn in this browser: " + reason);
     }
+    renderer_->StartWarmUp();
     input_.Attach(options_.canvas.c_str());
     if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     emscripten_set_visibilitychange_callback(this, EM_FALSE,

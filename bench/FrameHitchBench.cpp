@@ -1,0 +1,97 @@
+// Frame times of a scripted session that opens every screen and shows every skin, each frame stepped,
+// drawn at 720x1280 with 4 samples, resolved and finished, from a renderer as fresh as the app's at
+// start-up. A screen that builds its programs or textures when it first opens shows as a frame far
+// above the median; the counters give the first frame, the median, the worst after the first and
+// where it fell, and the worst against the median of the frames around it.
+#include "bench/OffscreenApp.h"
+
+#ifdef LUMORA_HAS_DESKTOP
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/DriverScript.h"
+#include "app/ScriptPlayer.h"
+
+namespace {
+
+void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
+    std::ifstream file(LUMORA_BENCH_SCRIPTS "/EveryScreenAndSkin.script");
+    const Lumora::App::ParsedScript script = Lumora::App::ParseScript(file);
+    if (!file.is_open() || script.error) {
+        state.SkipWithError("the session's script cannot be read");
+        return;
+    }
+    std::vector<double> frames, steps;
+    for (auto _ : state) {
+        BenchApp::OffscreenApp app;
+        std::string error;
+        if (!app.Start(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::ostringstream events;
+        Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
+        frames.clear();
+        steps.clear();
+        using Ms = std::chrono::duration<double, std::milli>;
+        while (player.BeforeFrame(*app.engine)) {
+            const auto start = std::chrono::steady_clock::now();
+            app.engine->Step(player.frameTime());
+            const auto stepped = std::chrono::steady_clock::now();
+            app.Draw();
+            frames.push_back(Ms(std::chrono::steady_clock::now() - start).count());
+            steps.push_back(Ms(stepped - start).count());
+            if (app.engine->device().quitRequested()) break;
+        }
+    }
+    if (frames.size() < 2) {
+        state.SkipWithError("the session drew fewer than two frames");
+        return;
+    }
+    std::vector<double> sorted(frames.begin() + 1, frames.end());
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const auto worst = std::max_element(frames.begin() + 1, frames.end());
+    // Every frame's time and the engine step's part of it, for a closer look at where the slow ones fall.
+    if (const char* path = std::getenv("LUMORA_BENCH_FRAME_TIMES")) {
+        std::ofstream out(path);
+        for (std::size_t i = 0; i < frames.size(); ++i) out << frames[i] << ' ' << steps[i] << '\n';
+    }
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["first_ms"] = frames.front();
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = *worst;
+    state.counters["worst_frame"] = static_cast<double>(worst - frames.begin());
+    state.counters["worst_over_median"] = *worst / median;
+    // On a shared machine the load drifts over a long session: each frame against the median of the
+    // two seconds around it tells a frame that stalls from a stretch where the machine was busy.
+    constexpr std::size_t kAround = 60;
+    double worstLocal = 0.0;
+    std::size_t worstLocalFrame = 1;
+    std::vector<double> window;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        const std::size_t from = std::max<std::size_t>(1, i > kAround ? i - kAround : 1);
+        const std::size_t to = std::min(frames.size(), i + kAround + 1);
+        window.assign(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.begin() + static_cast<std::ptrdiff_t>(to));
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        const double ratio = frames[i] / window[window.size() / 2];
+        if (ratio > worstLocal) {
+            worstLocal = ratio;
+            worstLocalFrame = i;
+        }
+    }
+    state.counters["worst_over_local_median"] = worstLocal;
+    state.counters["worst_local_frame"] = static_cast<double>(worstLocalFrame);
+}
+BENCHMARK(BM_EveryScreenAndSkinFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+#endif  // LUMORA_HAS_DESKTOP

@@ -1,0 +1,60 @@
+// The renderer's warm-up draws every program ahead of the frames that need it: it must leave no mark
+// on the picture and no state behind, whether it runs at once or spread over frames.
+#include "RenderFixture.h"
+
+namespace RenderTest {
+namespace {
+
+class WarmUpTest : public RenderFixture {
+protected:
+    // The game's look in brief: a ball behind its glass holding a triangle, and interface pictures and
+    // text over it, so that every pass draws.
+    void BuildScene() {
+        AddCamera();
+        Ball ball = AddBall({0.8f, 0.2f, 0.3f, 1.0f});
+        ball.label->text = "Yes";
+        Platform::GameObject& canvas = AddCanvas();
+        AddImage(canvas, "Bar", {0.0f, 860.0f}, {1080.0f, 200.0f}, "", {0.2f, 0.3f, 0.9f, 1.0f});
+        AddImage(canvas, "Corner", {-500.0f, -920.0f}, {80.0f, 80.0f}, "panel", {1.0f, 1.0f, 1.0f, 1.0f});
+        Platform::GameObject& label = Object("Caption", &canvas);
+        label.AddComponent<Platform::RectLayout>().size = {600.0f, 120.0f};
+        label.AddComponent<Platform::UIText>().text = "Ask a question";
+    }
+    static int Differences(const Picture& a, const Picture& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); ++i)
+            if (std::abs(a.rgba[i] - b.rgba[i]) > 1) ++n;
+        return n;
+    }
+};
+
+TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
+    BuildScene();
+    const Picture cold = Render();
+    // A fresh renderer in the same context, warmed at once: every program drawn in every state, into
+    // the corner pixel of the framebuffer that the frame clears.
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize({}, &error)) << error;
+    context->Bind();
+    renderer->Prewarm();
+    EXPECT_TRUE(renderer->warmedUp());
+    const Picture prewarmed = Render();
+    EXPECT_EQ(Differences(cold, prewarmed), 0);
+
+    // And spread over frames: each frame after the first begins with some of it, until all is done.
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    ASSERT_TRUE(renderer->Initialize({}, &error)) << error;
+    renderer->StartWarmUp();
+    EXPECT_FALSE(renderer->warmedUp());
+    int frames = 0;
+    for (; frames < 100 && !renderer->warmedUp(); ++frames) {
+        const Picture during = Render();
+        ASSERT_EQ(Differences(cold, during), 0) << "frame " << frames;
+    }
+    EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " frames";
+    EXPECT_GT(frames, 1) << "the first frame is drawn without the warm-up";
+}
+
+}  // namespace
+}  // namespace RenderTest
