@@ -80,13 +80,16 @@ void Voices::Sync(Engine& engine) {
         voice.seen = true;
         const ALuint al = voice.alSource;
         const bool wantsSound = source->isPlaying() || source->isPaused();
-        if (source->clip.get() != voice.clip || source->playId() != voice.playId) {
-            // A new clip or a Play() since the last frame: start from the beginning.
+        const bool clipLoaded = source->clip && source->clip->loaded;
+        if (source->clip.get() != voice.clip || source->playId() != voice.playId || clipLoaded != voice.clipLoaded) {
+            // A new clip, a Play() since the last frame, or the sound it waited for has come: start
+            // from the beginning.
             alSourceStop(al);
             alSourcei(al, AL_BUFFER, 0);
             voice.clip = source->clip.get();
+            voice.clipLoaded = clipLoaded;
             voice.playId = source->playId();
-            if (source->clip && !source->clip->samples.empty()) {
+            if (clipLoaded && !source->clip->samples.empty()) {
                 alSourcei(al, AL_BUFFER, static_cast<ALint>(BufferFor(source->clip)));
                 if (source->isPlaying()) alSourcePlay(al);
             }

@@ -42,6 +42,7 @@ private:
         ComponentRef<AudioSource> source;
         unsigned alSource = 0;
         const AudioClip* clip = nullptr;
+        bool clipLoaded = false;
         unsigned playId = 0;
         float gain = 0.0f;
         bool seen = false;
