@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, once; later runs find them and do nothing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev fonts-dejavu-core
+          libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
           xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
