@@ -5,16 +5,32 @@
 
 const CACHE = "lumora-__LUMORA_VERSION__";
 const FILES = __LUMORA_FILES__;
+// The music, which the game fetches after its first frame: kept as it passes, and fetched in the
+// background once the worker runs, so that it plays offline too without holding up the install.
+const LATER = __LUMORA_LATER_FILES__;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
+async function cacheLater() {
+  const cache = await caches.open(CACHE);
+  for (const file of LATER) {
+    if (await cache.match(file)) continue;
+    try {
+      await cache.add(file);
+    } catch (e) {
+      console.warn("offline cache: " + file + ": " + e);
+    }
+  }
+}
+
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((n) => n.startsWith("lumora-") && n !== CACHE).map((n) => caches.delete(n))))
-      .then(() => self.clients.claim()));
+      .then(() => self.clients.claim())
+      .then(() => { cacheLater(); }));
 });
 
 // Cache first: the files of one build never change. A page address with a query or a fragment is
@@ -29,6 +45,8 @@ self.addEventListener("fetch", (event) => {
     const page = request.mode === "navigate" ? await cache.match("./") : undefined;
     const hit = page || await cache.match(request, {ignoreSearch: true});
     if (hit) return hit;
-    return fetch(request);
+    const response = await fetch(request);
+    if (response.ok && LATER.some((file) => url.pathname.endsWith("/" + file))) cache.put(request, response.clone());
+    return response;
   })());
 });

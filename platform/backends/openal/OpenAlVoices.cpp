@@ -119,6 +119,14 @@ void Voices::Sync(Engine& engine) {
     }
 }
 
+bool Voices::IsAudible(const AudioSource& source) const {
+    const auto it = voices_.find(&source);
+    if (it == voices_.end() || it->second.gain <= 0.0f) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.alSource, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
 int Voices::Audible() const {
     int count = 0;
     for (const auto& [source, voice] : voices_) {

@@ -92,13 +92,28 @@ EM_JS(void, lumora_notify_quit, (), {
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 // clang-format on
 
+// The page's table of files whose served names carry a content hash; other names are served as
+// they are.
+// clang-format off
+EM_JS(char*, lumora_served_address, (const char* address), {
+    const name = UTF8ToString(address);
+    const table = Module.lumoraAssets || {};
+    const text = Object.prototype.hasOwnProperty.call(table, name) ? table[name] : name;
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+// clang-format on
+
 // The raw-asset folder is an address beside the page: each request is fetched over HTTP (or from the
 // offline cache) and completes when the answer arrives, a frame or more later.
 void FetchRawAsset(std::shared_ptr<Platform::WebRequest> request) {
     using Held = std::shared_ptr<Platform::WebRequest>;
     auto* held = new Held(std::move(request));
+    const std::string address = TakeString(lumora_served_address((*held)->url().c_str()));
     emscripten_async_wget_data(
-        (*held)->url().c_str(), held,
+        address.c_str(), held,
         [](void* arg, void* data, int size) {
             const std::unique_ptr<Held> request(static_cast<Held*>(arg));
             (*request)->Complete(std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)), {});
