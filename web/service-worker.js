@@ -5,8 +5,9 @@
 
 const CACHE = "lumora-__LUMORA_VERSION__";
 const FILES = __LUMORA_FILES__;
-// The music, which the game fetches after its first frame: kept as it passes, and fetched in the
-// background once the worker runs, so that it plays offline too without holding up the install.
+// The music, which the game fetches after its first frame: kept as it passes, and added once the
+// worker is installed (from the browser's cache, where the game's own fetch has put it), before the
+// worker takes over the page, so that it plays offline too without holding up the first frame.
 const LATER = __LUMORA_LATER_FILES__;
 
 self.addEventListener("install", (event) => {
@@ -29,8 +30,8 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((n) => n.startsWith("lumora-") && n !== CACHE).map((n) => caches.delete(n))))
-      .then(() => self.clients.claim())
-      .then(() => { cacheLater(); }));
+      .then(() => cacheLater())
+      .then(() => self.clients.claim()));
 });
 
 // Cache first: the files of one build never change. A page address with a query or a fragment is
