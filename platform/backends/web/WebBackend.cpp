@@ -210,7 +210,6 @@ bool Host::OpenWindow(std::string* error) {
         return fail("The ball cannot be drawn in this browser: " + reason);
     }
     input_.Attach(options_.canvas.c_str());
-    if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {
                                                  static_cast<Host*>(self)->audio_.SetPaused(e->hidden);
@@ -266,6 +265,10 @@ void Host::Step() {
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
         if (afterFirstFrame_) afterFirstFrame_();
+        // The sound device comes after the first frame: nothing may sound before the page is touched
+        // anyway, and opening it costs the first frame up to a tenth of a second. The voices pick up
+        // what the scene is already playing at the next frame.
+        if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     }
     if (engine_.device().quitRequested()) {
         stopped_ = true;
