@@ -29,8 +29,9 @@ async function transfers(page) {
 }
 
 async function visit(browser, url, {waitForMusic}) {
-  // A fresh context each time: no HTTP cache, no offline worker, no stored settings.
-  const context = await browser.newContext({viewport: {width: 360, height: 640}});
+  // A fresh context each time: no HTTP cache, no stored settings, and no offline worker, whose own
+  // downloads after the first frame would otherwise mix with the page's.
+  const context = await browser.newContext({viewport: {width: 360, height: 640}, serviceWorkers: "block"});
   try {
     const page = await context.newPage();
     await page.goto(url);
