@@ -93,8 +93,7 @@ std::string AudioLine() {
     // A track fetched after start-up plays from when it has arrived.
     const bool arrived = audio->musicSource && audio->musicSource->clip && audio->musicSource->clip->loaded;
     s << "audio music=" << audio->lastTrackID << " playing=" << (playing ? 1 : 0) << " arrived=" << (arrived ? 1 : 0)
-      << " muteMusic=" << (audio->muteMusic ? 1 : 0)
-      << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
+      << " muteMusic=" << (audio->muteMusic ? 1 : 0) << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
     bool first = true;
     for (const auto* pool : {&audio->tracksLow, &audio->tracksMed, &audio->tracksHigh}) {
         for (const auto& track : *pool) {
