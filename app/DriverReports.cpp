@@ -93,10 +93,12 @@ namespace Lumora::App {
 std::string AudioLine() {
     std::ostringstream s;
     const AudioManager* audio = AudioManager::Instance;
-    if (!audio) return "audio music=-1 playing=0 muteMusic=0 muteSFX=0 effects=";
+    if (!audio) return "audio music=-1 playing=0 arrived=0 muteMusic=0 muteSFX=0 effects=";
     const bool playing = audio->musicSource && audio->musicSource->isPlaying();
-    s << "audio music=" << audio->lastTrackID << " playing=" << (playing ? 1 : 0) << " muteMusic=" << (audio->muteMusic ? 1 : 0)
-      << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
+    // A track fetched after start-up plays from when it has arrived.
+    const bool arrived = audio->musicSource && audio->musicSource->clip && audio->musicSource->clip->loaded;
+    s << "audio music=" << audio->lastTrackID << " playing=" << (playing ? 1 : 0) << " arrived=" << (arrived ? 1 : 0)
+      << " muteMusic=" << (audio->muteMusic ? 1 : 0) << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
     bool first = true;
     for (const auto* pool : {&audio->tracksLow, &audio->tracksMed, &audio->tracksHigh}) {
         for (const auto& track : *pool) {

@@ -21,6 +21,7 @@
 #include "gameplay/Player.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
+#include "platform/AudioClipLoader.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -127,11 +128,16 @@ struct Builder {
         auto groups = engine.audioMixer().FindMatchingGroups("Master/Music");
         if (!groups.empty()) musicSource.outputAudioMixerGroup = groups.front();
         audio.musicSource = &musicSource;
+        // A track that is not among the resources (the browser's first download leaves the music out)
+        // comes from the raw assets' Music/ folder after the first frame, and plays once it is there.
+        auto& later = music.AddComponent<Platform::AudioClipLoader>();
         for (const char* track : {"MistyPads", "MoonArpeggio", "StarBells"}) {
             if (auto clip = engine.resources().LoadAudio(std::string(AudioManager::musicPath) + track))
                 audio.musicTracks.push_back(clip);
             else
-                engine.log().Error(std::string("Music track missing: ") + AudioManager::musicPath + track);
+                audio.musicTracks.push_back(later.Request(
+                    Platform::RawAssets::PathJoin(engine.rawAssets().folder(), std::string("Music/") + track + ".ogg"),
+                    track));
         }
     }
 

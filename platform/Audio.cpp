@@ -1,8 +1,10 @@
-// WAV decoding, mixer groups and source playback time.
+// Sound decoding, mixer groups and source playback time.
 #include "platform/Audio.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "platform/VorbisDecoder.h"
 
 namespace Platform {
 
@@ -10,6 +12,33 @@ namespace {
 std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
+
+bool AudioClip::IsSound(const std::vector<unsigned char>& bytes) {
+    return bytes.size() >= 4 &&
+           (std::memcmp(bytes.data(), "OggS", 4) == 0 || std::memcmp(bytes.data(), "RIFF", 4) == 0);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::vector<unsigned char> bytes, std::string name, std::string* error) {
+    auto fail = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        return std::shared_ptr<AudioClip>();
+    };
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+        auto clip = FromWav(bytes, std::move(name));
+        return clip ? clip : fail("not 16-bit PCM, or cut short");
+    }
+    std::string reason;
+    auto decoder = VorbisDecoder::Open(std::move(bytes), &reason);
+    if (!decoder) return fail(reason);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = decoder->sampleRate();
+    clip->samples.reserve(decoder->length());
+    while (decoder->DecodeSome(4096, clip->samples)) {
+    }
+    if (!decoder->error().empty()) return fail(decoder->error());
+    return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& bytes, std::string name) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
@@ -84,7 +113,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Advance(float deltaTime) {
-    if (!playing_ || paused_ || !clip) return;
+    if (!playing_ || paused_ || !clip || !clip->loaded) return;
     time_ += static_cast<double>(deltaTime);
     const double length = clip->length();
     if (time_ < length) return;

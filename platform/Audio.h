@@ -16,7 +16,17 @@ class AudioClip final : public Asset {
 public:
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
+    // False while the sound is still on its way (fetched and decoded after start-up): a source that
+    // plays it waits at its start and sounds once it is there. A sound that never comes is loaded
+    // and empty, so it ends at once.
+    bool loaded = true;
     float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+    // Whether the bytes are a sound file of a kind Decode reads, judged by their content.
+    static bool IsSound(const std::vector<unsigned char>& bytes);
+    // Ogg Vorbis or 16-bit PCM WAV, told apart by content; null, with the reason in `error`, when the
+    // file is damaged or of another kind.
+    static std::shared_ptr<AudioClip> Decode(std::vector<unsigned char> bytes, std::string name,
+                                             std::string* error = nullptr);
     // Reads 16-bit PCM WAV (mono or stereo, mixed down); null for anything else.
     static std::shared_ptr<AudioClip> FromWav(const std::vector<unsigned char>& bytes, std::string name);
 };

@@ -19,7 +19,8 @@ std::unique_ptr<KeyValueStore> OrMemory(std::unique_ptr<KeyValueStore> store) {
 
 Engine::Engine(EngineConfig config)
     : store_(OrMemory(std::move(config.store))),
-      resources_(config.dataFolder + "/Resources"),
+      resources_(config.dataFolder + "/Resources",
+                 config.builtDataFolder.empty() ? std::string() : config.builtDataFolder + "/Resources", &log_),
       rawAssets_(config.rawAssetsFolder.empty() ? config.dataFolder + "/RawAssets" : config.rawAssetsFolder),
       device_(events_),
       ads_(events_),

@@ -40,8 +40,14 @@ struct Screen {
     float dpi = 160.0f;
 };
 
+#ifndef LUMORA_BUILT_DATA
+#define LUMORA_BUILT_DATA ""
+#endif
+
 struct EngineConfig {
     std::string dataFolder = "data";  // holds Resources/ and RawAssets/
+    // What the build makes (the synthesised sounds), laid out like dataFolder and searched after it.
+    std::string builtDataFolder = LUMORA_BUILT_DATA;
     std::string rawAssetsFolder;      // empty: dataFolder/RawAssets; on the web, an address
     std::unique_ptr<KeyValueStore> store;  // a MemoryStore when empty
     RuntimePlatform platform = RuntimePlatform::Other;

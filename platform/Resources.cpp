@@ -3,19 +3,30 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/Audio.h"
+#include "platform/Log.h"
 
 namespace Platform {
 
 namespace fs = std::filesystem;
 
 namespace {
+// One read of the whole file: start-up reads every resource, and a stream read byte by byte costs
+// a call per byte.
 std::optional<std::vector<unsigned char>> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
+bool NamedLikeSound(const std::string& ext) {
+    return ext == ".ogg" || ext == ".wav";
 }
 }  // namespace
 
@@ -24,7 +35,14 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     // A resource path never climbs out of the resource folder.
     if (key.find("..") != std::string::npos) return nullptr;
-    const fs::path base = fs::path(root_) / key;
+    std::shared_ptr<Asset> asset = LoadFrom(root_, key);
+    if (!asset && !builtRoot_.empty()) asset = LoadFrom(builtRoot_, key);
+    cache_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> Resources::LoadFrom(const std::string& root, const std::string& key) const {
+    const fs::path base = fs::path(root) / key;
     std::error_code ec;
     const fs::path folder = base.parent_path();
     const std::string stem = base.filename().string();
@@ -39,8 +57,16 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
             auto text = std::make_shared<TextAsset>();
             text->text.assign(bytes->begin(), bytes->end());
             asset = text;
-        } else if (ext == ".wav") {
-            asset = AudioClip::FromWav(*bytes, stem);
+        } else if (AudioClip::IsSound(*bytes) || NamedLikeSound(ext)) {
+            std::string reason;
+            asset = AudioClip::Decode(std::move(*bytes), stem, &reason);
+            if (!asset) {
+                // The game goes on without this sound rather than without the resource.
+                if (log_)
+                    log_->Error("Sound file damaged, playing silence instead: " + entry.path().string() + " (" +
+                                reason + ")");
+                asset = std::make_shared<AudioClip>();
+            }
         } else {
             auto binary = std::make_shared<BinaryAsset>();
             binary->bytes = std::move(*bytes);
@@ -49,7 +75,6 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
         if (asset) break;
     }
     if (asset) asset->name = stem;
-    cache_[key] = asset;
     return asset;
 }
 
@@ -75,11 +100,9 @@ bool RawAssets::FileExists(const std::string& path) const {
 }
 
 std::optional<std::string> RawAssets::ReadAllText(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::shared_ptr<WebRequest> RawAssets::Get(const std::string& url) {

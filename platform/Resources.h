@@ -12,6 +12,7 @@
 namespace Platform {
 
 class AudioClip;
+class Log;
 
 class Asset {
 public:
@@ -31,16 +32,24 @@ public:
 
 class Resources {
 public:
-    explicit Resources(std::string root) : root_(std::move(root)) {}
-    // "Settings/RateData" finds Settings/RateData.json (or .txt); .wav files load as sounds;
-    // anything else loads as bytes. Null when nothing is there.
+    // `builtRoot` (may be empty) holds what the build makes and is searched after `root`; damaged
+    // sounds are reported to `log` (may be null).
+    explicit Resources(std::string root, std::string builtRoot = {}, Log* log = nullptr)
+        : root_(std::move(root)), builtRoot_(std::move(builtRoot)), log_(log) {}
+    // "Settings/RateData" finds Settings/RateData.json (or .txt); a sound file (Ogg Vorbis or WAV,
+    // known by its content) loads as a sound, and one that is damaged logs an error and loads as
+    // silence; anything else loads as bytes. Each file is read whole at once. Null when nothing is there.
     std::shared_ptr<const Asset> Load(std::string_view path);
     std::shared_ptr<const TextAsset> LoadText(std::string_view path);
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
     const std::string& root() const { return root_; }
 
 private:
+    std::shared_ptr<Asset> LoadFrom(const std::string& root, const std::string& key) const;
+
     std::string root_;
+    std::string builtRoot_;
+    Log* log_;
     std::unordered_map<std::string, std::shared_ptr<const Asset>> cache_;
 };
 

@@ -35,6 +35,26 @@ if command -v xvfb-run >/dev/null; then
       sed -n 's/^info: First frame shown \([0-9]*\) ms after start$/start-up to the first frame (window under Xvfb, run '"$run"'): \1 ms/p'
   done
 fi
+# How start-up reads its data: each resource file should take one read, never a read per byte.
+if command -v strace >/dev/null; then
+  strace -f -e trace=openat,read -o "$store/trace" "$build/app/lumora" --headless --store "$store/s.db" \
+      --script "$store/one.script" >/dev/null
+  python3 - "$store/trace" <<'PY'
+import collections, re, sys
+opened, reads = {}, collections.Counter()
+for line in open(sys.argv[1]):
+    m = re.search(r'^(\d+) +openat\(.*?"([^"]+)".*\) = (\d+)$', line)
+    if m:
+        opened[(m.group(1), m.group(3))] = m.group(2)
+        continue
+    m = re.search(r'^(\d+) +read\((\d+),.*\) = \d+$', line)
+    if m and (m.group(1), m.group(2)) in opened:
+        reads[opened[(m.group(1), m.group(2))]] += 1
+files = {p: n for p, n in reads.items() if "/data/" in p}
+most = max(files.values(), default=0)
+print(f"start-up reads {len(files)} data files, at most {most} read(s) each, {sum(files.values())} in all")
+PY
+fi
 python3 - "$store" <<'EOF'
 import json, statistics, sys
 store = sys.argv[1]

@@ -6,7 +6,8 @@
 #   tools/deps.sh --package  adds what the Debian package is built and checked with
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3-dev zlib1g-dev libglfw3-dev
-          libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev fonts-dejavu-core xdg-utils)
+          libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
+          xdg-utils)
 for set in "$@"; do
   case "$set" in
     --test) packages+=(libgtest-dev libbenchmark-dev time xvfb xauth) ;;

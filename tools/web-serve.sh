@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version and serves it: on 127.0.0.1 by default, on the local network with --lan
-# (to play on a phone). Usage: tools/web-serve.sh [--lan] [--port N]
+# Builds the browser version and serves it as a static host would (tools/web_server.py: precompressed
+# files, cache headers): on 127.0.0.1 by default, on the local network with --lan (to play on a phone).
+# Usage: tools/web-serve.sh [--lan] [--port N]
 set -euo pipefail
 source "$(dirname "$0")/web-build.sh"
 
@@ -33,5 +34,4 @@ if [ "$bind" = 0.0.0.0 ]; then
   echo "   secure pages: tap the ball there; on this machine's 127.0.0.1 everything works)"
 fi
 echo "Press Ctrl+C to stop."
-cd "$web_site"
-exec python3 -m http.server "$port" --bind "$bind"
+exec python3 "$web_root/tools/web_server.py" "$web_site" --port "$port" --bind "$bind"

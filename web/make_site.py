@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Assembles the served folder of the browser build: our page, manifest, icons, the offline worker
-(with the file list and a content version filled in), the compiled lumora.{js,wasm,data} and the
-raw assets (the language files), which the game fetches from RawAssets/ beside the page.
+(with the file lists and a content version filled in), the compiled lumora.{js,wasm,data}, the raw
+assets (the language files) and the music, which the game fetches after the first frame.
 
-Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --out SITE_DIR
+The compiled files and the music carry a hash of their content in their names (lumora.1a2b3c4d.wasm),
+so a host may let browsers keep them for a year; the page learns the names from a table written into
+it. Every text-like file, and the data package, also gets a gzip and a brotli copy beside it (.gz,
+.br) for servers that send precompressed files. The folder can be copied to any static host as it is.
+
+Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --music MUSIC_DIR --out SITE_DIR
 """
 import argparse
+import gzip
 import hashlib
 import json
 import shutil
@@ -16,6 +22,29 @@ from pathlib import Path
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
 BUILD_FILES = ["lumora.js", "lumora.wasm", "lumora.data"]
 ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png"]
+# Already compressed (images, Vorbis): a second compression would gain nothing.
+COMPRESSED_SUFFIXES = {".png", ".ogg"}
+
+
+def hashed_name(name, content):
+    path = Path(name)
+    return str(path.with_name(f"{path.stem}.{hashlib.sha256(content).hexdigest()[:10]}{path.suffix}"))
+
+
+def precompress(file):
+    """file.gz and file.br beside the file, when they are smaller than it."""
+    raw = file.read_bytes()
+    packed = gzip.compress(raw, compresslevel=9, mtime=0)
+    gz = file.with_name(file.name + ".gz")
+    br = file.with_name(file.name + ".br")
+    if len(packed) < len(raw):
+        gz.write_bytes(packed)
+    if shutil.which("brotli"):
+        subprocess.run(["brotli", "-q", "11", "-f", "-o", str(br), str(file)], check=True)
+        if br.stat().st_size >= len(raw):
+            br.unlink()
+    else:
+        print("make_site: brotli is missing; only gzip copies are made", file=sys.stderr)
 
 
 def main():
@@ -23,9 +52,9 @@ def main():
     parser.add_argument("--web", required=True, type=Path)
     parser.add_argument("--build", required=True, type=Path)
     parser.add_argument("--data", required=True, type=Path)
+    parser.add_argument("--music", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
     args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
 
     # Icons take a while to draw: only when the drawing script is newer than them.
     icon_dir = args.build / "icons"
@@ -33,26 +62,51 @@ def main():
     if any(not (icon_dir / i).exists() or (icon_dir / i).stat().st_mtime < painter.stat().st_mtime for i in ICONS):
         subprocess.run([sys.executable, str(painter), str(icon_dir)], check=True)
 
-    sources = [(args.web / f, f) for f in PAGE_FILES] + [(args.build / f, f) for f in BUILD_FILES] + \
-              [(icon_dir / f, f) for f in ICONS] + \
-              [(f, "RawAssets/" + f.name) for f in sorted((args.data / "RawAssets").glob("*.json"))]
-    # A language file removed from data/ must not linger in the site.
-    shutil.rmtree(args.out / "RawAssets", ignore_errors=True)
-    (args.out / "RawAssets").mkdir()
+    # (source, name in the site, name carries a hash, fetched only after the first frame)
+    plain = [(args.web / f, f) for f in PAGE_FILES[1:]] + [(icon_dir / f, f) for f in ICONS] + \
+            [(f, "RawAssets/" + f.name) for f in sorted((args.data / "RawAssets").glob("*.json"))]
+    hashed = [(args.build / f, f) for f in BUILD_FILES]
+    music = [(f, "RawAssets/Music/" + f.name) for f in sorted(args.music.glob("*.ogg"))]
+    if not music:
+        sys.exit(f"make_site: no music in {args.music}")
+
+    # A file left from an earlier build must not linger in the site.
+    if args.out.exists():
+        shutil.rmtree(args.out)
+    (args.out / "RawAssets/Music").mkdir(parents=True)
     digest = hashlib.sha256()
-    for source, name in sources:
+    names = {}
+    files, later = ["./"], []
+    for source, name in plain + hashed + music:
         if not source.exists():
             sys.exit(f"make_site: {source} is missing")
-        shutil.copyfile(source, args.out / name)
-        digest.update(name.encode())
-        digest.update(source.read_bytes())
+        content = source.read_bytes()
+        served = hashed_name(name, content) if (source, name) in hashed + music else name
+        names[name] = served
+        (args.out / served).write_bytes(content)
+        digest.update(served.encode())
+        digest.update(content)
+        (later if (source, name) in music else files).append(served)
+
+    # The page finds the hashed files through this table (the game's own requests go through it too).
+    table = {name: served for name, served in names.items() if name != served}
+    page = (args.web / "index.html").read_text()
+    if "__LUMORA_ASSETS__" not in page:
+        sys.exit("make_site: index.html has no __LUMORA_ASSETS__ table to fill in")
+    page = page.replace("__LUMORA_ASSETS__", json.dumps(table, sort_keys=True))
+    (args.out / "index.html").write_text(page)
+    digest.update(page.encode())
 
     worker = (args.web / "service-worker.js").read_text()
     digest.update(worker.encode())
-    files = ["./"] + [name for _, name in sources]
     worker = worker.replace("__LUMORA_VERSION__", digest.hexdigest()[:16])
-    worker = worker.replace("__LUMORA_FILES__", json.dumps(files))
+    worker = worker.replace("__LUMORA_FILES__", json.dumps(files + ["index.html"]))
+    worker = worker.replace("__LUMORA_LATER_FILES__", json.dumps(later))
     (args.out / "service-worker.js").write_text(worker)
+
+    for file in sorted(args.out.rglob("*")):
+        if file.is_file() and file.suffix not in COMPRESSED_SUFFIXES:
+            precompress(file)
 
 
 if __name__ == "__main__":

@@ -5,15 +5,32 @@
 
 const CACHE = "lumora-__LUMORA_VERSION__";
 const FILES = __LUMORA_FILES__;
+// The music, which the game fetches after its first frame: kept as it passes, and added once the
+// worker is installed (from the browser's cache, where the game's own fetch has put it), before the
+// worker takes over the page, so that it plays offline too without holding up the first frame.
+const LATER = __LUMORA_LATER_FILES__;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
+async function cacheLater() {
+  const cache = await caches.open(CACHE);
+  for (const file of LATER) {
+    if (await cache.match(file)) continue;
+    try {
+      await cache.add(file);
+    } catch (e) {
+      console.warn("offline cache: " + file + ": " + e);
+    }
+  }
+}
+
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((n) => n.startsWith("lumora-") && n !== CACHE).map((n) => caches.delete(n))))
+      .then(() => cacheLater())
       .then(() => self.clients.claim()));
 });
 
@@ -29,6 +46,8 @@ self.addEventListener("fetch", (event) => {
     const page = request.mode === "navigate" ? await cache.match("./") : undefined;
     const hit = page || await cache.match(request, {ignoreSearch: true});
     if (hit) return hit;
-    return fetch(request);
+    const response = await fetch(request);
+    if (response.ok && LATER.some((file) => url.pathname.endsWith("/" + file))) cache.put(request, response.clone());
+    return response;
   })());
 });

@@ -10,6 +10,7 @@
 #include "app/ControlLookup.h"
 #include "app/DriverReports.h"
 #include "app/SceneBuilder.h"
+#include "audio/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
@@ -54,6 +55,7 @@ EM_JS(void, lumora_install_page_hooks, (), {
     Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
     Module.lumoraShop = function() { return UTF8ToString(_lumora_shop()); };
     Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
+    Module.lumoraMusicAudible = function() { return _lumora_music_audible() === 1; };
     Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
     Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
     Module.lumoraControlOnPage = function(name) {
@@ -113,6 +115,13 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_shop() {
 // How many sounds Web Audio is playing at a gain above zero.
 EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() {
     return app && app->host ? app->host->audio().AudibleVoices() : 0;
+}
+
+// 1 while the music is one of them.
+EMSCRIPTEN_KEEPALIVE int lumora_music_audible() {
+    const AudioManager* audio = AudioManager::Instance;
+    if (!app || !app->host || !audio || !audio->musicSource) return 0;
+    return app->host->audio().IsAudible(*audio->musicSource) ? 1 : 0;
 }
 
 // 1 when the control was there and pressed, 0 (and a log line) when it is missing or not on screen.

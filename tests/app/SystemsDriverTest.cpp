@@ -90,14 +90,14 @@ TEST_F(DriverTest, MuteSwitchesAreStoredAndHoldAcrossRuns) {
     const std::string first = Run("frames 2\nprint prefs\nprint audio\nquit\n");
     EXPECT_NE(first.find("pref MuteMusic string \"OFF\"\n"), std::string::npos) << first;
     EXPECT_NE(first.find("pref MuteSFX string \"OFF\"\n"), std::string::npos);
-    EXPECT_NE(first.find("audio music=0 playing=1 muteMusic=0 muteSFX=0"), std::string::npos) << first;
+    EXPECT_NE(first.find("audio music=0 playing=1 arrived=1 muteMusic=0 muteSFX=0"), std::string::npos) << first;
 
     const std::string muting = Run("frames 2\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes 1\nprint audio\nprint prefs\nquit\n");
-    EXPECT_NE(muting.find("audio music=0 playing=0 muteMusic=1"), std::string::npos) << muting;
+    EXPECT_NE(muting.find("audio music=0 playing=0 arrived=1 muteMusic=1"), std::string::npos) << muting;
     EXPECT_NE(muting.find("pref MuteMusic string \"ON\"\n"), std::string::npos);
 
     const std::string after = Run("frames 2\nwait 1\nprint audio\nquit\n");
-    EXPECT_NE(after.find("playing=0 muteMusic=1 muteSFX=0"), std::string::npos) << after;
+    EXPECT_NE(after.find("playing=0 arrived=0 muteMusic=1 muteSFX=0"), std::string::npos) << after;
 }
 
 TEST_F(DriverTest, EffectsPlayUnlessMuted) {

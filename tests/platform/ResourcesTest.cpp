@@ -1,6 +1,9 @@
 // Read-only resources by path without extension, and the raw-asset folder with its asynchronous request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "EngineFixture.h"
@@ -63,9 +66,66 @@ TEST_F(ResourcesTest, MissingWrongKindAndEscapingPathsGiveNull) {
     EXPECT_EQ(resources.LoadText("Settings/RateData.json"), nullptr);
     EXPECT_EQ(resources.LoadAudio("Settings/RateData"), nullptr);
     EXPECT_EQ(resources.LoadText("Media/Audio/Sounds/click"), nullptr);
-    EXPECT_EQ(resources.LoadAudio("Media/Audio/Sounds/broken"), nullptr);
     EXPECT_EQ(resources.LoadText("../Secret"), nullptr);
     EXPECT_EQ(resources.LoadText(""), nullptr);
+}
+
+// A sound the build made, as it ships.
+std::string BuiltSound(const std::string& name) {
+    std::ifstream in(std::string(LUMORA_BUILT_DATA) + "/Resources/Media/Audio/Sounds/" + name + ".ogg",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ResourcesTest, BuiltSoundsAreFoundAfterTheDataFolderAndKnownByTheirContent) {
+    const std::string ogg = BuiltSound("ButtonClick");
+    ASSERT_GT(ogg.size(), 1000u);
+    const auto built = engine->resources().LoadAudio("Media/Audio/Sounds/ButtonClick");
+    ASSERT_NE(built, nullptr) << "the data folder has no such sound; the build's has";
+    EXPECT_EQ(built->sampleRate, 22050);
+    EXPECT_NEAR(built->length(), 0.08f, 0.001f);
+    EXPECT_GT(*std::max_element(built->samples.begin(), built->samples.end()), 0.3f);
+    // The same bytes under a name that says nothing of what they are.
+    data.Write("Resources/Media/Audio/Sounds/Renamed.bin", ogg);
+    const auto renamed = engine->resources().LoadAudio("Media/Audio/Sounds/Renamed");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->samples, built->samples);
+    EXPECT_EQ(engine->log().CountErrors(), 0u);
+}
+
+TEST_F(ResourcesTest, ADamagedSoundLogsOneErrorAndLoadsAsSilence) {
+    const std::string ogg = BuiltSound("AnswerReveal");
+    ASSERT_GT(ogg.size(), 4000u);
+    std::string scrambled = ogg;
+    for (std::size_t i = 200; i < 600; ++i)
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"Truncated.ogg", ogg.substr(0, ogg.size() / 2)},
+        {"HeaderOnly.ogg", ogg.substr(0, 60)},
+        {"Scrambled.ogg", scrambled},
+        {"Garbage.ogg", "not a sound"},
+        {"BadWav.wav", "RIFF....WAVE"},
+        {"Empty.ogg", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        data.Write(std::string("Resources/Media/Audio/Sounds/") + c.file, c.bytes);
+        const std::string name = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        engine->log().ClearCapture();
+        const auto clip = engine->resources().LoadAudio("Media/Audio/Sounds/" + name);
+        ASSERT_NE(clip, nullptr) << "silence, not a missing sound";
+        EXPECT_TRUE(clip->loaded);
+        EXPECT_EQ(clip->length(), 0.0f);
+        ASSERT_EQ(engine->log().CountErrors(), 1u);
+        const std::string& line = engine->log().lines().back().text;
+        EXPECT_EQ(line.rfind("Sound file damaged, playing silence instead: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.file), std::string::npos) << line;
+        engine->resources().LoadAudio("Media/Audio/Sounds/" + name);
+        EXPECT_EQ(engine->log().CountErrors(), 1u) << "reported once, then the silence is kept";
+    }
 }
 
 TEST_F(ResourcesTest, RawAssetsAreReadWholeFromTheirFolder) {

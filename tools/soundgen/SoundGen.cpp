@@ -1,17 +1,20 @@
-// Synthesises the app's own music loops and interface sounds as 16-bit mono WAV files at 22050 Hz.
-// Everything is computed from fixed seeds, so every build writes the same bytes.
-//
-// Usage: lumora_soundgen <audio folder>   (writes <folder>/Music/*.wav and <folder>/Sounds/*.wav)
+// Synthesises the app's own music loops and interface sounds at 22050 Hz mono and writes them as Ogg
+// Vorbis. Everything is computed from fixed seeds in a fixed order, so every build writes the same bytes.
+// 22050 Hz carries all there is: every voice lies under a low-pass of 6 kHz at most. Mono, because
+// nothing here is placed in space; a second channel would only double the bytes.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "OggVorbisEncoder.h"
 
 namespace {
 
@@ -166,52 +169,38 @@ void FadeOut(Buffer& b, double seconds) {
     }
 }
 
-bool WriteWav(const std::filesystem::path& path, Buffer& b, double peakLevel) {
+// Scales the buffer to its peak level and rounds it to 16 bits.
+std::vector<std::int16_t> Quantize(Buffer& b, double peakLevel) {
     auto& s = b.samples();
     double peak = 1e-9;
     for (const double v : s) peak = std::max(peak, std::fabs(v));
     const double gain = peakLevel / peak;
+    std::vector<std::int16_t> pcm(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.0, 1.0) * 32767.0));
+    return pcm;
+}
 
-    std::vector<unsigned char> bytes;
-    bytes.reserve(44 + s.size() * 2);
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFFu));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        bytes.push_back(static_cast<unsigned char>(v & 0xFFu));
-        bytes.push_back(static_cast<unsigned char>(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(t[i]));
-    };
-    const auto dataSize = static_cast<std::uint32_t>(s.size() * 2);
-    tag("RIFF");
-    u32(36 + dataSize);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(dataSize);
-    for (const double v : s) {
-        const double clamped = std::clamp(v * gain, -1.0, 1.0);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0))));
-    }
-
+bool WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         std::fprintf(stderr, "lumora_soundgen: cannot write %s\n", path.string().c_str());
         return false;
     }
-    std::printf("lumora_soundgen: %s (%.2f s)\n", path.filename().string().c_str(),
-                static_cast<double>(s.size()) / kRate);
     return true;
+}
+
+// FNV-1a over little-endian samples: a fingerprint that any compiler computes the same way.
+std::uint64_t Fingerprint(const std::vector<std::int16_t>& pcm, std::size_t count, std::uint64_t hash) {
+    for (std::size_t i = 0; i < std::min(count, pcm.size()); ++i) {
+        const auto v = static_cast<std::uint16_t>(pcm[i]);
+        for (const unsigned char byte : {static_cast<unsigned char>(v & 0xFFu), static_cast<unsigned char>(v >> 8)}) {
+            hash ^= byte;
+            hash *= 0x100000001B3ull;
+        }
+    }
+    return hash;
 }
 
 // --- Music -------------------------------------------------------------------------------------------
@@ -230,7 +219,12 @@ Buffer MistyPads() {
         const double at = static_cast<double>(c) * chordLength;
         for (const int note : chords[c]) Pad(b, at, chordLength + 1.6, note, 0.22);
         Pad(b, at, chordLength + 1.2, chords[c][0] - 12, 0.30);
-        for (int g = 0; g < 2; ++g) Bell(b, at + 0.6 + 1.4 * g + 0.3 * rng.Unit(), glints[rng.Below(6)], 0.05, 1.8);
+        for (int g = 0; g < 2; ++g) {
+            // One draw per statement: the order of calls within one argument list is unspecified.
+            const double jitter = 0.3 * rng.Unit();
+            const int glint = glints[rng.Below(6)];
+            Bell(b, at + 0.6 + 1.4 * g + jitter, glint, 0.05, 1.8);
+        }
     }
     LowPass(b, 2600.0, true);
     Echo(b, 0.35, true);
@@ -278,7 +272,9 @@ Buffer StarBells() {
         const int count = 3 + rng.Below(2);
         for (int n = 0; n < count; ++n) {
             const double when = at + n * (phrase / count) + 0.12 * rng.Unit();
-            Bell(b, when, scale[rng.Below(9)], 0.13 + 0.05 * rng.Unit(), 1.3);
+            const int note = scale[rng.Below(9)];
+            const double amp = 0.13 + 0.05 * rng.Unit();
+            Bell(b, when, note, amp, 1.3);
         }
     }
     LowPass(b, 3600.0, true);
@@ -344,42 +340,94 @@ Buffer SkinChosen() {
     return b;
 }
 
+// Vorbis quality on libvorbis's scale (-0.1 to 1.0), measured on these sounds at 22050 Hz mono by
+// decoding each setting and comparing it with the 16-bit source (waveform SNR; SNR of the first
+// difference for the upper band, where coding noise shows first):
+//   q0    music 210 KB, 20-21 dB (upper band 16 dB); the click 14 dB
+//   q0.2  music 263 KB, 24-26 dB (upper band 20 dB); the click 23 dB
+//   q0.4  music 325 KB, 27-28 dB (upper band 24 dB); the click 27 dB
+// The loops are soft pads and bells under a 2.6-3.6 kHz low-pass, where Vorbis is at its best; the
+// upper band, which carries the bell attacks and the glints' shimmer, gains 4 dB from q0 to q0.2
+// for 25% more bytes, and 4 dB more from q0.4 for another 25%. q0.2 keeps the music set near 260 KB,
+// well inside what the web may fetch after the first frame. The effects are tiny and all attack
+// (the click's noise tick loses most at low settings), so they get q0.4 for a few KB.
+constexpr float kMusicQuality = 0.2f;
+constexpr float kEffectQuality = 0.4f;
+
 }  // namespace
 
+// Usage: lumora_soundgen <audio folder> [--quality Q] writes <folder>/Music/*.ogg and <folder>/Sounds/*.ogg;
+//        lumora_soundgen --fingerprint SECONDS prints a hash of the first SECONDS of every sound's samples.
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lumora_soundgen <audio folder>\n");
-        return 2;
-    }
     namespace fs = std::filesystem;
-    const fs::path root = argv[1];
-    std::error_code ec;
-    fs::create_directories(root / "Music", ec);
-    fs::create_directories(root / "Sounds", ec);
-    if (ec) {
-        std::fprintf(stderr, "lumora_soundgen: cannot create %s: %s\n", root.string().c_str(), ec.message().c_str());
-        return 1;
+    std::string folder;
+    float quality = -1.0f;  // each kind of sound at its own setting
+    double fingerprintSeconds = -1.0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quality" && i + 1 < argc) {
+            quality = std::strtof(argv[++i], nullptr);
+        } else if (arg == "--fingerprint" && i + 1 < argc) {
+            fingerprintSeconds = std::strtod(argv[++i], nullptr);
+        } else if (folder.empty() && arg.rfind("--", 0) != 0) {
+            folder = arg;
+        } else {
+            folder.clear();
+            fingerprintSeconds = -1.0;
+            break;
+        }
+    }
+    if (folder.empty() == (fingerprintSeconds < 0.0)) {
+        std::fprintf(stderr, "usage: lumora_soundgen <audio folder> [--quality Q] | --fingerprint SECONDS\n");
+        return 2;
     }
 
     struct Output {
         const char* file;
         Buffer (*make)();
         double peak;
+        float quality;
     };
     const Output outputs[] = {
-        {"Music/MistyPads.wav", &MistyPads, 0.7},
-        {"Music/MoonArpeggio.wav", &MoonArpeggio, 0.7},
-        {"Music/StarBells.wav", &StarBells, 0.7},
-        {"Sounds/ButtonClick.wav", &ButtonClick, 0.8},
-        {"Sounds/PanelOpen.wav", [] { return Sweep(420.0, 880.0, 0.22, 0x4F50454Eu); }, 0.75},
-        {"Sounds/PanelClose.wav", [] { return Sweep(820.0, 360.0, 0.2, 0x434C4F53u); }, 0.75},
-        {"Sounds/AnswerReveal.wav", &AnswerReveal, 0.8},
-        {"Sounds/SkinChosen.wav", &SkinChosen, 0.8},
+        {"Music/MistyPads", &MistyPads, 0.7, kMusicQuality},
+        {"Music/MoonArpeggio", &MoonArpeggio, 0.7, kMusicQuality},
+        {"Music/StarBells", &StarBells, 0.7, kMusicQuality},
+        {"Sounds/ButtonClick", &ButtonClick, 0.8, kEffectQuality},
+        {"Sounds/PanelOpen", [] { return Sweep(420.0, 880.0, 0.22, 0x4F50454Eu); }, 0.75, kEffectQuality},
+        {"Sounds/PanelClose", [] { return Sweep(820.0, 360.0, 0.2, 0x434C4F53u); }, 0.75, kEffectQuality},
+        {"Sounds/AnswerReveal", &AnswerReveal, 0.8, kEffectQuality},
+        {"Sounds/SkinChosen", &SkinChosen, 0.8, kEffectQuality},
     };
+
+    if (fingerprintSeconds >= 0.0) {
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (const Output& o : outputs) {
+            Buffer b = o.make();
+            hash = Fingerprint(Quantize(b, o.peak), static_cast<std::size_t>(fingerprintSeconds * kRate), hash);
+        }
+        std::printf("%016llx\n", static_cast<unsigned long long>(hash));
+        return 0;
+    }
+
+    const fs::path root = folder;
+    std::error_code ec;
+    fs::create_directories(root / "Music", ec);
+    if (!ec) fs::create_directories(root / "Sounds", ec);
+    if (ec) {
+        std::fprintf(stderr, "lumora_soundgen: cannot create %s: %s\n", root.string().c_str(), ec.message().c_str());
+        return 1;
+    }
     bool ok = true;
     for (const Output& o : outputs) {
         Buffer b = o.make();
-        ok = WriteWav(root / o.file, b, o.peak) && ok;
+        const std::vector<std::int16_t> pcm = Quantize(b, o.peak);
+        const std::vector<unsigned char> ogg = SoundGen::EncodeOggVorbis(pcm, kRate, quality >= -0.1f ? quality : o.quality);
+        if (ogg.empty()) {
+            std::fprintf(stderr, "lumora_soundgen: the encoder refused %s\n", o.file);
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(root / (std::string(o.file) + ".ogg"), ogg) && ok;
     }
     return ok ? 0 : 1;
 }

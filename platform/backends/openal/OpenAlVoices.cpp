@@ -80,13 +80,16 @@ void Voices::Sync(Engine& engine) {
         voice.seen = true;
         const ALuint al = voice.alSource;
         const bool wantsSound = source->isPlaying() || source->isPaused();
-        if (source->clip.get() != voice.clip || source->playId() != voice.playId) {
-            // A new clip or a Play() since the last frame: start from the beginning.
+        const bool clipLoaded = source->clip && source->clip->loaded;
+        if (source->clip.get() != voice.clip || source->playId() != voice.playId || clipLoaded != voice.clipLoaded) {
+            // A new clip, a Play() since the last frame, or the sound it waited for has come: start
+            // from the beginning.
             alSourceStop(al);
             alSourcei(al, AL_BUFFER, 0);
             voice.clip = source->clip.get();
+            voice.clipLoaded = clipLoaded;
             voice.playId = source->playId();
-            if (source->clip && !source->clip->samples.empty()) {
+            if (clipLoaded && !source->clip->samples.empty()) {
                 alSourcei(al, AL_BUFFER, static_cast<ALint>(BufferFor(source->clip)));
                 if (source->isPlaying()) alSourcePlay(al);
             }
@@ -114,6 +117,14 @@ void Voices::Sync(Engine& engine) {
         alDeleteSources(1, &it->second.alSource);
         it = voices_.erase(it);
     }
+}
+
+bool Voices::IsAudible(const AudioSource& source) const {
+    const auto it = voices_.find(&source);
+    if (it == voices_.end() || it->second.gain <= 0.0f) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.alSource, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
 }
 
 int Voices::Audible() const {

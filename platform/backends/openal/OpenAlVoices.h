@@ -32,6 +32,8 @@ public:
     std::size_t count() const { return voices_.size(); }
     // Voices that OpenAL is playing at a gain above zero: what a listener would hear.
     int Audible() const;
+    // Whether that source's voice is one of them.
+    bool IsAudible(const AudioSource& source) const;
 
     // The gain a source plays at: its volume times every mixer group on its output path ("Master",
     // then "Master/Music"), never above full; a muted source or group gives 0.
@@ -42,6 +44,7 @@ private:
         ComponentRef<AudioSource> source;
         unsigned alSource = 0;
         const AudioClip* clip = nullptr;
+        bool clipLoaded = false;
         unsigned playId = 0;
         float gain = 0.0f;
         bool seen = false;

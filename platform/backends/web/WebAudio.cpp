@@ -44,6 +44,10 @@ int WebAudio::AudibleVoices() const {
     return paused_ || !voices_ ? 0 : voices_->Audible();
 }
 
+bool WebAudio::IsAudible(const AudioSource& source) const {
+    return !paused_ && voices_ && voices_->IsAudible(source);
+}
+
 void WebAudio::Update(Engine& engine) {
     if (voices_) voices_->Sync(engine);
 }

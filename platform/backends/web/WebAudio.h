@@ -8,6 +8,7 @@
 #include "platform/backends/openal/OpenAlVoices.h"
 
 namespace Platform {
+class AudioSource;
 class Engine;
 } // namespace Platform
 
@@ -26,6 +27,7 @@ public:
     void Update(Engine& engine);
     // Voices that OpenAL is playing at a gain above zero: what a listener would hear.
     int AudibleVoices() const;
+    bool IsAudible(const AudioSource& source) const;
     // A hidden tab gets no frames, so the game's sounds stand still; Web Audio would play on without it.
     void SetPaused(bool paused);
 

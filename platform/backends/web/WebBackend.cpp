@@ -93,13 +93,28 @@ EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio ||
 EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.visualViewport.scale : 1; });
 // clang-format on
 
+// The page's table of files whose served names carry a content hash; other names are served as
+// they are.
+// clang-format off
+EM_JS(char*, lumora_served_address, (const char* address), {
+    const name = UTF8ToString(address);
+    const table = Module.lumoraAssets || {};
+    const text = Object.prototype.hasOwnProperty.call(table, name) ? table[name] : name;
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+// clang-format on
+
 // The raw-asset folder is an address beside the page: each request is fetched over HTTP (or from the
 // offline cache) and completes when the answer arrives, a frame or more later.
 void FetchRawAsset(std::shared_ptr<Platform::WebRequest> request) {
     using Held = std::shared_ptr<Platform::WebRequest>;
     auto* held = new Held(std::move(request));
+    const std::string address = TakeString(lumora_served_address((*held)->url().c_str()));
     emscripten_async_wget_data(
-        (*held)->url().c_str(), held,
+        address.c_str(), held,
         [](void* arg, void* data, int size) {
             const std::unique_ptr<Held> request(static_cast<Held*>(arg));
             (*request)->Complete(std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)), {});
@@ -200,7 +215,6 @@ bool Host::OpenWindow(std::string* error) {
     }
     renderer_->StartWarmUp();
     input_.Attach(options_.canvas.c_str());
-    if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {
                                                  static_cast<Host*>(self)->audio_.SetPaused(e->hidden);
@@ -257,6 +271,10 @@ void Host::Step() {
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
         if (afterFirstFrame_) afterFirstFrame_();
+        // The sound device comes after the first frame: nothing may sound before the page is touched
+        // anyway, and opening it costs the first frame up to a tenth of a second. The voices pick up
+        // what the scene is already playing at the next frame.
+        if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
     }
     if (engine_.device().quitRequested()) {
         stopped_ = true;
