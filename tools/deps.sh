@@ -4,6 +4,7 @@
 #   tools/deps.sh --test     adds what ./test needs (the test and benchmark libraries, GNU time, Xvfb)
 #   tools/deps.sh --web      adds the browser tests' tools (emscripten, Chromium, node)
 #   tools/deps.sh --package  adds what the Debian package is built and checked with
+#   tools/deps.sh --format   adds clang-format, which tools/check-format.sh runs
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3-dev zlib1g-dev libglfw3-dev
           libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
@@ -15,7 +16,8 @@ for set in "$@"; do
     --web) packages+=(emscripten python3-fonttools chromium nodejs)
            command -v npm >/dev/null || packages+=(npm) ;;
     --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
-    *) echo "usage: tools/deps.sh [--test] [--web] [--package]" >&2; exit 2 ;;
+    --format) packages+=(clang-format) ;;
+    *) echo "usage: tools/deps.sh [--test] [--web] [--package] [--format]" >&2; exit 2 ;;
   esac
 done
 missing=()
