@@ -13,15 +13,15 @@
 #include "core/GameManager.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
-#include "platform/Rendering.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Rendering.h"
 #include "platform/StateMachine.h"
-#include "platform/backends/render/KeyboardFocus.h"
 #include "platform/Store.h"
-#include "shop/BallsContentHolder.h"
-#include "shop/BallShopCardParamSet.h"
+#include "platform/backends/render/KeyboardFocus.h"
 #include "shop/BallShopCard.h"
+#include "shop/BallShopCardParamSet.h"
+#include "shop/BallsContentHolder.h"
 #include "shop/PanelBallsHandler.h"
 #include "ui/UI_Manager.h"
 
@@ -44,12 +44,15 @@ std::string FloatText(float value) {
 
 std::string StateLine(const SceneHandles& handles) {
     std::ostringstream s;
-    const GameplayState gameplay = GameManager::Instance ? GameManager::Instance->GetCurrentGameState() : GameplayState::Menu;
+    const GameplayState gameplay =
+        GameManager::Instance ? GameManager::Instance->GetCurrentGameState() : GameplayState::Menu;
     const UI_State screen = UI_Manager::Instance ? UI_Manager::Instance->currentState : UI_State::MenuSettings;
-    const Language language = LocalizationManager::Instance ? LocalizationManager::Instance->currentLanguage : Language::DEFAULT;
+    const Language language =
+        LocalizationManager::Instance ? LocalizationManager::Instance->currentLanguage : Language::DEFAULT;
     std::string skin = "DEFAULT";
     if (BallsContentHolder::Instance) {
-        if (const auto* entry = BallsContentHolder::Instance->GetInUseBallParamSet()) skin = std::string(BallTypeName(entry->ballType));
+        if (const auto* entry = BallsContentHolder::Instance->GetInUseBallParamSet())
+            skin = std::string(BallTypeName(entry->ballType));
     }
     s << "state gameplay=" << GameplayStateName(gameplay) << " screen=" << UIStateName(screen)
       << " language=" << LanguageName(language) << " skin=" << skin << " answer=\""
@@ -61,9 +64,12 @@ std::string PrefsLines(const Platform::KeyValueStore& store) {
     std::ostringstream s;
     for (const auto& [key, value] : store.entries()) {
         s << "pref " << key << ' ';
-        if (const auto* i = std::get_if<std::int32_t>(&value)) s << "int " << *i;
-        else if (const auto* f = std::get_if<float>(&value)) s << "float " << FloatText(*f);
-        else s << "string \"" << std::get<std::string>(value) << '"';
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            s << "int " << *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            s << "float " << FloatText(*f);
+        else
+            s << "string \"" << std::get<std::string>(value) << '"';
         s << '\n';
     }
     return s.str();
@@ -82,8 +88,10 @@ float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThresh
 
 void PrintMenuEvents(const SceneHandles& handles, std::ostream& out) {
     if (!handles.menuStateMachine) return;
-    handles.menuStateMachine->onTriggerSet.push_back([&out](const std::string& name) { out << "event trigger " << name << std::endl; });
-    handles.menuStateMachine->onStateEnter.push_back([&out](const std::string& name) { out << "event enter " << name << std::endl; });
+    handles.menuStateMachine->onTriggerSet.push_back(
+        [&out](const std::string& name) { out << "event trigger " << name << std::endl; });
+    handles.menuStateMachine->onStateEnter.push_back(
+        [&out](const std::string& name) { out << "event enter " << name << std::endl; });
 }
 
 }  // namespace Lumora::App

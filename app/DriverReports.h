@@ -9,7 +9,7 @@
 namespace Platform {
 class Engine;
 class KeyValueStore;
-}
+}  // namespace Platform
 
 namespace Lumora::App {
 

@@ -54,8 +54,10 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
     if (verb == "frames") {
         c.kind = K::Frames;
         c.values[0] = 1.0f / 60.0f;
-        if (!argc(1, 2) || !ToInt(w[1], c.count) || c.count < 0) return "frames needs a count N >= 0 and an optional DT";
-        if (w.size() == 3 && (!ToFloat(w[2], c.values[0]) || c.values[0] < 0.0f)) return "frames: DT must be a number >= 0";
+        if (!argc(1, 2) || !ToInt(w[1], c.count) || c.count < 0)
+            return "frames needs a count N >= 0 and an optional DT";
+        if (w.size() == 3 && (!ToFloat(w[2], c.values[0]) || c.values[0] < 0.0f))
+            return "frames: DT must be a number >= 0";
     } else if (verb == "wait") {
         c.kind = K::Wait;
         if (!argc(1, 1) || !ToFloat(w[1], c.values[0]) || c.values[0] < 0.0f) return "wait needs seconds >= 0";
@@ -100,20 +102,28 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
         } else if (c.type == "float") {
             if (!argc(4, 4) || !ToFloat(w[4], c.values[0])) return "pref set: float VALUE must be a number";
         } else if (c.type == "string") {
-            if (c.text.size() >= 2 && c.text.front() == '"' && c.text.back() == '"') c.text = c.text.substr(1, c.text.size() - 2);
+            if (c.text.size() >= 2 && c.text.front() == '"' && c.text.back() == '"')
+                c.text = c.text.substr(1, c.text.size() - 2);
         } else {
             return "pref set: type must be int, float or string";
         }
     } else if (verb == "print") {
         if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls";
         const std::string& what = w[1];
-        if (what == "state") c.kind = K::PrintState;
-        else if (what == "prefs") c.kind = K::PrintPrefs;
-        else if (what == "panels") c.kind = K::PrintPanels;
-        else if (what == "audio") c.kind = K::PrintAudio;
-        else if (what == "shop") c.kind = K::PrintShop;
-        else if (what == "controls") c.kind = K::PrintControls;
-        else return "print: unknown item \"" + what + "\"";
+        if (what == "state")
+            c.kind = K::PrintState;
+        else if (what == "prefs")
+            c.kind = K::PrintPrefs;
+        else if (what == "panels")
+            c.kind = K::PrintPanels;
+        else if (what == "audio")
+            c.kind = K::PrintAudio;
+        else if (what == "shop")
+            c.kind = K::PrintShop;
+        else if (what == "controls")
+            c.kind = K::PrintControls;
+        else
+            return "print: unknown item \"" + what + "\"";
     } else {
         return "unknown command \"" + verb + "\"";
     }
@@ -125,9 +135,9 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
 std::optional<Platform::KeyCode> ParseKeyName(const std::string& name) {
     using Platform::KeyCode;
     static const std::pair<const char*, KeyCode> kNames[] = {
-        {"Space", KeyCode::Space}, {"Return", KeyCode::Return},   {"Enter", KeyCode::Return},
+        {"Space", KeyCode::Space}, {"Return", KeyCode::Return},     {"Enter", KeyCode::Return},
         {"Tab", KeyCode::Tab},     {"Shift+Tab", KeyCode::BackTab}, {"Left", KeyCode::Left},
-        {"Right", KeyCode::Right}, {"Escape", KeyCode::Escape},   {"S", KeyCode::S}};
+        {"Right", KeyCode::Right}, {"Escape", KeyCode::Escape},     {"S", KeyCode::S}};
     for (const auto& [text, key] : kNames)
         if (name == text) return key;
     return std::nullopt;

@@ -15,8 +15,25 @@ inline constexpr float kScriptFrameTime = 1.0f / 60.0f;
 
 struct DriverCommand {
     enum class Kind {
-        Frames, Wait, Tap, Drag, Accel, Shake, Back, Click, Trigger, PrefSet,
-        PrintState, PrintPrefs, PrintPanels, PrintAudio, PrintShop, PrintControls, Scroll, Key, Quit
+        Frames,
+        Wait,
+        Tap,
+        Drag,
+        Accel,
+        Shake,
+        Back,
+        Click,
+        Trigger,
+        PrefSet,
+        PrintState,
+        PrintPrefs,
+        PrintPanels,
+        PrintAudio,
+        PrintShop,
+        PrintControls,
+        Scroll,
+        Key,
+        Quit
     };
     Kind kind;
     int line = 0;

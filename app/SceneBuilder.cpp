@@ -278,7 +278,8 @@ struct Builder {
         BuildShop(shop);
         BuildAbout(about);
 
-        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE", 72.0f);
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
+                  72.0f);
         MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
@@ -286,9 +287,11 @@ struct Builder {
                    [&tutorial] { HidePanel(tutorial); });
 
         MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
-        GameObject& rateText = MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
+        GameObject& rateText =
+            MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
         rateText.GetComponent<Platform::UITextMeshLabel>()->balance = true;
-        const std::pair<const char*, const char*> rateButtons[] = {{"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
+        const std::pair<const char*, const char*> rateButtons[] = {
+            {"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
         float y = -200.0f;
         for (const auto& [choice, key] : rateButtons) {
             const std::string answer = choice;
@@ -311,13 +314,15 @@ struct Builder {
         GameObject& adBanner = MakeImage(*canvas, "AdBanner", {{0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 150.0f}}, "panel",
                                          {0.85f, 0.86f, 0.92f, 0.95f});
         adBanner.SetActive(false);
-        GameObject& bannerLabel = MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
+        GameObject& bannerLabel =
+            MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
         bannerLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
-        GameObject& adInterstitial = MakeImage(*canvas, "AdInterstitial", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
-                                               {0.93f, 0.93f, 0.97f, 1.0f});
+        GameObject& adInterstitial = MakeImage(*canvas, "AdInterstitial", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}},
+                                               "white", {0.93f, 0.93f, 0.97f, 1.0f});
         adInterstitial.SetActive(false);
         GameObject& interstitialLabel =
-            MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}}, "UI_AD_TEST", 80.0f);
+            MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}},
+                      "UI_AD_TEST", 80.0f);
         interstitialLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
         auto& ads = canvas->AddComponent<AdOverlay>();
         ads.banner = &adBanner;
@@ -358,8 +363,9 @@ struct Builder {
         constexpr float kLeft = -400.0f, kRight = 400.0f, kLabelWidth = 540.0f, kRowHeight = 130.0f;
         float y = 470.0f;
         auto label = [&](const std::string& name, const std::string& key) {
-            GameObject& object = MakeLabel(panel, name + "Label",
-                                           {{0.5f, 0.5f}, {kLeft + kLabelWidth * 0.5f, y}, {kLabelWidth, kRowHeight}}, key, 54.0f);
+            GameObject& object =
+                MakeLabel(panel, name + "Label",
+                          {{0.5f, 0.5f}, {kLeft + kLabelWidth * 0.5f, y}, {kLabelWidth, kRowHeight}}, key, 54.0f);
             auto* text = object.GetComponent<Platform::UITextMeshLabel>();
             text->alignLeft = true;
             text->singleLine = true;
@@ -407,18 +413,19 @@ struct Builder {
         label("Language", "UI_LANGUAGE");
         auto& language = MakeButton(panel, "LanguageButton", {{0.5f, 0.5f}, {kRight - 160.0f, y}, {320.0f, kRowHeight}},
                                     "button", "UI_LANGUAGE_NAME", [] {
-                                        if (LocalizationManager::Instance) LocalizationManager::Instance->NextLanguage();
+                                        if (LocalizationManager::Instance)
+                                            LocalizationManager::Instance->NextLanguage();
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button", "UI_ABOUT",
-                                 [this] { SetTrigger("ShowAbout"); });
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+                                 "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;
         // Red, narrower and well above Close; it only opens the confirmation below.
         auto confirmSlot = std::make_shared<GameObject*>(nullptr);
-        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}}, "button",
-                                 "UI_DELETE_PROGRESS", [confirmSlot] {
+        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
+                                 "button", "UI_DELETE_PROGRESS", [confirmSlot] {
                                      if (*confirmSlot) (*confirmSlot)->SetActive(true);
                                      if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("PanelOpen");
                                  });
@@ -433,17 +440,20 @@ struct Builder {
     // Asks before Delete progress erases anything: it says what goes, Keep is the main (and first)
     // choice, and only Delete erases. It covers the settings panel whole.
     GameObject& BuildDeleteConfirm(GameObject& settings) {
-        GameObject& confirm = MakeImage(settings, "DeleteConfirmPanel", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
-        MakeLabel(confirm, "DeleteConfirmTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {860.0f, 200.0f}}, "UI_DELETE_TITLE", 70.0f)
+        GameObject& confirm =
+            MakeImage(settings, "DeleteConfirmPanel", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        MakeLabel(confirm, "DeleteConfirmTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {860.0f, 200.0f}}, "UI_DELETE_TITLE",
+                  70.0f)
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
-        MakeLabel(confirm, "DeleteConfirmText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {820.0f, 420.0f}}, "UI_DELETE_TEXT", 50.0f)
+        MakeLabel(confirm, "DeleteConfirmText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {820.0f, 420.0f}}, "UI_DELETE_TEXT",
+                  50.0f)
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
-        MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button", "UI_DELETE_KEEP",
-                   [&confirm] { confirm.SetActive(false); });
-        auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}}, "button",
-                                 "UI_DELETE_YES", [&confirm] {
+        MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button",
+                   "UI_DELETE_KEEP", [&confirm] { confirm.SetActive(false); });
+        auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}},
+                                 "button", "UI_DELETE_YES", [&confirm] {
                                      if (GameManager::Instance) GameManager::Instance->DeleteProgress();
                                      confirm.SetActive(false);
                                  });
@@ -454,7 +464,8 @@ struct Builder {
 
     void BuildAbout(GameObject& panel) {
         MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}}, "UI_ABOUT", 76.0f);
-        GameObject& version = MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
+        GameObject& version =
+            MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
         auto& about = panel.AddComponent<AboutHandler>();
         about.text1 = &version;
         const std::tuple<const char*, const char*, const char*> links[] = {

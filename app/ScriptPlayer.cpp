@@ -87,9 +87,12 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         }
         case K::PrefSet: {
             auto& store = engine.store();
-            if (c.type == "int") store.SetInt(c.name, c.count);
-            else if (c.type == "float") store.SetFloat(c.name, c.values[0]);
-            else store.SetString(c.name, c.text);
+            if (c.type == "int")
+                store.SetInt(c.name, c.count);
+            else if (c.type == "float")
+                store.SetFloat(c.name, c.values[0]);
+            else
+                store.SetString(c.name, c.text);
             store.Save();
             return false;
         }

@@ -17,8 +17,8 @@ Platform::GameObject& MakeUiObject(Platform::GameObject& parent, const std::stri
     return object;
 }
 
-Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
-                                Platform::Color color) {
+Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string& name, UiBox box,
+                                const std::string& sprite, Platform::Color color) {
     Platform::GameObject& object = MakeUiObject(parent, name, box);
     auto& image = object.AddComponent<Platform::UIImage>();
     image.sprite = sprite;
@@ -26,8 +26,8 @@ Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string&
     return object;
 }
 
-Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& key,
-                                float fontSize) {
+Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string& name, UiBox box,
+                                const std::string& key, float fontSize) {
     Platform::GameObject& object = MakeUiObject(parent, name, box);
     auto& label = object.AddComponent<Platform::UITextMeshLabel>();
     label.fontSize = fontSize;
@@ -41,8 +41,8 @@ void AddAccessibleLabel(Platform::UIButton& button, const std::string& key) {
     button.gameObject().AddComponent<LocalizationAgent>().SetKey(key);
 }
 
-Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
-                               const std::string& labelKey, std::function<void()> onClick) {
+Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box,
+                               const std::string& sprite, const std::string& labelKey, std::function<void()> onClick) {
     Platform::GameObject& object = MakeImage(parent, name, box, sprite, Platform::Color::White());
     auto& button = object.AddComponent<Platform::UIButton>();
     button.onClick.Add(&button, [onClick = std::move(onClick)] {

@@ -19,17 +19,18 @@ struct UiBox {
     Platform::Vector2 size{100.0f, 100.0f};
 };
 
-Platform::GameObject& MakeUiObject(Platform::GameObject& parent, const std::string& name, UiBox box, bool active = true);
-Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
-                                Platform::Color color);
+Platform::GameObject& MakeUiObject(Platform::GameObject& parent, const std::string& name, UiBox box,
+                                   bool active = true);
+Platform::GameObject& MakeImage(Platform::GameObject& parent, const std::string& name, UiBox box,
+                                const std::string& sprite, Platform::Color color);
 // A label whose text follows the current language through its key.
-Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& key,
-                                float fontSize);
+Platform::GameObject& MakeLabel(Platform::GameObject& parent, const std::string& name, UiBox box,
+                                const std::string& key, float fontSize);
 // The name a screen reader reads for a control that shows no text (an icon, a switch), in the
 // current language through its key.
 void AddAccessibleLabel(Platform::UIButton& button, const std::string& key);
 // An image button; `onClick` also plays the click sound.
-Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box, const std::string& sprite,
-                               const std::string& labelKey, std::function<void()> onClick);
+Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box,
+                               const std::string& sprite, const std::string& labelKey, std::function<void()> onClick);
 
 }  // namespace Lumora::App

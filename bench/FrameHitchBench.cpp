@@ -79,7 +79,8 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
     for (std::size_t i = 1; i < frames.size(); ++i) {
         const std::size_t from = std::max<std::size_t>(1, i > kAround ? i - kAround : 1);
         const std::size_t to = std::min(frames.size(), i + kAround + 1);
-        window.assign(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.begin() + static_cast<std::ptrdiff_t>(to));
+        window.assign(frames.begin() + static_cast<std::ptrdiff_t>(from),
+                      frames.begin() + static_cast<std::ptrdiff_t>(to));
         std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
         const double ratio = frames[i] / window[window.size() / 2];
         if (ratio > worstLocal) {

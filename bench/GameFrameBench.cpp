@@ -43,8 +43,8 @@ void BM_GameFrameWaitingForQuestion(benchmark::State& state) {
         engine->Step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames ? frames : 1));
+    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                                                                 static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_GameFrameWaitingForQuestion);
 

@@ -48,9 +48,7 @@ void PrefsCenter::SetLaterRateGameStartSaved(int value) { SetInt("LaterRateGameS
 int PrefsCenter::Language() { return GetInt("Language"); }
 void PrefsCenter::SetLanguage(int value) { SetInt("Language", value); }
 int PrefsCenter::AnswersShown() { return GetInt("AnswersShown"); }
-int PrefsCenter::Incremented(int counter) {
-    return counter == std::numeric_limits<int>::max() ? counter : counter + 1;
-}
+int PrefsCenter::Incremented(int counter) { return counter == std::numeric_limits<int>::max() ? counter : counter + 1; }
 
 void PrefsCenter::SetAnswersShown(int value) { SetInt("AnswersShown", value); }
 
@@ -76,7 +74,9 @@ PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
     return RateUsStatus::NotShownYet;
 }
 
-void PrefsCenter::SetRateUs(RateUsStatus status) { SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status))); }
+void PrefsCenter::SetRateUs(RateUsStatus status) {
+    SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status)));
+}
 
 bool PrefsCenter::GetIsBallUnlocked(const std::string& ballType) { return GetBool(ballType + "Unlocked"); }
 void PrefsCenter::SetIsBallUnlocked(const std::string& ballType, bool value) { SetBool(ballType + "Unlocked", value); }

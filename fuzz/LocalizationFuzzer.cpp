@@ -21,8 +21,8 @@ struct World {
     std::unique_ptr<Platform::Engine> engine;
     World() {
         // An empty data folder: the manager's own file load fails quietly and the input is the text.
-        folder = std::filesystem::temp_directory_path().string() + "/lumora-fuzz-localization-" +
-                 std::to_string(getpid());
+        folder =
+            std::filesystem::temp_directory_path().string() + "/lumora-fuzz-localization-" + std::to_string(getpid());
         std::filesystem::create_directories(folder);
         Platform::Headless::Options options;
         options.dataFolder = folder;

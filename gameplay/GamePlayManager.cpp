@@ -101,9 +101,7 @@ void GamePlayManager::UpdateState() {
             if (player) player->ReadyForAnswer();
             InputManager::GetInstance().SetReady(true);
             break;
-        case GameplayState::WaitingForAnswer:
-            InputManager::GetInstance().SetReady(false);
-            break;
+        case GameplayState::WaitingForAnswer: InputManager::GetInstance().SetReady(false); break;
     }
 }
 

@@ -56,7 +56,8 @@ void InputManager::Update() {
 
 bool InputManager::DetectShake() {
     acceleration = Platform::Engine::Get().input().acceleration();
-    lowPassValue = Platform::Vector3::LerpUnclamped(lowPassValue, acceleration, Platform::Mathf::Clamp01(lowPassFilterFactor));
+    lowPassValue =
+        Platform::Vector3::LerpUnclamped(lowPassValue, acceleration, Platform::Mathf::Clamp01(lowPassFilterFactor));
     deltaAcceleration = acceleration - lowPassValue;
     if (deltaAcceleration.SqrMagnitude() >= shakeDetectionThreshold) {
         cooldownTimer = 0.0f;

@@ -155,7 +155,8 @@ void Player::SetPlayerParams() {
     if (ballMeshRenderer && ballParamsSet->ballMaterial)
         ballMeshRenderer->materials = {std::make_shared<Platform::Material>(*ballParamsSet->ballMaterial)};
     if (triangle) {
-        if (auto* sprite = triangle->GetComponent<Platform::SpriteRenderer>()) sprite->color = ballParamsSet->triangleColor;
+        if (auto* sprite = triangle->GetComponent<Platform::SpriteRenderer>())
+            sprite->color = ballParamsSet->triangleColor;
         if (triangleHolder) {
             if (auto* dive = triangleHolder->GetComponent<DiveEffect>()) dive->baseColor = ballParamsSet->triangleColor;
         }

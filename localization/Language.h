@@ -9,13 +9,27 @@
 #include "platform/EnumNames.h"
 
 enum class Language {
-    DEFAULT = 0, ENGLISH = 1, GERMAN = 2, RUSSIAN = 3, ITALIAN = 4, SPANISH = 5, FRENCH = 6, PORTUGUESE = 7, TURKISH = 8
+    DEFAULT = 0,
+    ENGLISH = 1,
+    GERMAN = 2,
+    RUSSIAN = 3,
+    ITALIAN = 4,
+    SPANISH = 5,
+    FRENCH = 6,
+    PORTUGUESE = 7,
+    TURKISH = 8
 };
 
 inline constexpr Platform::EnumNameTable<Language, 9> kLanguageNames{{
-    {Language::DEFAULT, "DEFAULT"}, {Language::ENGLISH, "ENGLISH"}, {Language::GERMAN, "GERMAN"},
-    {Language::RUSSIAN, "RUSSIAN"}, {Language::ITALIAN, "ITALIAN"}, {Language::SPANISH, "SPANISH"},
-    {Language::FRENCH, "FRENCH"},   {Language::PORTUGUESE, "PORTUGUESE"}, {Language::TURKISH, "TURKISH"},
+    {Language::DEFAULT, "DEFAULT"},
+    {Language::ENGLISH, "ENGLISH"},
+    {Language::GERMAN, "GERMAN"},
+    {Language::RUSSIAN, "RUSSIAN"},
+    {Language::ITALIAN, "ITALIAN"},
+    {Language::SPANISH, "SPANISH"},
+    {Language::FRENCH, "FRENCH"},
+    {Language::PORTUGUESE, "PORTUGUESE"},
+    {Language::TURKISH, "TURKISH"},
 }};
 
 inline std::string_view LanguageName(Language language) {

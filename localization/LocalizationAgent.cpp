@@ -29,11 +29,8 @@ void LocalizationAgent::FindElements() {
             textMPComponent = GetComponent<Platform::UITextMeshLabel>();
             if (!textMPComponent) textComponent = GetComponent<Platform::UIText>();
             break;
-        case LocalizationType::IMAGE:
-            imageComponent = GetComponent<Platform::UIImage>();
-            break;
-        case LocalizationType::AUDIO:
-            break;
+        case LocalizationType::IMAGE: imageComponent = GetComponent<Platform::UIImage>(); break;
+        case LocalizationType::AUDIO: break;
     }
 }
 
@@ -130,7 +127,6 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
             if (auto* image = imageComponent.get(); image && manager)
                 image->sprite = manager->GetLocalizedImageValue(_key);
             break;
-        case LocalizationType::AUDIO:
-            break;
+        case LocalizationType::AUDIO: break;
     }
 }

@@ -36,22 +36,14 @@ Language LocalizationManager::LanguageForSystemLanguage(Platform::SystemLanguage
     switch (systemLanguage) {
         case SystemLanguage::Russian:
         case SystemLanguage::Belarusian:
-        case SystemLanguage::Ukrainian:
-            return Language::RUSSIAN;
-        case SystemLanguage::German:
-            return Language::GERMAN;
-        case SystemLanguage::French:
-            return Language::FRENCH;
-        case SystemLanguage::Italian:
-            return Language::ITALIAN;
-        case SystemLanguage::Spanish:
-            return Language::SPANISH;
-        case SystemLanguage::Portuguese:
-            return Language::PORTUGUESE;
-        case SystemLanguage::Turkish:
-            return Language::TURKISH;
-        default:
-            return Language::ENGLISH;
+        case SystemLanguage::Ukrainian: return Language::RUSSIAN;
+        case SystemLanguage::German: return Language::GERMAN;
+        case SystemLanguage::French: return Language::FRENCH;
+        case SystemLanguage::Italian: return Language::ITALIAN;
+        case SystemLanguage::Spanish: return Language::SPANISH;
+        case SystemLanguage::Portuguese: return Language::PORTUGUESE;
+        case SystemLanguage::Turkish: return Language::TURKISH;
+        default: return Language::ENGLISH;
     }
 }
 

@@ -7,7 +7,9 @@ namespace Platform {
 
 void AdNetwork::Report(const std::string& what) { events_.Emit("ad", what); }
 
-void AdNetwork::SetiOSAppPauseOnBackground(bool pause) { Report(std::string("ios-pause-on-background ") + (pause ? "true" : "false")); }
+void AdNetwork::SetiOSAppPauseOnBackground(bool pause) {
+    Report(std::string("ios-pause-on-background ") + (pause ? "true" : "false"));
+}
 
 void AdNetwork::Initialize(const std::string& applicationId) {
     initialized_ = true;

@@ -52,7 +52,7 @@ void AudioClipLoader::Update() {
                 next.clip->sampleRate = next.decoder->sampleRate();
                 next.clip->samples.reserve(next.decoder->length());
             }
-            next.request.reset(); // its bytes now live in the decoder
+            next.request.reset();  // its bytes now live in the decoder
         }
         if (next.clip->loaded) {
             pending_.erase(pending_.begin());
@@ -68,4 +68,4 @@ void AudioClipLoader::Update() {
     pending_.erase(pending_.begin());
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -46,4 +46,4 @@ private:
     bool firstFrameDone_ = false;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -14,24 +14,44 @@ namespace Platform {
 
 namespace {
 constexpr EnumNameTable<SystemLanguage, 18> kLanguages{{
-    {SystemLanguage::English, "English"},       {SystemLanguage::German, "German"},
-    {SystemLanguage::Russian, "Russian"},       {SystemLanguage::Ukrainian, "Ukrainian"},
-    {SystemLanguage::Belarusian, "Belarusian"}, {SystemLanguage::French, "French"},
-    {SystemLanguage::Italian, "Italian"},       {SystemLanguage::Spanish, "Spanish"},
-    {SystemLanguage::Portuguese, "Portuguese"}, {SystemLanguage::Turkish, "Turkish"},
-    {SystemLanguage::Japanese, "Japanese"},     {SystemLanguage::Chinese, "Chinese"},
-    {SystemLanguage::Korean, "Korean"},         {SystemLanguage::Polish, "Polish"},
-    {SystemLanguage::Dutch, "Dutch"},           {SystemLanguage::Swedish, "Swedish"},
-    {SystemLanguage::Arabic, "Arabic"},         {SystemLanguage::Unknown, "Unknown"},
+    {SystemLanguage::English, "English"},
+    {SystemLanguage::German, "German"},
+    {SystemLanguage::Russian, "Russian"},
+    {SystemLanguage::Ukrainian, "Ukrainian"},
+    {SystemLanguage::Belarusian, "Belarusian"},
+    {SystemLanguage::French, "French"},
+    {SystemLanguage::Italian, "Italian"},
+    {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::Portuguese, "Portuguese"},
+    {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Japanese, "Japanese"},
+    {SystemLanguage::Chinese, "Chinese"},
+    {SystemLanguage::Korean, "Korean"},
+    {SystemLanguage::Polish, "Polish"},
+    {SystemLanguage::Dutch, "Dutch"},
+    {SystemLanguage::Swedish, "Swedish"},
+    {SystemLanguage::Arabic, "Arabic"},
+    {SystemLanguage::Unknown, "Unknown"},
 }};
 // ISO 639-1 codes of the known languages.
 constexpr std::array<std::pair<std::string_view, SystemLanguage>, 17> kCodes{{
-    {"en", SystemLanguage::English},    {"de", SystemLanguage::German},  {"ru", SystemLanguage::Russian},
-    {"uk", SystemLanguage::Ukrainian},  {"be", SystemLanguage::Belarusian}, {"fr", SystemLanguage::French},
-    {"it", SystemLanguage::Italian},    {"es", SystemLanguage::Spanish}, {"pt", SystemLanguage::Portuguese},
-    {"tr", SystemLanguage::Turkish},    {"ja", SystemLanguage::Japanese}, {"zh", SystemLanguage::Chinese},
-    {"ko", SystemLanguage::Korean},     {"pl", SystemLanguage::Polish},  {"nl", SystemLanguage::Dutch},
-    {"sv", SystemLanguage::Swedish},    {"ar", SystemLanguage::Arabic},
+    {"en", SystemLanguage::English},
+    {"de", SystemLanguage::German},
+    {"ru", SystemLanguage::Russian},
+    {"uk", SystemLanguage::Ukrainian},
+    {"be", SystemLanguage::Belarusian},
+    {"fr", SystemLanguage::French},
+    {"it", SystemLanguage::Italian},
+    {"es", SystemLanguage::Spanish},
+    {"pt", SystemLanguage::Portuguese},
+    {"tr", SystemLanguage::Turkish},
+    {"ja", SystemLanguage::Japanese},
+    {"zh", SystemLanguage::Chinese},
+    {"ko", SystemLanguage::Korean},
+    {"pl", SystemLanguage::Polish},
+    {"nl", SystemLanguage::Dutch},
+    {"sv", SystemLanguage::Swedish},
+    {"ar", SystemLanguage::Arabic},
 }};
 constexpr EnumNameTable<RuntimePlatform, 4> kPlatforms{{
     {RuntimePlatform::Android, "android"},
@@ -41,17 +61,11 @@ constexpr EnumNameTable<RuntimePlatform, 4> kPlatforms{{
 }};
 }  // namespace
 
-std::string_view RuntimePlatformName(RuntimePlatform platform) {
-    return EnumName(kPlatforms, platform, "other");
-}
+std::string_view RuntimePlatformName(RuntimePlatform platform) { return EnumName(kPlatforms, platform, "other"); }
 
-std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
-    return EnumFromName(kPlatforms, name);
-}
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) { return EnumFromName(kPlatforms, name); }
 
-std::string_view SystemLanguageName(SystemLanguage language) {
-    return EnumName(kLanguages, language, "Unknown");
-}
+std::string_view SystemLanguageName(SystemLanguage language) { return EnumName(kLanguages, language, "Unknown"); }
 
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name) {
     return EnumFromName(kLanguages, name, NameMatch::IgnoreCase);

@@ -13,8 +13,24 @@ namespace Platform {
 enum class RuntimePlatform { Android, IPhonePlayer, WebGLPlayer, Other };
 
 enum class SystemLanguage {
-    English, German, Russian, Ukrainian, Belarusian, French, Italian, Spanish, Portuguese, Turkish,
-    Japanese, Chinese, Korean, Polish, Dutch, Swedish, Arabic, Unknown
+    English,
+    German,
+    Russian,
+    Ukrainian,
+    Belarusian,
+    French,
+    Italian,
+    Spanish,
+    Portuguese,
+    Turkish,
+    Japanese,
+    Chinese,
+    Korean,
+    Polish,
+    Dutch,
+    Swedish,
+    Arabic,
+    Unknown
 };
 
 std::string_view RuntimePlatformName(RuntimePlatform platform);

@@ -22,10 +22,7 @@ Engine::Engine(EngineConfig config)
       resources_(config.dataFolder + "/Resources",
                  config.builtDataFolder.empty() ? std::string() : config.builtDataFolder + "/Resources", &log_),
       rawAssets_(config.rawAssetsFolder.empty() ? config.dataFolder + "/RawAssets" : config.rawAssetsFolder),
-      device_(events_),
-      ads_(events_),
-      random_(config.seed),
-      screen_(config.screen) {
+      device_(events_), ads_(events_), random_(config.seed), screen_(config.screen) {
     assert(!gInstalled && "one engine at a time");
     gInstalled = this;
     device_.platform = config.platform;

@@ -48,7 +48,7 @@ struct EngineConfig {
     std::string dataFolder = "data";  // holds Resources/ and RawAssets/
     // What the build makes (the synthesised sounds), laid out like dataFolder and searched after it.
     std::string builtDataFolder = LUMORA_BUILT_DATA;
-    std::string rawAssetsFolder;      // empty: dataFolder/RawAssets; on the web, an address
+    std::string rawAssetsFolder;           // empty: dataFolder/RawAssets; on the web, an address
     std::unique_ptr<KeyValueStore> store;  // a MemoryStore when empty
     RuntimePlatform platform = RuntimePlatform::Other;
     bool isMobile = false;

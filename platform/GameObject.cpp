@@ -15,8 +15,7 @@ GameObject::~GameObject() {
     // Children first, then our components, newest first.
     children_.clear();
     if (Engine::Installed()) {
-        for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-            Engine::Get().OnComponentDestroyed(**it);
+        for (auto it = components_.rbegin(); it != components_.rend(); ++it) Engine::Get().OnComponentDestroyed(**it);
     }
     components_.clear();
 }

@@ -28,7 +28,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Screen& s = Engine::Get().screen();
-    return ViewportToWorldPoint({screen.x / static_cast<float>(s.width), screen.y / static_cast<float>(s.height), screen.z});
+    return ViewportToWorldPoint(
+        {screen.x / static_cast<float>(s.width), screen.y / static_cast<float>(s.height), screen.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -25,9 +25,7 @@ std::optional<std::vector<unsigned char>> ReadBytes(const fs::path& path) {
     return bytes;
 }
 
-bool NamedLikeSound(const std::string& ext) {
-    return ext == ".ogg" || ext == ".wav";
-}
+bool NamedLikeSound(const std::string& ext) { return ext == ".ogg" || ext == ".wav"; }
 }  // namespace
 
 std::shared_ptr<const Asset> Resources::Load(std::string_view path) {

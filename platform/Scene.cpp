@@ -107,7 +107,8 @@ void Scene::FlushDestroyed() {
             c->OnDestroy();
             Engine::Get().OnComponentDestroyed(*c);
             auto& list = owner.components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         auto objects = std::move(pendingObjects_);
         pendingObjects_.clear();

@@ -133,8 +133,8 @@ bool StateMachine::LoadDefinition(std::string_view json, const StateHookRegistry
             c.Read("mode", mode);
             c.Read("value", condition.value);
             static const std::pair<const char*, Condition::Mode> kModes[] = {
-                {"if", Condition::Mode::If},         {"ifNot", Condition::Mode::IfNot},
-                {"equals", Condition::Mode::Equals}, {"notEqual", Condition::Mode::NotEqual},
+                {"if", Condition::Mode::If},           {"ifNot", Condition::Mode::IfNot},
+                {"equals", Condition::Mode::Equals},   {"notEqual", Condition::Mode::NotEqual},
                 {"greater", Condition::Mode::Greater}, {"less", Condition::Mode::Less}};
             bool known = false;
             for (const auto& [text, m] : kModes)
@@ -168,7 +168,9 @@ StateMachine::Parameter* StateMachine::Find(const std::string& name, ParameterKi
     for (auto& p : parameters_)
         if (p.name == name && p.kind == kind) return &p;
     LogError("State machine " + name_ + " has no " +
-             (kind == ParameterKind::Bool ? "bool" : kind == ParameterKind::Integer ? "integer" : "trigger") +
+             (kind == ParameterKind::Bool      ? "bool"
+              : kind == ParameterKind::Integer ? "integer"
+                                               : "trigger") +
              " parameter \"" + name + "\"");
     return nullptr;
 }
@@ -264,7 +266,8 @@ void StateMachine::ApplyAnimation() {
     const State& state = states_[static_cast<std::size_t>(currentState_)];
     const float t = normalizedTime();
     if (state.animatesAlpha) {
-        if (auto* group = GetComponent<CanvasGroup>()) group->alpha = Mathf::LerpUnclamped(state.alphaFrom, state.alphaTo, t);
+        if (auto* group = GetComponent<CanvasGroup>())
+            group->alpha = Mathf::LerpUnclamped(state.alphaFrom, state.alphaTo, t);
     }
     if (state.animatesScale) {
         // Under reduced motion a panel fades where it stands.
@@ -282,7 +285,8 @@ bool StateMachine::AllHold(const Transition& transition) const {
 
 void StateMachine::SpendTriggers(const Transition& transition) {
     for (const auto& c : transition.conditions)
-        if (auto* p = const_cast<Parameter*>(Find(c.parameter)); p && p->kind == ParameterKind::Trigger) p->triggered = false;
+        if (auto* p = const_cast<Parameter*>(Find(c.parameter)); p && p->kind == ParameterKind::Trigger)
+            p->triggered = false;
 }
 
 void StateMachine::Advance(float deltaTime) {

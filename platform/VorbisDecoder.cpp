@@ -35,15 +35,14 @@ bool EndsWithLastPage(const std::vector<unsigned char>& bytes) {
         const unsigned char* page = bytes.data() + at;
         if (std::memcmp(page, "OggS", 4) == 0 && at + 27 + page[26] <= bytes.size()) {
             std::size_t end = at + 27 + page[26];
-            for (std::size_t i = 0; i < page[26]; ++i)
-                end += page[27 + i];
+            for (std::size_t i = 0; i < page[26]; ++i) end += page[27 + i];
             // "OggS" inside a page's body is no page: go on looking further back.
             if (end == bytes.size()) return (page[5] & 0x04) != 0;
         }
         if (at == 0) return false;
     }
 }
-} // namespace
+}  // namespace
 
 std::unique_ptr<VorbisDecoder> VorbisDecoder::Open(std::vector<unsigned char> bytes, std::string* error) {
     auto fail = [&](std::string reason) {
@@ -88,8 +87,7 @@ bool VorbisDecoder::DecodeSome(std::size_t frames, std::vector<float>& out) {
         const float scale = 1.0f / static_cast<float>(count);
         for (int i = 0; i < got; ++i) {
             float sum = 0.0f;
-            for (int c = 0; c < count; ++c)
-                sum += channels[c][i];
+            for (int c = 0; c < count; ++c) sum += channels[c][i];
             out.push_back(sum * scale);
         }
         done += static_cast<std::size_t>(got);
@@ -97,4 +95,4 @@ bool VorbisDecoder::DecodeSome(std::size_t frames, std::vector<float>& out) {
     return true;
 }
 
-} // namespace Platform
+}  // namespace Platform

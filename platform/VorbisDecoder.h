@@ -28,7 +28,7 @@ public:
 
 private:
     VorbisDecoder() = default;
-    std::vector<unsigned char> bytes_; // stb_vorbis reads from them until it is closed
+    std::vector<unsigned char> bytes_;  // stb_vorbis reads from them until it is closed
     struct Handle;
     Handle* handle_ = nullptr;
     int sampleRate_ = 0;
@@ -37,4 +37,4 @@ private:
     std::string error_;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -10,15 +10,34 @@
 #include "platform/EnumNames.h"
 
 enum class BallType {
-    DEFAULT = 0, CLASSIC = 1, KNITTED = 2, XMAS = 3, KAZ = 4, INDIAN = 5, SPARKLE = 6, VALENTINES = 7,
-    FURRY = 8, ACID = 9, BLACKANDWHITE = 10, TOON = 11, PUMPKIN = 12
+    DEFAULT = 0,
+    CLASSIC = 1,
+    KNITTED = 2,
+    XMAS = 3,
+    KAZ = 4,
+    INDIAN = 5,
+    SPARKLE = 6,
+    VALENTINES = 7,
+    FURRY = 8,
+    ACID = 9,
+    BLACKANDWHITE = 10,
+    TOON = 11,
+    PUMPKIN = 12
 };
 
 inline constexpr Platform::EnumNameTable<BallType, 13> kBallTypeNames{{
-    {BallType::DEFAULT, "DEFAULT"},   {BallType::CLASSIC, "CLASSIC"},       {BallType::KNITTED, "KNITTED"},
-    {BallType::XMAS, "XMAS"},         {BallType::KAZ, "KAZ"},               {BallType::INDIAN, "INDIAN"},
-    {BallType::SPARKLE, "SPARKLE"},   {BallType::VALENTINES, "VALENTINES"}, {BallType::FURRY, "FURRY"},
-    {BallType::ACID, "ACID"},         {BallType::BLACKANDWHITE, "BLACKANDWHITE"}, {BallType::TOON, "TOON"},
+    {BallType::DEFAULT, "DEFAULT"},
+    {BallType::CLASSIC, "CLASSIC"},
+    {BallType::KNITTED, "KNITTED"},
+    {BallType::XMAS, "XMAS"},
+    {BallType::KAZ, "KAZ"},
+    {BallType::INDIAN, "INDIAN"},
+    {BallType::SPARKLE, "SPARKLE"},
+    {BallType::VALENTINES, "VALENTINES"},
+    {BallType::FURRY, "FURRY"},
+    {BallType::ACID, "ACID"},
+    {BallType::BLACKANDWHITE, "BLACKANDWHITE"},
+    {BallType::TOON, "TOON"},
     {BallType::PUMPKIN, "PUMPKIN"},
 }};
 

@@ -96,7 +96,8 @@ void BuildCard(Platform::GameObject& root) {
     badge.AddComponent<Platform::UIImage>().sprite = "badge_in_use";
     card.imageInUse = badge.GetComponent<Platform::UIImage>();
     LocalizationAgent* inUseAgent = nullptr;
-    Platform::UITextMeshLabel& inUse = Label(badge, "TextInUse", {-130.0f, -600.0f}, {380.0f, 80.0f}, 40.0f, &inUseAgent);
+    Platform::UITextMeshLabel& inUse =
+        Label(badge, "TextInUse", {-130.0f, -600.0f}, {380.0f, 80.0f}, 40.0f, &inUseAgent);
     inUse.color = {0.55f, 0.95f, 0.7f, 1.0f};
     inUse.singleLine = true;
     inUseAgent->SetKey("UI_IN_USE");

@@ -12,12 +12,8 @@ void ButtonToggleAudio::RefreshState() {
     const AudioManager* manager = AudioManager::Instance;
     if (!manager) return;
     switch (audioParam) {
-        case AudioParameter::MuteMusic:
-            currentIsMuted = manager->muteMusic;
-            break;
-        case AudioParameter::MuteSFX:
-            currentIsMuted = manager->muteSFX;
-            break;
+        case AudioParameter::MuteMusic: currentIsMuted = manager->muteMusic; break;
+        case AudioParameter::MuteSFX: currentIsMuted = manager->muteSFX; break;
     }
     // Any other value leaves the state as last read: the toggle is inert.
 }
@@ -35,12 +31,8 @@ void ButtonToggleAudio::ApplyImage() {
 void ButtonToggleAudio::Toggle() {
     if (AudioManager* manager = AudioManager::Instance) {
         switch (audioParam) {
-            case AudioParameter::MuteMusic:
-                manager->ToggleMusic();
-                break;
-            case AudioParameter::MuteSFX:
-                manager->ToggleSFX();
-                break;
+            case AudioParameter::MuteMusic: manager->ToggleMusic(); break;
+            case AudioParameter::MuteSFX: manager->ToggleSFX(); break;
         }
     }
     RefreshState();

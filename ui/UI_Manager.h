@@ -30,7 +30,8 @@ public:
     Platform::StateMachine* gameStateController = nullptr;
 
     void ChangeActiveUI(const std::string& stateName);
-    void TurnUIOnOff(const std::vector<Platform::GameObject*>& allUI, const std::vector<Platform::GameObject*>& activeUI);
+    void TurnUIOnOff(const std::vector<Platform::GameObject*>& allUI,
+                     const std::vector<Platform::GameObject*>& activeUI);
     void ReactOnButton(const std::string& buttonName);
     void BackButtonAction();
     void ChangeUIByGameMode();

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
             int w = 0, h = 0;
             char x = 0;
             std::istringstream ss(v);
-            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof()) return Fail("--screen needs WIDTHxHEIGHT");
+            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
+                return Fail("--screen needs WIDTHxHEIGHT");
             options.engine.screenWidth = w;
             options.engine.screenHeight = h;
             screenGiven = true;

@@ -36,10 +36,10 @@ struct App {
 App* app = nullptr;
 
 // For the page's tests: Module.lumoraState(), lumoraAudio() and lumoraShop() give the scripted driver's
-// "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud; lumoraClick(name) presses a
-// control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in page coordinates (null for a
-// control not on screen). The first frame's time is kept for the benchmark; the page's loading indicator leaves on
-// "lumora-ready".
+// "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud;
+// lumoraClick(name) presses a control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in
+// page coordinates (null for a control not on screen). The first frame's time is kept for the benchmark; the page's
+// loading indicator leaves on "lumora-ready".
 // clang-format off
 EM_JS(void, lumora_install_page_hooks, (), {
     const onPage = function(at) {
@@ -89,8 +89,7 @@ EM_JS(void, lumora_mark_first_frame, (), {
 });
 // clang-format on
 
-
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -113,9 +112,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_shop() {
 }
 
 // How many sounds Web Audio is playing at a gain above zero.
-EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() {
-    return app && app->host ? app->host->audio().AudibleVoices() : 0;
-}
+EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() { return app && app->host ? app->host->audio().AudibleVoices() : 0; }
 
 // 1 while the music is one of them.
 EMSCRIPTEN_KEEPALIVE int lumora_music_audible() {
@@ -168,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
     return at;
 }
 
-} // extern "C"
+}  // extern "C"
 
 int main() {
     app = new App();

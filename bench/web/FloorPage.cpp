@@ -18,10 +18,10 @@ EM_BOOL Frame(double, void*) {
         drawn = true;
         floor_mark_first_frame();
     }
-    return EM_FALSE; // one frame is all it needs
+    return EM_FALSE;  // one frame is all it needs
 }
 
-} // namespace
+}  // namespace
 
 int main() {
     EmscriptenWebGLContextAttributes attributes;

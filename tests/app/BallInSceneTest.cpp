@@ -3,7 +3,6 @@
 
 #include "DriverFixture.h"
 #include "app/SceneBuilder.h"
-#include "shop/BallsContentHolder.h"
 #include "core/GameManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Player.h"
@@ -11,6 +10,7 @@
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "shop/BallsContentHolder.h"
 
 namespace {
 
@@ -155,7 +155,9 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
 }
 
 TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
-    const auto same = [](Platform::Color a, Platform::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    const auto same = [](Platform::Color a, Platform::Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
     for (const char* skin : {"DEFAULT", "ACID", "PUMPKIN"}) {
         engine.reset();
         Platform::Headless::Options o;

@@ -28,7 +28,8 @@ TEST_F(DriverTest, FirstStartCountsAndShowsTheTutorialOnce) {
         const std::string out = Run(std::string(c.stored) + "frames 2\nprint prefs\nprint panels\nquit\n");
         for (const char* counter : {"AppStartCount", "GameStartCount", "GamesCompleteQTY"})
             EXPECT_NE(out.find(std::string("pref ") + counter + " int " + c.count + "\n"), std::string::npos)
-                << counter << "\n" << out;
+                << counter << "\n"
+                << out;
         EXPECT_NE(out.find("pref Language int 1\n"), std::string::npos);
         if (c.tutorial) {
             EXPECT_NE(out.find("event trigger ShowTutorial\n"), std::string::npos);
@@ -42,7 +43,8 @@ TEST_F(DriverTest, FirstStartCountsAndShowsTheTutorialOnce) {
 }
 
 TEST_F(DriverTest, PrefsArePrintedInByteOrderOfTheirKeys) {
-    const std::string out = Run("frames 2\npref set Zeta float 0.5\npref set Alpha string \"two words\"\nprint prefs\nquit\n");
+    const std::string out =
+        Run("frames 2\npref set Zeta float 0.5\npref set Alpha string \"two words\"\nprint prefs\nquit\n");
     const auto lines = Lines(out, "pref ");
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << out;
@@ -91,7 +93,8 @@ TEST_F(DriverTest, ATapRevealsAnAnswerWithinTwoSecondsAndTheNextQuestionIsTakenA
         const bool isNew = shown.plain != "Ask a question";
         if (firstLetter < 0 && isNew && shown.anyShown) firstLetter = i;
         if (whole < 0 && isNew && shown.allShown) whole = i;
-        if (playing < 0 && states[static_cast<std::size_t>(i)].find("gameplay=Playing") != std::string::npos) playing = i;
+        if (playing < 0 && states[static_cast<std::size_t>(i)].find("gameplay=Playing") != std::string::npos)
+            playing = i;
     }
     // Frame i is i/60 s after the tap.
     ASSERT_GT(firstLetter, 0);
@@ -105,8 +108,8 @@ TEST_F(DriverTest, ATapRevealsAnAnswerWithinTwoSecondsAndTheNextQuestionIsTakenA
     EXPECT_EQ(answer.find("ANSWER_"), std::string::npos) << "an English text, not a key";
     // The tap at 2.3 s asks again.
     EXPECT_NE(states.back().find("gameplay=WaitingForAnswer"), std::string::npos) << states.back();
-    std::printf("first new letter %.2f s, whole %.2f s, next question from %.2f s\n", firstLetter / 60.0,
-                whole / 60.0, playing / 60.0);
+    std::printf("first new letter %.2f s, whole %.2f s, next question from %.2f s\n", firstLetter / 60.0, whole / 60.0,
+                playing / 60.0);
 }
 
 TEST_F(DriverTest, ShakeAsksLikeATapAndTwoJoltsGiveOneAnswer) {
@@ -155,7 +158,8 @@ TEST_F(DriverTest, LanguageComesFromTheDeviceOnceThenFromTheStore) {
 }
 
 TEST_F(DriverTest, BackKeyOpensTheQuitPanelAndConfirmingEndsTheApp) {
-    const std::string out = Run(kPastTutorial + "back\nframes 2\nprint panels\nprint state\nclick QuitYes\nframes 2\nprint state\n");
+    const std::string out =
+        Run(kPastTutorial + "back\nframes 2\nprint panels\nprint state\nclick QuitYes\nframes 2\nprint state\n");
     EXPECT_NE(out.find("event trigger ShowQuit\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event enter MenuQuit\n"), std::string::npos);
     EXPECT_NE(out.find("panels MenuQuit\n"), std::string::npos);
@@ -223,10 +227,11 @@ TEST_F(DriverTest, AWaitBeyondAnyFrameCountIsABadLine) {
 // Counters stored at the largest int stay there: one more start, game or answer does not wrap them.
 TEST_F(DriverTest, CountersAtTheLargestValueStayThere) {
     Run(kPastTutorial + "pref set AppStartCount int 2147483647\npref set GameStartCount int 2147483647\n"
-        "pref set GamesCompleteQTY int 2147483647\npref set AnswersShown int 2147483647\nquit\n");
+                        "pref set GamesCompleteQTY int 2147483647\npref set AnswersShown int 2147483647\nquit\n");
     const std::string out = Run("frames 2\nwait 0.6\ntap\nwait 5.2\ntap\nwait 5.2\nprint prefs\nquit\n");
     for (const char* counter : {"AppStartCount", "GameStartCount", "GamesCompleteQTY", "AnswersShown"})
-        EXPECT_NE(out.find("pref " + std::string(counter) + " int 2147483647\n"), std::string::npos) << counter << "\n" << out;
+        EXPECT_NE(out.find("pref " + std::string(counter) + " int 2147483647\n"), std::string::npos) << counter << "\n"
+                                                                                                     << out;
 }
 
 // A command that fails as it runs is logged with its line, the run goes on to its end, and the run fails.
@@ -259,7 +264,8 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     const Case cases[] = {
         {"Resources/Settings/RateData.json", nullptr, "error: Count find file at path AppResources/Settings/RateData"},
         {"Resources/Settings/AdsData.json", "", "error: Settings file AppResources/Settings/AdsData is unreadable"},
-        {"Resources/Settings/LinksData.json", "{\"urlAndroid\": ", "error: Settings file AppResources/Settings/LinksData"},
+        {"Resources/Settings/LinksData.json",
+         "{\"urlAndroid\": ", "error: Settings file AppResources/Settings/LinksData"},
         {"RawAssets/localizedText_ENGLISH.json", nullptr, "error: Cannot find file!"},
         {"RawAssets/localizedText_ENGLISH.json", "{\"items\": [", "error: "},
     };

@@ -23,8 +23,9 @@ TEST_F(DriverTest, RatePromptComesOnItsScheduleAndEachAnswerIsKept) {
         std::filesystem::remove(options.engine.storePath);
         options.engine.platform = Platform::RuntimePlatform::Android;
         // Four games already started: this run's first game is the fifth, the second sees five.
-        const std::string out = Run("pref set GameStartCount int 4\nframes 2\nprint state\n" + Games(1) + "print state\nclick " +
-                                    c.answer + "\nframes 3\nprint state\nprint prefs\n" + Games(10) + "quit\n");
+        const std::string out =
+            Run("pref set GameStartCount int 4\nframes 2\nprint state\n" + Games(1) + "print state\nclick " + c.answer +
+                "\nframes 3\nprint state\nprint prefs\n" + Games(10) + "quit\n");
         const auto states = Lines(out, "state ");
         ASSERT_EQ(states.size(), 3u) << out;
         EXPECT_NE(states[0].find("screen=GameplayMain"), std::string::npos) << "four games seen: not yet";
@@ -32,12 +33,14 @@ TEST_F(DriverTest, RatePromptComesOnItsScheduleAndEachAnswerIsKept) {
         EXPECT_NE(states[2].find("screen=GameplayMain"), std::string::npos) << c.answer << ": " << states[2];
         EXPECT_NE(out.find(std::string("pref RateUsStatus string \"") + c.stored + "\"\n"), std::string::npos) << out;
         EXPECT_EQ(Count(out, "event enter MenuRate"), 1 + c.promptsAfterTenMoreGames) << c.answer;
-        EXPECT_EQ(Count(out, "event open-url https://example.com/lumora/store/android"), c.stored == std::string("Rated") ? 1 : 0);
+        EXPECT_EQ(Count(out, "event open-url https://example.com/lumora/store/android"),
+                  c.stored == std::string("Rated") ? 1 : 0);
     }
 }
 
 TEST_F(DriverTest, BackKeyOnTheRatePromptMeansLater) {
-    const std::string out = Run("pref set GameStartCount int 5\nframes 2\nback\nframes 3\nprint state\nprint prefs\nquit\n");
+    const std::string out =
+        Run("pref set GameStartCount int 5\nframes 2\nback\nframes 3\nprint state\nprint prefs\nquit\n");
     EXPECT_NE(out.find("event trigger HideRate"), std::string::npos) << out;
     EXPECT_NE(out.find("pref RateUsStatus string \"Later\""), std::string::npos);
     EXPECT_NE(out.find("pref LaterRateGameStart int 6"), std::string::npos) << "the game under way is counted";
@@ -76,8 +79,9 @@ TEST_F(DriverTest, AboutLinksPerPlatform) {
     for (const auto& c : cases) {
         std::filesystem::remove(options.engine.storePath);
         options.engine.platform = c.platform;
-        const std::string out = Run(kPastTutorial + "click SettingsButton\nwait 0.5\nclick AboutButton\nwait 0.5\nprint panels\nclick " +
-                                    c.control + "\nframes 1\nquit\n");
+        const std::string out =
+            Run(kPastTutorial + "click SettingsButton\nwait 0.5\nclick AboutButton\nwait 0.5\nprint panels\nclick " +
+                c.control + "\nframes 1\nquit\n");
         EXPECT_NE(out.find("panels MenuSettings MenuAbout\n"), std::string::npos) << out;
         if (*c.address)
             EXPECT_EQ(Count(out, std::string("event open-url ") + c.address + "\n"), 1) << c.control << "\n" << out;
@@ -92,7 +96,8 @@ TEST_F(DriverTest, MuteSwitchesAreStoredAndHoldAcrossRuns) {
     EXPECT_NE(first.find("pref MuteSFX string \"OFF\"\n"), std::string::npos);
     EXPECT_NE(first.find("audio music=0 playing=1 arrived=1 muteMusic=0 muteSFX=0"), std::string::npos) << first;
 
-    const std::string muting = Run("frames 2\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes 1\nprint audio\nprint prefs\nquit\n");
+    const std::string muting = Run("frames 2\nwait 0.6\nclick SettingsButton\nwait 0.5\nclick MusicToggle\nframes "
+                                   "1\nprint audio\nprint prefs\nquit\n");
     EXPECT_NE(muting.find("audio music=0 playing=0 arrived=1 muteMusic=1"), std::string::npos) << muting;
     EXPECT_NE(muting.find("pref MuteMusic string \"ON\"\n"), std::string::npos);
 
@@ -112,9 +117,10 @@ TEST_F(DriverTest, EffectsPlayUnlessMuted) {
 
 TEST_F(DriverTest, PanelsTheRevealAndAChosenSkinSoundTheirEffects) {
     // Each print comes a few frames after what should sound: the effect is still playing then.
-    const std::string out = Run("frames 5\nprint audio\nwait 0.5\nclick TutorialOk\nframes 3\nprint audio\nwait 1\ntap\nframes 3\n"
-                                "print audio\nwait 6\nclick ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\n"
-                                "print audio\nquit\n");
+    const std::string out =
+        Run("frames 5\nprint audio\nwait 0.5\nclick TutorialOk\nframes 3\nprint audio\nwait 1\ntap\nframes 3\n"
+            "print audio\nwait 6\nclick ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\n"
+            "print audio\nquit\n");
     const auto lines = Lines(out, "audio ");
     ASSERT_EQ(lines.size(), 4u) << out;
     const char* expected[] = {"PanelOpen", "PanelClose", "AnswerReveal", "SkinChosen"};
@@ -129,8 +135,9 @@ TEST_F(DriverTest, PanelsTheRevealAndAChosenSkinSoundTheirEffects) {
 }
 
 TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
-    const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\nprint shop\n"
-                                "click CloseShop\nwait 0.5\nprint state\nprint prefs\nquit\n");
+    const std::string out =
+        Run(kPastTutorial + "click ShopButton\nwait 0.5\nclick BallMesh_KNITTED\nframes 2\nprint shop\n"
+                            "click CloseShop\nwait 0.5\nprint state\nprint prefs\nquit\n");
     const auto prefs = Lines(out, "pref ");
     int inUseOnes = 0, unlocked = 0, inUse = 0;
     for (const auto& line : prefs) {
@@ -145,7 +152,8 @@ TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
     EXPECT_EQ(inUseOnes, 1);
     EXPECT_NE(out.find("pref KNITTEDInUse int 1\n"), std::string::npos);
     EXPECT_NE(out.find("card KNITTED unlocked=1 inuse=1"), std::string::npos);
-    EXPECT_NE(out.find("state gameplay=Playing screen=GameplayMain language=ENGLISH skin=KNITTED"), std::string::npos) << out;
+    EXPECT_NE(out.find("state gameplay=Playing screen=GameplayMain language=ENGLISH skin=KNITTED"), std::string::npos)
+        << out;
     // The choice holds in the next run.
     const std::string again = Run("frames 2\nprint state\nquit\n");
     EXPECT_NE(again.find("skin=KNITTED"), std::string::npos) << again;
@@ -172,8 +180,8 @@ TEST_F(DriverTest, SkinsEarnedByAnswersAreStoredOnlyWithAChoice) {
     const std::string choice =
         Run("frames 2\nclick ShopButton\nwait 0.5\nclick BallMesh_KAZ\nframes 2\nprint prefs\nquit\n");
     EXPECT_EQ(skinKeys(choice).size(), 26u) << choice;
-    for (const char* key : {"KAZInUse int 1", "KAZUnlocked int 1", "XMASUnlocked int 1", "DEFAULTInUse int 0",
-                            "INDIANUnlocked int 0"})
+    for (const char* key :
+         {"KAZInUse int 1", "KAZUnlocked int 1", "XMASUnlocked int 1", "DEFAULTInUse int 0", "INDIANUnlocked int 0"})
         EXPECT_NE(choice.find(std::string("pref ") + key + "\n"), std::string::npos) << key << "\n" << choice;
 }
 
@@ -217,9 +225,8 @@ TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
     // A player with progress: answers seen, a skin worn and music muted.
     const std::string setup = "pref set AnswersShown int 12\npref set MuteMusic string \"ON\"\n"
                               "frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\n";
-    const std::string kept = Run(setup +
-                                 "click DeleteProgressButton\nframes 1\nprint panels\nprint prefs\n"
-                                 "click DeleteConfirmKeep\nframes 1\nprint panels\nprint prefs\nquit\n");
+    const std::string kept = Run(setup + "click DeleteProgressButton\nframes 1\nprint panels\nprint prefs\n"
+                                         "click DeleteConfirmKeep\nframes 1\nprint panels\nprint prefs\nquit\n");
     const auto panels = Lines(kept, "panels");
     ASSERT_EQ(panels.size(), 2u) << kept;
     EXPECT_EQ(panels[0], "panels MenuSettings DeleteConfirmPanel") << "the button only asks";
@@ -233,7 +240,8 @@ TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
     EXPECT_NE(erased.find("panels MenuSettings\n"), std::string::npos) << erased;
     EXPECT_EQ(erased.find("pref AnswersShown"), std::string::npos) << erased;
     EXPECT_EQ(erased.find("pref MuteMusic string \"ON\""), std::string::npos) << erased;
-    EXPECT_NE(erased.find("pref AppStartCount int 1\n"), std::string::npos) << "one start counted, as on a fresh install";
+    EXPECT_NE(erased.find("pref AppStartCount int 1\n"), std::string::npos)
+        << "one start counted, as on a fresh install";
 
     // The confirmation is not a control of the settings until it is open, and closes with its panel.
     // (The erased store shows the tutorial again.) Only the click on the closed confirmation fails.

@@ -63,7 +63,8 @@ TEST_F(InitDataTest, ANonTextResourceCountsAsMissing) {
     Start();
     OrvaneGames::InitData data;
     EXPECT_EQ(data.Rate(), nullptr);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Count find file at path AppResources/Settings/RateData", "Rate data is null"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Count find file at path AppResources/Settings/RateData",
+                                                  "Rate data is null"}));
 }
 
 TEST_F(InitDataTest, EmptyObjectGivesDefaultsAndMalformedTextCountsAsMissing) {

@@ -214,15 +214,13 @@ TEST_F(BeautifulTextStringTest, CountsPositionsInUtf16CodeUnits) {
 
 TEST_F(BeautifulTextStringTest, ATagInsideASurrogatePairSplitsItIntoReplacementCharacters) {
     // U+1F600 takes two code units: the text is four units long and the leading edge at 1 splits it.
-    text->stringOriginal =
-        "\xF0\x9F\x98\x80"
-        "ab";
+    text->stringOriginal = "\xF0\x9F\x98\x80"
+                           "ab";
     text->appearTimeExtra = 0.5f;
     EXPECT_EQ(BuildAt(0.25f), kWhite + "\xEF\xBF\xBD" + kClear + "\xEF\xBF\xBD" + "ab");
     // Ended, nothing splits it.
-    EXPECT_EQ(BuildAt(2.0f), kWhite +
-                                 "\xF0\x9F\x98\x80"
-                                 "ab");
+    EXPECT_EQ(BuildAt(2.0f), kWhite + "\xF0\x9F\x98\x80"
+                                      "ab");
 }
 
 TEST_F(BeautifulTextStringTest, MarkupInTheTextCountsAsOrdinaryCharacters) {

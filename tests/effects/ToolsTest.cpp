@@ -69,8 +69,7 @@ protected:
                         [t](Color c, float d) { return Tools::ChangeColor(*t, c, d); },
                         [t](Color c, float d, float w) { return Tools::WaitAndChangeColor(*t, c, d, w); }};
             }
-            case Kind::Mesh:
-                break;
+            case Kind::Mesh: break;
         }
         auto* t = &drawable->AddComponent<Platform::MeshRenderer>();
         t->materials.push_back(std::make_shared<Platform::Material>());
@@ -141,14 +140,10 @@ TEST_P(ToolsFadeTest, AFadeWhoseTargetIsDestroyedEndsQuietly) {
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
     switch (info.param) {
-        case Kind::Sprite:
-            return "Sprite";
-        case Kind::Text:
-            return "Text";
-        case Kind::Image:
-            return "Image";
-        case Kind::Mesh:
-            return "Mesh";
+        case Kind::Sprite: return "Sprite";
+        case Kind::Text: return "Text";
+        case Kind::Image: return "Image";
+        case Kind::Mesh: return "Mesh";
     }
     return "Unknown";
 }

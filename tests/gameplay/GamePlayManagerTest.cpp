@@ -6,8 +6,8 @@
 
 #include "core/GameManager.h"
 #include "gameplay/InputManager.h"
-#include "tests/core/CoreFixtures.h"
 #include "platform/Rendering.h"
+#include "tests/core/CoreFixtures.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(GamePlayLayoutTest, OnlyANewGameSwitchesThePlayAreaBackOn) {
         bool playAreaOn, shakeReady;
     };
     const Case cases[] = {
-        {"N", true, true},   {"NM", false, false}, {"NMP", false, true}, {"NMN", true, true},
+        {"N", true, true},   {"NM", false, false}, {"NMP", false, true},  {"NMN", true, true},
         {"NW", true, false}, {"NWP", true, true},  {"NMW", false, false},
     };
     for (const auto& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(GamePlayLayoutTest, OnlyANewGameSwitchesThePlayAreaBackOn) {
             if (step == 'N')
                 manager.StartANewGame();
             else
-                game.ChangeState(step == 'M' ? GameplayState::Menu
+                game.ChangeState(step == 'M'   ? GameplayState::Menu
                                  : step == 'P' ? GameplayState::Playing
                                                : GameplayState::WaitingForAnswer);
         }

@@ -1,9 +1,9 @@
 // Shake detection: threshold, cool-down, suspension and the back key.
 #include "gameplay/InputManager.h"
 
-#include "tests/core/CoreFixtures.h"
 #include "core/PrefsCenter.h"
 #include "platform/StateMachine.h"
+#include "tests/core/CoreFixtures.h"
 #include "ui/UI_Manager.h"
 
 namespace {
@@ -74,8 +74,9 @@ TEST_F(InputManagerTest, SwitchedOffIgnoresJoltsButNotTheBackKeyAndIsStored) {
     EXPECT_EQ(engine->store().GetInt("IsShakeInputOff"), 1);
     Platform::GameObject& ui = engine->scene().CreateObject("UI");
     auto& machine = ui.AddComponent<Platform::StateMachine>();
-    ASSERT_TRUE(machine.LoadDefinition(R"({"parameters": [{"name": "ShowQuit", "type": "trigger"}], "states": [{"name": "A"}]})",
-                                       engine->stateHooks()));
+    ASSERT_TRUE(machine.LoadDefinition(
+        R"({"parameters": [{"name": "ShowQuit", "type": "trigger"}], "states": [{"name": "A"}]})",
+        engine->stateHooks()));
     auto& manager = ui.AddComponent<UI_Manager>();
     manager.gameStateController = &machine;
     manager.currentState = UI_State::GameplayMain;

@@ -1,9 +1,9 @@
 // Localisation agents: what they fill, when they fill it, templates, and waiting for the manager.
-#include "tests/core/CoreFixtures.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
+#include "tests/core/CoreFixtures.h"
 
 namespace {
 

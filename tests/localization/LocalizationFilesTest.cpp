@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "tests/core/CoreFixtures.h"
 #include "localization/Language.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizationTextData.h"
 #include "platform/Json.h"
 #include "shop/BallType.h"
+#include "tests/core/CoreFixtures.h"
 
 namespace {
 

@@ -105,5 +105,5 @@ TEST_F(AudioClipLoaderTest, ARefusedOrDamagedTrackLogsOnceAndEndsSoThePlaylistGo
     }
 }
 
-} // namespace
-} // namespace PlatformTest
+}  // namespace
+}  // namespace PlatformTest

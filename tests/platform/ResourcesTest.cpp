@@ -97,8 +97,7 @@ TEST_F(ResourcesTest, ADamagedSoundLogsOneErrorAndLoadsAsSilence) {
     const std::string ogg = BuiltSound("AnswerReveal");
     ASSERT_GT(ogg.size(), 4000u);
     std::string scrambled = ogg;
-    for (std::size_t i = 200; i < 600; ++i)
-        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+    for (std::size_t i = 200; i < 600; ++i) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
     const struct {
         const char* file;
         std::string bytes;

@@ -228,7 +228,8 @@ TEST_F(StateMachineTest, AnyStateTransitionFiresFromEveryStateAndReentersItsTarg
 TEST_F(StateMachineTest, AResetIntoTheFirstStateSetBeforeTheStartIsSpentByTheStart) {
     // A panel shown for the first time is reset as it appears: it starts in its first state once.
     auto& machine = Machine(Definition(std::string(kGoAB) + R"(,
-        {"from": "*", "to": "A", "conditions": [{"parameter": "Reset"}]})"), false);
+        {"from": "*", "to": "A", "conditions": [{"parameter": "Reset"}]})"),
+                            false);
     machine.SetTrigger("Reset");
     machine.SetTrigger("Go");
     machine.gameObject().SetActive(true);
@@ -411,13 +412,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}], "states": [{"name": "A"}],
                        "transitions": [{"from": "A", "to": "Nowhere", "conditions": [{"parameter": "Go"}]}]})",
                    "State machine M: transition A -> Nowhere names an unknown state"},
-        FaultyPart{
-            "unknown_condition_mode",
-            R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}],
+        FaultyPart{"unknown_condition_mode",
+                   R"({"name": "M", "parameters": [{"name": "Go", "type": "trigger"}],
                 "states": [{"name": "A"}, {"name": "B"}],
                 "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "ifNot"},
                                                                       {"parameter": "Go", "mode": "sometimes"}]}]})",
-            "State machine M: unknown condition mode \"sometimes\""}),
+                   "State machine M: unknown condition mode \"sometimes\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -134,35 +134,35 @@ TEST_P(StoreDamageTest, DamagedFileIsKeptBesideAndEveryReadableRowGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoreDamageTest,
-    ::testing::Values(
-        DamageCase{"one_page_in_the_middle",
-                   [](const std::string& p) {
-                       std::string bytes = ReadBytes(p);
-                       ASSERT_GE(bytes.size(), 28u * kPage);
-                       for (int i = 0; i < kPage; ++i) bytes[14 * kPage + i] = static_cast<char>(0x5a ^ i);
-                       WriteBytes(p, bytes);
-                   },
-                   true, 3 + kFillerRows - 4},
-        DamageCase{"cut_short",
-                   [](const std::string& p) { fs::resize_file(p, fs::file_size(p) * 6 / 10); }, true, 3},
-        DamageCase{"random_bytes",
-                   [](const std::string& p) {
-                       std::mt19937 random(7);
-                       std::string bytes(8 * kPage, '\0');
-                       for (char& c : bytes) c = static_cast<char>(random());
-                       WriteBytes(p, bytes);
-                   },
-                   false, 0},
-        DamageCase{"prefs_table_of_another_shape",
-                   [](const std::string& p) {
-                       fs::remove(p);
-                       sqlite3* db = nullptr;
-                       sqlite3_open(p.c_str(), &db);
-                       Exec(db, "CREATE TABLE prefs (name TEXT, setting BLOB)");
-                       Exec(db, "INSERT INTO prefs VALUES ('AppStartCount', x'00')");
-                       sqlite3_close(db);
-                   },
-                   false, 0}),
+    ::testing::Values(DamageCase{"one_page_in_the_middle",
+                                 [](const std::string& p) {
+                                     std::string bytes = ReadBytes(p);
+                                     ASSERT_GE(bytes.size(), 28u * kPage);
+                                     for (int i = 0; i < kPage; ++i)
+                                         bytes[14 * kPage + i] = static_cast<char>(0x5a ^ i);
+                                     WriteBytes(p, bytes);
+                                 },
+                                 true, 3 + kFillerRows - 4},
+                      DamageCase{"cut_short",
+                                 [](const std::string& p) { fs::resize_file(p, fs::file_size(p) * 6 / 10); }, true, 3},
+                      DamageCase{"random_bytes",
+                                 [](const std::string& p) {
+                                     std::mt19937 random(7);
+                                     std::string bytes(8 * kPage, '\0');
+                                     for (char& c : bytes) c = static_cast<char>(random());
+                                     WriteBytes(p, bytes);
+                                 },
+                                 false, 0},
+                      DamageCase{"prefs_table_of_another_shape",
+                                 [](const std::string& p) {
+                                     fs::remove(p);
+                                     sqlite3* db = nullptr;
+                                     sqlite3_open(p.c_str(), &db);
+                                     Exec(db, "CREATE TABLE prefs (name TEXT, setting BLOB)");
+                                     Exec(db, "INSERT INTO prefs VALUES ('AppStartCount', x'00')");
+                                     sqlite3_close(db);
+                                 },
+                                 false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreSalvageTest, EmptyFileIsAFreshStore) {

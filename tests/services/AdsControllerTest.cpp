@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
-#include "ServicesTestSupport.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "core/InitData.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
 #include "services/AdsManager.h"
-#include "ServicesTestSupport.h"
 
 using OrvaneGames::AdsManager;
 using Platform::RuntimePlatform;

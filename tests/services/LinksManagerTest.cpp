@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "core/GameManager.h"
 #include "core/InitData.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"
-#include "ServicesTestSupport.h"
 
 using Platform::RuntimePlatform;
 

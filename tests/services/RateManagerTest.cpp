@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "core/GameManager.h"
 #include "core/InitData.h"
 #include "core/PrefsCenter.h"
@@ -15,7 +16,6 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"
 #include "services/RateManager.h"
-#include "ServicesTestSupport.h"
 #include "ui/GameStateParametersManager.h"
 
 using OrvaneGames::PrefsCenter;

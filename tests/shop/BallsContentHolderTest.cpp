@@ -85,16 +85,28 @@ TEST_F(BallsContentHolderTest, StoredFlagsAreRestoredAndNormalisedToOneSkinInUse
         const char* unlocked;
     };
     const std::vector<BallShopCardParamSet> defaultLast = {Entry(BallType::KNITTED, 0), Entry(BallType::XMAS, 5),
-                                                          Entry(BallType::DEFAULT, 0)};
+                                                           Entry(BallType::DEFAULT, 0)};
     const Case cases[] = {
-        {"in-use flag alone unlocks a priced skin", {"XMASInUse"}, SmallCatalogue(), "XMAS",
+        {"in-use flag alone unlocks a priced skin",
+         {"XMASInUse"},
+         SmallCatalogue(),
+         "XMAS",
          "DEFAULT CLASSIC KNITTED XMAS"},
         {"stored unlock is kept", {"KAZUnlocked"}, SmallCatalogue(), "DEFAULT", "DEFAULT CLASSIC KNITTED KAZ"},
-        {"of two skins in use the later one wins", {"XMASInUse", "SPARKLEInUse", "XMASUnlocked"}, SmallCatalogue(),
-         "SPARKLE", "DEFAULT CLASSIC KNITTED XMAS SPARKLE"},
-        {"a later DEFAULT gives way to an earlier skin in use", {"XMASInUse", "DEFAULTInUse"}, defaultLast, "XMAS",
+        {"of two skins in use the later one wins",
+         {"XMASInUse", "SPARKLEInUse", "XMASUnlocked"},
+         SmallCatalogue(),
+         "SPARKLE",
+         "DEFAULT CLASSIC KNITTED XMAS SPARKLE"},
+        {"a later DEFAULT gives way to an earlier skin in use",
+         {"XMASInUse", "DEFAULTInUse"},
+         defaultLast,
+         "XMAS",
          "KNITTED XMAS DEFAULT"},
-        {"a type outside the catalogue is ignored", {"PUMPKINInUse"}, SmallCatalogue(), "DEFAULT",
+        {"a type outside the catalogue is ignored",
+         {"PUMPKINInUse"},
+         SmallCatalogue(),
+         "DEFAULT",
          "DEFAULT CLASSIC KNITTED"},
     };
     for (const auto& c : cases) {
@@ -371,7 +383,7 @@ TEST_F(BallCatalogueFileTest, AnAddedSkinWithABuiltInOrMalformedNameIsRefused) {
         SCOPED_TRACE(c.name);
         engine->log().ClearCapture();
         const auto catalogue = OrvaneGames::LoadBallCatalogue(std::string(R"({"addedBallTypes": [")") + c.name +
-                                                               R"("], "balls": [{"ballType": "DEFAULT"}]})");
+                                                              R"("], "balls": [{"ballType": "DEFAULT"}]})");
         EXPECT_TRUE(HasError(c.error));
         EXPECT_EQ(catalogue.size(), 1u);
     }

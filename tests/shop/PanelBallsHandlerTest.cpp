@@ -37,9 +37,8 @@ TEST_F(PanelBallsHandlerTest, SnapsToTheNearestCard) {
         int nearest;
     };
     const Case cases[] = {
-        {1, 0.3f, 0.0f, 0},   {1, 0.9f, 0.0f, 0},      {13, 0.5f, 0.5f, 6},   {13, 0.52f, 0.5f, 6},
-        {5, 0.125f, 0.25f, 1}, {5, 0.1f, 0.0f, 0},      {5, -0.1f, 0.0f, 0},   {5, 1.1f, 1.0f, 4},
-        {5, 0.62f, 0.5f, 2},  {5, 0.63f, 0.75f, 3},
+        {1, 0.3f, 0.0f, 0}, {1, 0.9f, 0.0f, 0},  {13, 0.5f, 0.5f, 6}, {13, 0.52f, 0.5f, 6}, {5, 0.125f, 0.25f, 1},
+        {5, 0.1f, 0.0f, 0}, {5, -0.1f, 0.0f, 0}, {5, 1.1f, 1.0f, 4},  {5, 0.62f, 0.5f, 2},  {5, 0.63f, 0.75f, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cards << " cards from " << c.from);
@@ -60,11 +59,9 @@ TEST_F(PanelBallsHandlerTest, BallsScaleWithTheirDistanceFromTheNearestCard) {
         std::vector<float> scales;
     };
     const Case cases[] = {
-        {0.25f, {150, 250, 150, 150, 150}},
-        {0.3f, {150, 230, 170, 150, 150}},
+        {0.25f, {150, 250, 150, 150, 150}},  {0.3f, {150, 230, 170, 150, 150}},
         {0.125f, {200, 200, 150, 150, 150}},  // halfway: card 1 is the nearest, card 0 its neighbour
-        {-0.1f, {210, 150, 150, 150, 150}},
-        {1.0f, {150, 150, 150, 150, 250}},
+        {-0.1f, {210, 150, 150, 150, 150}},  {1.0f, {150, 150, 150, 150, 250}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);

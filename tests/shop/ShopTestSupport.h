@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/CoreFixtures.h"
-#include "tests/platform/LogSearch.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
 #include "shop/BallShopCard.h"
@@ -19,6 +17,8 @@
 #include "shop/PanelBallsHandler.h"
 #include "shop/ShopCardPrefab.h"
 #include "shop/ShopCardRow.h"
+#include "tests/core/CoreFixtures.h"
+#include "tests/platform/LogSearch.h"
 
 namespace ShopTest {
 

@@ -11,8 +11,8 @@
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "ui/AboutHandler.h"
 #include "tests/platform/LogSearch.h"
+#include "ui/AboutHandler.h"
 
 namespace {
 

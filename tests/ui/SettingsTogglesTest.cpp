@@ -3,10 +3,10 @@
 
 #include <type_traits>
 
-#include "tests/audio/AudioTestSupport.h"
 #include "audio/AudioManager.h"
 #include "core/PrefsCenter.h"
 #include "gameplay/InputManager.h"
+#include "tests/audio/AudioTestSupport.h"
 #include "ui/ButtonToggleAudio.h"
 #include "ui/ButtonToggleShakeInput.h"
 #include "ui/ButtonToggleVibration.h"

@@ -1,8 +1,8 @@
 // State hooks and the parameter setters of the menu state machine.
-#include "tests/core/CoreFixtures.h"
-#include "platform/StateMachine.h"
-#include "ui/GameStateParametersManager.h"
 #include "ui/StateHooks.h"
+#include "platform/StateMachine.h"
+#include "tests/core/CoreFixtures.h"
+#include "ui/GameStateParametersManager.h"
 
 namespace {
 
@@ -26,10 +26,11 @@ protected:
     Platform::StateMachine& PanelWith(const std::string& hooksJson) {
         Platform::GameObject& object = engine->scene().CreateObject("Panel");
         auto& panel = object.AddComponent<Platform::StateMachine>();
-        EXPECT_TRUE(panel.LoadDefinition(R"({"parameters": [{"name": "Flag", "type": "bool", "default": true},
-            {"name": "Next", "type": "trigger"}], "states": [{"name": "A"}, {"name": "B", "hooks": )" + hooksJson +
-                                             R"(}], "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Next"}]}]})",
-                                         engine->stateHooks()));
+        EXPECT_TRUE(panel.LoadDefinition(
+            R"({"parameters": [{"name": "Flag", "type": "bool", "default": true},
+            {"name": "Next", "type": "trigger"}], "states": [{"name": "A"}, {"name": "B", "hooks": )" +
+                hooksJson + R"(}], "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Next"}]}]})",
+            engine->stateHooks()));
         return panel;
     }
 
@@ -70,7 +71,9 @@ TEST_F(StateHooksTest, PanelDeactivateSetsTriggerThenBoolOnTheMenu) {
     const Case cases[] = {
         {R"([{"type": "PanelDeactivateBehaviour"}])", {}, false},
         {R"([{"type": "PanelDeactivateBehaviour", "gameState_trigger": "Go"}])", {"Go"}, false},
-        {R"([{"type": "PanelDeactivateBehaviour", "gameState_trigger": "Go", "gameState_bool": "Open"}])", {"Go"}, true},
+        {R"([{"type": "PanelDeactivateBehaviour", "gameState_trigger": "Go", "gameState_bool": "Open"}])",
+         {"Go"},
+         true},
     };
     for (const auto& c : cases) {
         menu->SetBool("Open", false);

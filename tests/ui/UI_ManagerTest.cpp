@@ -1,12 +1,13 @@
 // The menu manager: panels per screen, "Reset" on reappearing panels, back-key actions.
 #include "ui/UI_Manager.h"
 
-#include "tests/core/CoreFixtures.h"
 #include "platform/StateMachine.h"
+#include "tests/core/CoreFixtures.h"
 
 namespace {
 
-constexpr const char* kPanelMachine = R"({"parameters": [{"name": "Hide", "type": "trigger"}, {"name": "Reset", "type": "trigger"}],
+constexpr const char* kPanelMachine =
+    R"({"parameters": [{"name": "Hide", "type": "trigger"}, {"name": "Reset", "type": "trigger"}],
     "states": [{"name": "Shown"}]})";
 
 class UI_ManagerTest : public LumoraTest::EngineTest {
@@ -29,9 +30,8 @@ protected:
             Platform::GameObject& panel = scene.CreateObject(names[i], nullptr, false);
             auto& machine = panel.AddComponent<Platform::StateMachine>();
             ASSERT_TRUE(machine.LoadDefinition(kPanelMachine, engine->stateHooks()));
-            machine.onTriggerSet.push_back([this, name = std::string(names[i])](const std::string& t) {
-                triggers.push_back(name + ":" + t);
-            });
+            machine.onTriggerSet.push_back(
+                [this, name = std::string(names[i])](const std::string& t) { triggers.push_back(name + ":" + t); });
             *slots[i] = &panel;
         }
         menu->onTriggerSet.push_back([this](const std::string& t) { triggers.push_back("menu:" + t); });
@@ -54,9 +54,12 @@ TEST_F(UI_ManagerTest, EachScreenShowsItsPanelsAndTheOverlay) {
         const char* panels;
         bool overlay;
     };
-    const Case cases[] = {{"MenuSettings", "MenuSettings", false}, {"MenuShop", "MenuShop", false},
-                          {"MenuAbout", "MenuSettings MenuAbout", false}, {"MenuTutorial", "MenuTutorial", true},
-                          {"MenuRate", "MenuRate", false}, {"MenuQuit", "MenuQuit", false},
+    const Case cases[] = {{"MenuSettings", "MenuSettings", false},
+                          {"MenuShop", "MenuShop", false},
+                          {"MenuAbout", "MenuSettings MenuAbout", false},
+                          {"MenuTutorial", "MenuTutorial", true},
+                          {"MenuRate", "MenuRate", false},
+                          {"MenuQuit", "MenuQuit", false},
                           {"GameplayMain", "", true}};
     for (const auto& c : cases) {
         manager->ChangeActiveUI(c.screen);

@@ -25,7 +25,7 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samp
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x4C554D4F); // fixed, unlike a random serial, so builds repeat byte for byte
+    ogg_stream_init(&stream, 0x4C554D4F);  // fixed, unlike a random serial, so builds repeat byte for byte
 
     ogg_page page;
     auto append = [&](const ogg_page& p) {
@@ -38,8 +38,7 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samp
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     // The audio starts on a page of its own, as decoders expect.
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append(page);
+    while (ogg_stream_flush(&stream, &page) != 0) append(page);
 
     constexpr std::size_t kBlock = 1024;
     std::size_t at = 0;
@@ -47,11 +46,10 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samp
     while (!ended) {
         const std::size_t count = std::min(kBlock, samples.size() - at);
         if (count == 0) {
-            vorbis_analysis_wrote(&dsp, 0); // end of stream
+            vorbis_analysis_wrote(&dsp, 0);  // end of stream
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (std::size_t i = 0; i < count; ++i)
-                buffer[0][i] = static_cast<float>(samples[at + i]) / 32768.0f;
+            for (std::size_t i = 0; i < count; ++i) buffer[0][i] = static_cast<float>(samples[at + i]) / 32768.0f;
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             at += count;
         }
@@ -69,8 +67,7 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samp
         }
         if (count == 0) ended = true;
     }
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append(page);
+    while (ogg_stream_flush(&stream, &page) != 0) append(page);
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
@@ -80,4 +77,4 @@ std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samp
     return out;
 }
 
-} // namespace SoundGen
+}  // namespace SoundGen

@@ -10,4 +10,4 @@ namespace SoundGen {
 // so the same samples always give the same bytes.
 std::vector<unsigned char> EncodeOggVorbis(const std::vector<std::int16_t>& samples, int sampleRate, float quality);
 
-} // namespace SoundGen
+}  // namespace SoundGen

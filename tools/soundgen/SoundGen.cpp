@@ -421,7 +421,8 @@ int main(int argc, char** argv) {
     for (const Output& o : outputs) {
         Buffer b = o.make();
         const std::vector<std::int16_t> pcm = Quantize(b, o.peak);
-        const std::vector<unsigned char> ogg = SoundGen::EncodeOggVorbis(pcm, kRate, quality >= -0.1f ? quality : o.quality);
+        const std::vector<unsigned char> ogg =
+            SoundGen::EncodeOggVorbis(pcm, kRate, quality >= -0.1f ? quality : o.quality);
         if (ogg.empty()) {
             std::fprintf(stderr, "lumora_soundgen: the encoder refused %s\n", o.file);
             ok = false;

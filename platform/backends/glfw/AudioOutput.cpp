@@ -37,7 +37,8 @@ std::unique_ptr<AudioOutput> AudioOutput::OpenDefault() {
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenLoopback(int sampleRate, std::string* error) {
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!openLoopback) {
         if (error) *error = "OpenAL has no loopback device";
         return nullptr;
@@ -47,8 +48,8 @@ std::unique_ptr<AudioOutput> AudioOutput::OpenLoopback(int sampleRate, std::stri
         if (error) *error = "the loopback device would not open";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

@@ -18,12 +18,12 @@
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
 #include "platform/backends/glfw/WindowShake.h"
-#include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/KeyboardFocus.h"
 #include "platform/backends/render/PointerRouter.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/render/SpriteAtlas.h"
+#include "platform/backends/shared/BackendShared.h"
 
 namespace Platform::Desktop {
 
@@ -32,7 +32,8 @@ namespace {
 const auto kProgramStart = std::chrono::steady_clock::now();
 
 long long MillisecondsSinceStart() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
+        .count();
 }
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
@@ -225,8 +226,10 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
     if (build) build(*engine);
     for (int frame = 0;; ++frame) {
         std::optional<float> dt = kFixedFrame;
-        if (perFrame) dt = perFrame(*engine);
-        else if (frame >= 60) dt.reset();
+        if (perFrame)
+            dt = perFrame(*engine);
+        else if (frame >= 60)
+            dt.reset();
         if (!dt) break;
         engine->Step(*dt);
         if (engine->device().quitRequested()) break;
@@ -253,7 +256,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     auto engine = std::make_unique<Engine>(std::move(config));
     if (!storeOpened && error) *error = storeError;
     if (!storeOpened)
-        engine->log().Error("Store: cannot open " + storePath + " (" + storeError + "); settings last for this run only");
+        engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
+                            "); settings last for this run only");
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -361,7 +365,8 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 audio->Sync(*engine);
                 glfwSwapBuffers(window);
                 if (engine->time().frameCount == 1)
-                    engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after start");
+                    engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) +
+                                       " ms after start");
             }
         }
         // The engine and the renderer go while the context is still there.

@@ -26,7 +26,7 @@ struct Options {
     // What the game is told it runs on: another platform's links and rules can be tried on a desktop.
     RuntimePlatform platform = RuntimePlatform::Other;
     std::optional<SystemLanguage> systemLanguage;  // nothing: the machine's locale
-    std::string screenshotPath;  // non-empty: offscreen EGL, no window
+    std::string screenshotPath;                    // non-empty: offscreen EGL, no window
     int width = 720;
     int height = 1280;
 };
@@ -49,6 +49,5 @@ bool RenderOffscreen(Platform::Engine& engine, int width, int height, const std:
 // memory (with an error line, and the reason in `error`) when its file cannot be opened.
 std::unique_ptr<Platform::Engine> CreateEngine(const Options& options, std::string* error = nullptr);
 static_assert(EngineFactory<Options>);
-
 
 }  // namespace Platform::Desktop

@@ -77,7 +77,8 @@ OffscreenContext::~OffscreenContext() {
 }
 
 void OffscreenContext::Bind() {
-    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                   static_cast<EGLContext>(context_));
     samples_->Bind(width_, height_);
 }
 

@@ -63,7 +63,8 @@ void DrawListBuilder::ResolveMaterial(const Material* material, DrawItem& item) 
     if (!ParseSkin(m.shader, item.skin)) {
         item.skin = Skin::Default;
         if (reported_.insert(m.shader).second)
-            LogError("Renderer: unknown shader \"" + m.shader + "\" on material \"" + m.name + "\"; drawn as \"default\"");
+            LogError("Renderer: unknown shader \"" + m.shader + "\" on material \"" + m.name +
+                     "\"; drawn as \"default\"");
     }
     auto second = m.colors.find("_Color2");
     if (second == m.colors.end()) second = m.colors.find("color2");
@@ -109,10 +110,9 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
         for (const auto& child : const_cast<Scene&>(scene).root().children())
             VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
         // Back to front; among equals the sorting order, then the scene's order.
-        std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) {
-                             return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-                         });
+        std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+        });
     }
 
     ComputeUiLayout(scene, nodes_);
@@ -133,8 +133,10 @@ void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
     for (const Color& color : bands) {
         const Rect r{inner.x - at, inner.y - at, inner.width + 2.0f * at, inner.height + 2.0f * at};
         const float b = kFocusRingBand;
-        const Rect edges[] = {{r.x, r.y, r.width, b}, {r.x, r.yMax() - b, r.width, b},
-                              {r.x, r.y + b, b, r.height - 2.0f * b}, {r.xMax() - b, r.y + b, b, r.height - 2.0f * b}};
+        const Rect edges[] = {{r.x, r.y, r.width, b},
+                              {r.x, r.yMax() - b, r.width, b},
+                              {r.x, r.y + b, b, r.height - 2.0f * b},
+                              {r.xMax() - b, r.y + b, b, r.height - 2.0f * b}};
         for (const Rect& edge : edges) {
             DrawItem item;
             item.kind = DrawKind::Quad;
@@ -183,7 +185,8 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
             item.color = sprite->color;
             item.sprite = FindSprite(sprite->sprite);
             item.rect = {-0.5f, -0.5f, 1.0f, 1.0f};
-            item.radius = item.sprite.shape == SpriteShape::Button ? 0.5f : (item.sprite.cornerRadius > 0.0f ? 0.1f : 0.0f);
+            item.radius =
+                item.sprite.shape == SpriteShape::Button ? 0.5f : (item.sprite.cornerRadius > 0.0f ? 0.1f : 0.0f);
             item.depth = origin.z;
             item.order = sprite->sortingOrder;
             out.transparent.push_back(item);
@@ -209,8 +212,8 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
 }
 
 void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
-    const bool clipped = node.clip.x > 0.0f || node.clip.y > 0.0f || node.clip.width < kCanvasWidth ||
-                         node.clip.height < kCanvasHeight;
+    const bool clipped =
+        node.clip.x > 0.0f || node.clip.y > 0.0f || node.clip.width < kCanvasWidth || node.clip.height < kCanvasHeight;
     if (clipped && (node.clip.width <= 0.0f || node.clip.height <= 0.0f)) return;
     if (node.alpha <= 0.0f) return;
     for (const auto& component : node.object->components()) {

@@ -35,7 +35,19 @@ namespace Platform::Render {
 // The ball skins and other mesh looks, selected by Material::shader; the numbers are the shader's.
 // In the order of kMaterialShaders (platform/Rendering.h), then the glass.
 enum class Skin : int {
-    Default = 0, Classic, Glossy, Knitted, Festive, Ornament, Sparkle, Hearts, Fur, Acid, TwoTone, Toon, Pumpkin,
+    Default = 0,
+    Classic,
+    Glossy,
+    Knitted,
+    Festive,
+    Ornament,
+    Sparkle,
+    Hearts,
+    Fur,
+    Acid,
+    TwoTone,
+    Toon,
+    Pumpkin,
     Glass
 };
 // Known names map to their look; "standard" is the default look. False for unknown names.
@@ -45,7 +57,7 @@ enum class DrawKind : std::uint8_t { Mesh, Quad, Text };
 
 struct DrawItem {
     DrawKind kind = DrawKind::Quad;
-    Matrix4 model;          // world items: object to world; interface meshes: object to canvas
+    Matrix4 model;                                 // world items: object to world; interface meshes: object to canvas
     Quaternion rotation = Quaternion::Identity();  // object to world (or canvas), for normals
     Color color = Color::White();
     // Meshes.
@@ -70,9 +82,9 @@ struct DrawItem {
 struct DrawList {
     Color background = Color::Black();
     bool hasCamera = false;
-    Matrix4 viewProjection;  // world to clip space
+    Matrix4 viewProjection;                            // world to clip space
     Quaternion viewRotation = Quaternion::Identity();  // world to camera directions
-    float time = 0.0f;  // seconds, for the skins that move
+    float time = 0.0f;                                 // seconds, for the skins that move
     CanvasFit fit;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // back to front

@@ -75,7 +75,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pi
             packRanges[i].num_chars = static_cast<int>(packed[i].size());
             packRanges[i].chardata_for_range = packed[i].data();
         }
-        fitted = stbtt_PackFontRanges(&pack, data.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) != 0;
+        fitted =
+            stbtt_PackFontRanges(&pack, data.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) != 0;
         stbtt_PackEnd(&pack);
         if (fitted) break;
     }

@@ -129,8 +129,7 @@ bool KeyboardFocus::Turn(Engine& engine, int direction) {
 bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
     switch (key) {
         case KeyCode::Tab:
-        case KeyCode::BackTab:
-            return Move(ControlsOnScreen(engine.scene()), key == KeyCode::Tab ? 1 : -1);
+        case KeyCode::BackTab: return Move(ControlsOnScreen(engine.scene()), key == KeyCode::Tab ? 1 : -1);
         case KeyCode::Return:
         case KeyCode::Space: {
             UIButton* button = focused_.get();
@@ -148,11 +147,9 @@ bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
             return true;
         }
         case KeyCode::Left:
-        case KeyCode::Right:
-            return Turn(engine, key == KeyCode::Right ? 1 : -1);
+        case KeyCode::Right: return Turn(engine, key == KeyCode::Right ? 1 : -1);
         case KeyCode::Escape:
-        case KeyCode::S:
-            return false;
+        case KeyCode::S: return false;
     }
     return false;
 }

@@ -131,9 +131,7 @@ void PointerRouter::EndWheel() {
 void PointerRouter::Release(Vector2 framebuffer, const CanvasFit& fit) {
     const Vector2 canvas = fit.ToCanvas(framebuffer);
     switch (target_) {
-        case Target::World:
-            engine_.input().QueuePointerUp(ToScreen(framebuffer, fit));
-            break;
+        case Target::World: engine_.input().QueuePointerUp(ToScreen(framebuffer, fit)); break;
         case Target::Button:
         case Target::Scroll:
             if (dragging_) {
@@ -146,8 +144,7 @@ void PointerRouter::Release(Vector2 framebuffer, const CanvasFit& fit) {
             }
             break;
         case Target::Blocked:
-        case Target::None:
-            break;
+        case Target::None: break;
     }
     target_ = Target::None;
     dragging_ = dragPending_ = false;

@@ -39,7 +39,9 @@ struct Rect {
     float yMax() const { return y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
-    static Rect FromCenter(Vector2 c, Vector2 size) { return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y}; }
+    static Rect FromCenter(Vector2 c, Vector2 size) {
+        return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+    }
     // Empty (zero size) when they do not overlap.
     static Rect Intersect(const Rect& a, const Rect& b);
 };

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -85,7 +85,8 @@ GLuint UploadTexture(GLenum internalFormat, GLenum format, int width, int height
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     int level = 0;
     for (const MipLevel& m : smaller)
         glTexImage2D(GL_TEXTURE_2D, ++level, static_cast<GLint>(internalFormat), m.width, m.height, 0, format,
@@ -123,8 +124,8 @@ void NormalMatrix(Quaternion q, float out[9]) { Matrix4::Rotation(q).Upper3x3(ou
 GLenum OutwardWinding(const Matrix4& toClip) {
     float m[9];
     toClip.Upper3x3(m);
-    const float det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                      m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const float det =
+        m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
     return det >= 0.0f ? GL_CCW : GL_CW;
 }
 
@@ -270,8 +271,10 @@ struct Renderer::Gpu {
                 ok = meshes[program].Finish(pending[program], &why);
             }
             if (!ok) {
-                if (error) *error = why;
-                else LogError("Renderer: " + why + "; what it draws is left out");
+                if (error)
+                    *error = why;
+                else
+                    LogError("Renderer: " + why + "; what it draws is left out");
             }
         }
         return Program(program) != 0;
@@ -341,7 +344,8 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu->quadVbo);
     for (GLuint i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(i * 2 * sizeof(float)));
+        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<const void*>(i * 2 * sizeof(float)));
     }
     glGenVertexArrays(1, &gpu->textVao);
     glBindVertexArray(gpu->textVao);
@@ -350,9 +354,11 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 
     std::string fontError;
@@ -365,8 +371,8 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto sprites = SpriteAtlas::Shared();
     gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
                                        sprites->smallerLevels());
-    gpu->fontTexture = UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(),
-                                     font->smallerLevels());
+    gpu->fontTexture =
+        UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(), font->smallerLevels());
     builder_ = std::make_unique<DrawListBuilder>(font, sprites);
     gpu_ = std::move(gpu);
     return true;

@@ -30,10 +30,9 @@ public:
                 // The centre and the four corners first: where all five agree the pixel lies wholly
                 // inside or outside, and only pixels on an edge need the sixteen samples.
                 const bool centre = inside(X(px + 0.5f), Y(py + 0.5f));
-                const bool uniform = inside(X(px + 0.0f), Y(py + 0.0f)) == centre &&
-                                     inside(X(px + 1.0f), Y(py + 0.0f)) == centre &&
-                                     inside(X(px + 0.0f), Y(py + 1.0f)) == centre &&
-                                     inside(X(px + 1.0f), Y(py + 1.0f)) == centre;
+                const bool uniform =
+                    inside(X(px + 0.0f), Y(py + 0.0f)) == centre && inside(X(px + 1.0f), Y(py + 0.0f)) == centre &&
+                    inside(X(px + 0.0f), Y(py + 1.0f)) == centre && inside(X(px + 1.0f), Y(py + 1.0f)) == centre;
                 int hits = uniform && centre ? 16 : 0;
                 if (!uniform) {
                     for (int sy = 0; sy < 4; ++sy)
@@ -231,7 +230,8 @@ void PaintStars(Painter& p) {
         const float cx = next() * w, cy = next() * h, r = (0.12f + 0.2f * next()) * w;
         const Color tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
         for (int y = std::max(0, static_cast<int>(cy - 2 * r)); y < std::min(h, static_cast<int>(cy + 2 * r)); ++y)
-            for (int x = std::max(0, static_cast<int>(cx - 2 * r)); x < std::min(w, static_cast<int>(cx + 2 * r)); ++x) {
+            for (int x = std::max(0, static_cast<int>(cx - 2 * r)); x < std::min(w, static_cast<int>(cx + 2 * r));
+                 ++x) {
                 const float d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
                 p.Add(x, y, tint, 0.05f * std::exp(-d2 * 1.5f));
             }
@@ -241,7 +241,8 @@ void PaintStars(Painter& p) {
         const float size = 0.45f + 1.4f * std::pow(next(), 3.0f);
         const float brightness = 0.35f + 0.65f * next();
         const float hue = next();
-        const Color c = hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
+        const Color c =
+            hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
         const bool glint = size > 1.3f && brightness > 0.7f;
         const int reach = static_cast<int>(std::ceil(size * 3.0f)) + (glint ? 10 : 0);
         for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
@@ -249,8 +250,9 @@ void PaintStars(Painter& p) {
                 const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
                 float a = brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * size * size));
                 if (glint) {
-                    a += 0.5f * brightness * (std::exp(-std::fabs(dx) / 4.0f) * std::exp(-dy * dy / 0.6f) +
-                                              std::exp(-std::fabs(dy) / 4.0f) * std::exp(-dx * dx / 0.6f));
+                    a += 0.5f * brightness *
+                         (std::exp(-std::fabs(dx) / 4.0f) * std::exp(-dy * dy / 0.6f) +
+                          std::exp(-std::fabs(dy) / 4.0f) * std::exp(-dx * dx / 0.6f));
                 }
                 if (a > 0.004f) p.Add(x, y, c, std::min(1.0f, a));
             }

@@ -25,7 +25,7 @@ enum class SpriteShape : int {
 
 struct SpriteInfo {
     SpriteShape shape = SpriteShape::RoundedRect;
-    Rect uv;                   // normalised atlas rectangle, for Texture; y from the atlas top
+    Rect uv;                    // normalised atlas rectangle, for Texture; y from the atlas top
     float cornerRadius = 0.0f;  // reference pixels, for the rounded shapes; a pill uses half its height
     bool known = false;
 };

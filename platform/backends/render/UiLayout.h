@@ -30,7 +30,7 @@ struct UiNode {
     Rect rect;            // on the canvas, scaled
     Vector2 scale{1, 1};  // accumulated local scale, canvas pixels per layout pixel
     float alpha = 1.0f;
-    Rect clip;  // on the canvas; the whole canvas when nothing clips
+    Rect clip;        // on the canvas; the whole canvas when nothing clips
     int parent = -1;  // index of the nearest interface ancestor in the same list, -1 for a root
 };
 
@@ -39,10 +39,10 @@ struct UiNode {
 void ComputeUiLayout(const Scene& scene, std::vector<UiNode>& out);
 
 struct UiHit {
-    UIButton* button = nullptr;      // the control pressed, if any
-    ScrollView* scroll = nullptr;    // the scroll view that a drag from here moves, if any
-    int scrollNode = -1;             // its index in the node list
-    bool blocked = false;            // something of the interface is under the point
+    UIButton* button = nullptr;    // the control pressed, if any
+    ScrollView* scroll = nullptr;  // the scroll view that a drag from here moves, if any
+    int scrollNode = -1;           // its index in the node list
+    bool blocked = false;          // something of the interface is under the point
 };
 
 // What of the interface is under a canvas point, topmost first: an enabled, interactable button; a

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/backends/shared/SqliteSalvage.h"
 #include "platform/Store.h"
+#include "platform/backends/shared/SqliteSalvage.h"
 
 namespace Platform {
 
@@ -50,9 +50,7 @@ Verdict FromError(int rc) {
     }
 }
 
-Inspection Failed(sqlite3* db, int rc) {
-    return {FromError(rc), sqlite3_errmsg(db), false, {}};
-}
+Inspection Failed(sqlite3* db, int rc) { return {FromError(rc), sqlite3_errmsg(db), false, {}}; }
 
 // Reads the file through `db` without writing to it: schema, quick check, every row.
 Inspection Inspect(sqlite3* db) {
@@ -76,7 +74,8 @@ Inspection Inspect(sqlite3* db) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return Failed(db, rc);
     if (others)
-        return {Verdict::Foreign, prefsTable ? "it holds other tables beside prefs" : "it holds no prefs table", false, {}};
+        return {
+            Verdict::Foreign, prefsTable ? "it holds other tables beside prefs" : "it holds no prefs table", false, {}};
     if (!prefsTable) {
         result.fresh = true;
         return result;
@@ -146,10 +145,14 @@ std::string SaveFailure(sqlite3* db, int rc, const std::string& message) {
         case SQLITE_LOCKED: why = "locked by another process"; break;
         case SQLITE_FULL: why = "disk full"; break;
         default:
-            if (err == ENOSPC || err == EDQUOT) why = "disk full";
-            else if (err == EROFS || err == EACCES || err == EPERM) why = "read-only";
-            else if ((rc & 0xff) == SQLITE_CANTOPEN) why = "its folder is not writable";
-            else why = "write failed";
+            if (err == ENOSPC || err == EDQUOT)
+                why = "disk full";
+            else if (err == EROFS || err == EACCES || err == EPERM)
+                why = "read-only";
+            else if ((rc & 0xff) == SQLITE_CANTOPEN)
+                why = "its folder is not writable";
+            else
+                why = "write failed";
     }
     return why + ": " + message;
 }

@@ -9,4 +9,4 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path, std::s
     return nullptr;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -111,7 +111,7 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
 });
 // clang-format on
 
-} // namespace
+}  // namespace
 
 namespace Platform::Web {
 
@@ -130,30 +130,27 @@ bool LocalStorageStore::Decode(const std::string& text, StoredValue& out) {
     if (text.size() < 2 || text[1] != ':') return false;
     const std::string body = text.substr(2);
     switch (text[0]) {
-    case 'i': {
-        if (body.empty()) return false;
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(body.c_str(), &end, 10);
-        if (*end || errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-            return false;
-        out = static_cast<std::int32_t>(v);
-        return true;
-    }
-    case 'f': {
-        if (body.empty()) return false;
-        char* end = nullptr;
-        const float v = std::strtof(body.c_str(), &end);
-        if (*end) return false;
-        out = v;
-        return true;
-    }
-    case 's':
-        out = body;
-        return true;
-    default:
-        return false;
+        case 'i': {
+            if (body.empty()) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long long v = std::strtoll(body.c_str(), &end, 10);
+            if (*end || errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
+                return false;
+            out = static_cast<std::int32_t>(v);
+            return true;
+        }
+        case 'f': {
+            if (body.empty()) return false;
+            char* end = nullptr;
+            const float v = std::strtof(body.c_str(), &end);
+            if (*end) return false;
+            out = v;
+            return true;
+        }
+        case 's': out = body; return true;
+        default: return false;
     }
 }
 
@@ -186,10 +183,10 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
             const std::string kept = DamagedKeyPrefix() + key;
             const bool moved = lumora_storage_move((std::string(kKeyPrefix) + key).c_str(), kept.c_str()) == 1;
             if (problems)
-                *problems += "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
-                             (moved ? "its value is kept under \"" + kept + "\""
-                                    : std::string("it could not be kept aside")) +
-                             "\n";
+                *problems +=
+                    "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
+                    (moved ? "its value is kept under \"" + kept + "\"" : std::string("it could not be kept aside")) +
+                    "\n";
         }
     }
     return store;
@@ -216,4 +213,4 @@ bool LocalStorageStore::Persist(const Changes& changes) {
     return false;
 }
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

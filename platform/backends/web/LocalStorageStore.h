@@ -32,4 +32,4 @@ private:
     bool refusalLogged_ = false;
 };
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

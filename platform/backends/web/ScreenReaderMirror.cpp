@@ -122,8 +122,10 @@ ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
     mirror = this;
     lumora_mirror_install();
     engine.events().AddListener([](const std::string& kind, const std::string& detail) {
-        if (kind == "announce") lumora_mirror_announce(detail.c_str());
-        else if (kind == "language") lumora_mirror_language(detail.c_str());
+        if (kind == "announce")
+            lumora_mirror_announce(detail.c_str());
+        else if (kind == "language")
+            lumora_mirror_language(detail.c_str());
     });
     const std::string& language = engine.device().interfaceLanguage();
     if (!language.empty()) lumora_mirror_language(language.c_str());

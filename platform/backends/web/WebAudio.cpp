@@ -40,16 +40,12 @@ void WebAudio::SetPaused(bool paused) {
         resumeDevice_(device_);
 }
 
-int WebAudio::AudibleVoices() const {
-    return paused_ || !voices_ ? 0 : voices_->Audible();
-}
+int WebAudio::AudibleVoices() const { return paused_ || !voices_ ? 0 : voices_->Audible(); }
 
-bool WebAudio::IsAudible(const AudioSource& source) const {
-    return !paused_ && voices_ && voices_->IsAudible(source);
-}
+bool WebAudio::IsAudible(const AudioSource& source) const { return !paused_ && voices_ && voices_->IsAudible(source); }
 
 void WebAudio::Update(Engine& engine) {
     if (voices_) voices_->Sync(engine);
 }
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

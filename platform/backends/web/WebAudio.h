@@ -10,7 +10,7 @@
 namespace Platform {
 class AudioSource;
 class Engine;
-} // namespace Platform
+}  // namespace Platform
 
 namespace Platform::Web {
 
@@ -37,7 +37,7 @@ private:
     void (*pauseDevice_)(void*) = nullptr;
     void (*resumeDevice_)(void*) = nullptr;
     bool paused_ = false;
-    std::unique_ptr<OpenAl::Voices> voices_; // made and dropped with the context current
+    std::unique_ptr<OpenAl::Voices> voices_;  // made and dropped with the context current
 };
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

@@ -125,7 +125,7 @@ void FetchRawAsset(std::shared_ptr<Platform::WebRequest> request) {
         });
 }
 
-} // namespace
+}  // namespace
 
 namespace Platform::Web {
 
@@ -170,8 +170,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
         lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str());
     });
     std::istringstream problems(storeProblems);
-    for (std::string line; std::getline(problems, line);)
-        engine->log().Error(line);
+    for (std::string line; std::getline(problems, line);) engine->log().Error(line);
     engine->events().AddListener([](const std::string& kind, const std::string& detail) {
         if (kind == "vibrate")
             lumora_vibrate(400);
@@ -186,7 +185,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
 Host::Host(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), input_(engine) {}
 
 Host::~Host() {
-    renderer_.reset(); // its GPU objects go while the context is still there
+    renderer_.reset();  // its GPU objects go while the context is still there
     if (window_) glfwDestroyWindow(window_);
     glfwTerminate();
 }
@@ -249,9 +248,7 @@ void Host::Run(FrameHook afterFirstFrame) {
     emscripten_set_main_loop_arg(&Host::Frame, this, 0, 0);
 }
 
-void Host::Frame(void* self) {
-    static_cast<Host*>(self)->Step();
-}
+void Host::Frame(void* self) { static_cast<Host*>(self)->Step(); }
 
 void Host::Step() {
     if (stopped_) return;
@@ -283,4 +280,4 @@ void Host::Step() {
     }
 }
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

@@ -95,4 +95,4 @@ private:
     int height_ = 0;
 };
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

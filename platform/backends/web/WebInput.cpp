@@ -28,30 +28,27 @@ EM_JS(void, lumora_ask_motion_permission_on_first_tap, (), {
     window.addEventListener("click", ask, true);
 });
 
-Platform::Web::WebInput& Of(void* userData) {
-    return *static_cast<Platform::Web::WebInput*>(userData);
-}
+Platform::Web::WebInput& Of(void* userData) { return *static_cast<Platform::Web::WebInput*>(userData); }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
     auto& input = Of(userData);
     // A touch screen also sends compatibility mouse events; the touch already counted.
     if (input.activeTouch >= 0) return EM_TRUE;
     switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (e->button != 0) return EM_FALSE;
-        input.mouseDown = true;
-        input.Press(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
-        return EM_TRUE;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (input.mouseDown) input.Move(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
-        return input.mouseDown ? EM_TRUE : EM_FALSE;
-    case EMSCRIPTEN_EVENT_MOUSEUP:
-        if (!input.mouseDown || e->button != 0) return EM_FALSE;
-        input.mouseDown = false;
-        input.Release(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
-        return EM_TRUE;
-    default:
-        return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (e->button != 0) return EM_FALSE;
+            input.mouseDown = true;
+            input.Press(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            if (input.mouseDown) input.Move(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+            return input.mouseDown ? EM_TRUE : EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (!input.mouseDown || e->button != 0) return EM_FALSE;
+            input.mouseDown = false;
+            input.Release(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+            return EM_TRUE;
+        default: return EM_FALSE;
     }
 }
 
@@ -113,7 +110,7 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* userData) {
     return EM_FALSE;
 }
 
-} // namespace
+}  // namespace
 
 namespace Platform::Web {
 
@@ -186,12 +183,10 @@ void WebInput::Wheel(double cssX, double cssY, float notches) {
     router_.Wheel(Framebuffer(cssX, cssY), notches, Fit());
 }
 
-void WebInput::BackKey() {
-    engine_.input().QueueKeyDown(KeyCode::Escape);
-}
+void WebInput::BackKey() { engine_.input().QueueKeyDown(KeyCode::Escape); }
 
 void WebInput::Motion(double x, double y, double z) {
     engine_.input().SetAcceleration(AccelerationFromDeviceMotion(x, y, z));
 }
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

@@ -53,4 +53,4 @@ private:
     Vector2 last_;
 };
 
-} // namespace Platform::Web
+}  // namespace Platform::Web

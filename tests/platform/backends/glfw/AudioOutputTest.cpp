@@ -86,9 +86,9 @@ TEST_F(AudioOutputTest, GainFollowsVolumeMuteAndTheGroupChain) {
         float gain;
     };
     const Case cases[] = {
-        {1.0f, false, 1.0f, 1.0f, false, false, 1.0f},   {0.5f, false, 0.5f, 0.5f, false, false, 0.125f},
-        {0.8f, true, 1.0f, 1.0f, false, false, 0.0f},    {0.8f, false, 1.0f, 1.0f, true, false, 0.0f},
-        {0.8f, false, 1.0f, 1.0f, false, true, 0.0f},    {0.8f, false, 0.0f, 1.0f, false, false, 0.0f},
+        {1.0f, false, 1.0f, 1.0f, false, false, 1.0f}, {0.5f, false, 0.5f, 0.5f, false, false, 0.125f},
+        {0.8f, true, 1.0f, 1.0f, false, false, 0.0f},  {0.8f, false, 1.0f, 1.0f, true, false, 0.0f},
+        {0.8f, false, 1.0f, 1.0f, false, true, 0.0f},  {0.8f, false, 0.0f, 1.0f, false, false, 0.0f},
     };
     for (const auto& c : cases) {
         source->volume = c.volume;

@@ -41,8 +41,9 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("lumora-browser-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         opener = folder / "opener";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << (folder / "seen").string() << ".part\"\nmv \""
-                              << (folder / "seen").string() << ".part\" \"" << (folder / "seen").string() << "\"\n";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << (folder / "seen").string()
+                              << ".part\"\nmv \"" << (folder / "seen").string() << ".part\" \""
+                              << (folder / "seen").string() << "\"\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

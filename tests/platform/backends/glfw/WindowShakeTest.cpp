@@ -34,9 +34,9 @@ TEST(WindowShakeTest, OnlyAQuickThereAndBackIsAShake) {
         {"one quick fling", {{0, 0.0}, {40, 0.016}, {80, 0.033}, {120, 0.05}}, 0},
         {"there, a long rest, back", {{0, 0.0}, {40, 0.016}, {40, 1.0}, {0, 1.016}}, 0},
         {"shaking on and on: once per cool-down",
-         {{0, 0.0}, {40, 0.016}, {0, 0.033}, {40, 0.05}, {0, 0.066}, {40, 0.083}, {0, 0.1}}, 1},
-        {"two shakes a second apart",
-         {{0, 0.0}, {40, 0.016}, {0, 0.033}, {40, 1.0}, {80, 1.016}, {40, 1.033}}, 2},
+         {{0, 0.0}, {40, 0.016}, {0, 0.033}, {40, 0.05}, {0, 0.066}, {40, 0.083}, {0, 0.1}},
+         1},
+        {"two shakes a second apart", {{0, 0.0}, {40, 0.016}, {0, 0.033}, {40, 1.0}, {80, 1.016}, {40, 1.033}}, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(Shakes(c.moves), c.shakes) << c.what;
 }

@@ -31,7 +31,8 @@ protected:
         const auto* camera = engine->scene().mainCamera();
         const auto& ball = handles.ball->transform();
         const auto centre = camera->WorldToScreenPoint(ball.position());
-        const auto edge = camera->WorldToScreenPoint(ball.position() + Platform::Vector3{ball.lossyScale().x * 0.5f, 0, 0});
+        const auto edge =
+            camera->WorldToScreenPoint(ball.position() + Platform::Vector3{ball.lossyScale().x * 0.5f, 0, 0});
         x = centre.x;
         y = static_cast<float>(kHeight) - centre.y;
         radius = edge.x - centre.x;
@@ -121,8 +122,8 @@ float AnswerContrast(const Picture& with, const Picture& without, int& pixels) {
 }
 
 TEST_F(AppPictureTest, TheAnswerReadsOnEverySkin) {
-    const char* skins[] = {"DEFAULT", "CLASSIC", "KNITTED",   "XMAS", "KAZ",           "INDIAN", "SPARKLE",
-                           "VALENTINES", "FURRY", "ACID", "BLACKANDWHITE", "TOON", "PUMPKIN"};
+    const char* skins[] = {"DEFAULT",    "CLASSIC", "KNITTED", "XMAS",          "KAZ",  "INDIAN", "SPARKLE",
+                           "VALENTINES", "FURRY",   "ACID",    "BLACKANDWHITE", "TOON", "PUMPKIN"};
     for (const char* skin : skins) {
         // A phone-sized picture, so that the letters' strokes are as wide as on a phone.
         Start(1080, 1920);
@@ -146,9 +147,9 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
         const char* screen;
         std::vector<const char*> triggers;
     };
-    const Case cases[] = {{"MenuSettings", {"ShowSettings"}}, {"MenuShop", {"ShowShop"}},
-                          {"MenuAbout", {"ShowSettings", "ShowAbout"}}, {"MenuQuit", {"ShowQuit"}},
-                          {"MenuRate", {"ShowRate"}}, {"MenuTutorial", {"ShowTutorial"}}};
+    const Case cases[] = {
+        {"MenuSettings", {"ShowSettings"}}, {"MenuShop", {"ShowShop"}}, {"MenuAbout", {"ShowSettings", "ShowAbout"}},
+        {"MenuQuit", {"ShowQuit"}},         {"MenuRate", {"ShowRate"}}, {"MenuTutorial", {"ShowTutorial"}}};
     for (const auto& c : cases) {
         Start(kWidth, kHeight);
         Launch();
@@ -182,7 +183,9 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     const Case cases[] = {
         {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
         {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
-        {"delete confirmation over settings", {"ShowSettings"}, true,
+        {"delete confirmation over settings",
+         {"ShowSettings"},
+         true,
          {"SettingsTitle", "MusicToggle", "MusicToggleLabel", "ShakeToggleLabel", "AboutButton", "DeleteProgressButton",
           "CloseSettings"}},
     };

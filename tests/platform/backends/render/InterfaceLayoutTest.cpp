@@ -70,14 +70,11 @@ struct Language {
     Platform::SystemLanguage language;
     const char* name;
 };
-const Language kLanguages[] = {{Platform::SystemLanguage::English, "English"},
-                               {Platform::SystemLanguage::German, "German"},
-                               {Platform::SystemLanguage::Russian, "Russian"},
-                               {Platform::SystemLanguage::Italian, "Italian"},
-                               {Platform::SystemLanguage::Spanish, "Spanish"},
-                               {Platform::SystemLanguage::French, "French"},
-                               {Platform::SystemLanguage::Portuguese, "Portuguese"},
-                               {Platform::SystemLanguage::Turkish, "Turkish"}};
+const Language kLanguages[] = {
+    {Platform::SystemLanguage::English, "English"},       {Platform::SystemLanguage::German, "German"},
+    {Platform::SystemLanguage::Russian, "Russian"},       {Platform::SystemLanguage::Italian, "Italian"},
+    {Platform::SystemLanguage::Spanish, "Spanish"},       {Platform::SystemLanguage::French, "French"},
+    {Platform::SystemLanguage::Portuguese, "Portuguese"}, {Platform::SystemLanguage::Turkish, "Turkish"}};
 
 TEST_F(InterfaceLayoutTest, SettingsLabelsShareTheirLeftEdgeOnOneLineInEveryLanguage) {
     const char* labels[] = {"MusicToggleLabel", "SoundToggleLabel", "VibrationToggleLabel", "ShakeToggleLabel",

@@ -172,8 +172,10 @@ TEST(CanvasFitTest, LetterboxesAndMapsBothWays) {
         int width, height;
         float scale, offsetX, offsetY;
     };
-    const Case cases[] = {{1080, 1920, 1.0f, 0.0f, 0.0f}, {720, 1280, 2.0f / 3.0f, 0.0f, 0.0f},
-                          {1280, 720, 0.375f, 437.5f, 0.0f}, {1080, 2400, 1.0f, 0.0f, 240.0f}};
+    const Case cases[] = {{1080, 1920, 1.0f, 0.0f, 0.0f},
+                          {720, 1280, 2.0f / 3.0f, 0.0f, 0.0f},
+                          {1280, 720, 0.375f, 437.5f, 0.0f},
+                          {1080, 2400, 1.0f, 0.0f, 240.0f}};
     for (const auto& c : cases) {
         const CanvasFit fit = CanvasFit::ForFramebuffer(c.width, c.height);
         EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.width << "x" << c.height;

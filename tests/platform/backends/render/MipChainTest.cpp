@@ -30,7 +30,8 @@ TEST(MipChainTest, StopsAtTheAskedCountAndHalvesOddSizesDown) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(levels[i].width, sizes[i][0]) << i;
         EXPECT_EQ(levels[i].height, sizes[i][1]) << i;
-        EXPECT_EQ(levels[i].pixels, std::vector<std::uint8_t>(static_cast<std::size_t>(sizes[i][0]) * sizes[i][1], 200)) << i;
+        EXPECT_EQ(levels[i].pixels, std::vector<std::uint8_t>(static_cast<std::size_t>(sizes[i][0]) * sizes[i][1], 200))
+            << i;
     }
 }
 

@@ -91,8 +91,8 @@ protected:
     int LabelPixels(const Picture& p) const {
         const Platform::Vector2 c = WorldToPixel({0.0f, -3.0f, 0.0f});
         const int halfW = static_cast<int>(WorldToPixels(2.5f)), halfH = static_cast<int>(WorldToPixels(0.5f));
-        return p.CountDifferent(static_cast<int>(c.x) - halfW, static_cast<int>(c.y) - halfH, static_cast<int>(c.x) + halfW,
-                                static_cast<int>(c.y) + halfH, ToRgb(kBackground), 0.2f);
+        return p.CountDifferent(static_cast<int>(c.x) - halfW, static_cast<int>(c.y) - halfH,
+                                static_cast<int>(c.x) + halfW, static_cast<int>(c.y) + halfH, ToRgb(kBackground), 0.2f);
     }
 };
 
@@ -222,7 +222,7 @@ TEST_F(PixelTest, AScrollViewClipsItsContentAndSlidesIt) {
     // Canvas pixels to picture pixels: half size.
     const int cx = kWidth / 2, cy = kHeight / 2;
     Picture picture = Render();
-    EXPECT_GT(picture.At(cx, cy).r, 0.95f);                                     // position 0: the left end
+    EXPECT_GT(picture.At(cx, cy).r, 0.95f);                                   // position 0: the left end
     EXPECT_LT(picture.At(cx + 120, cy).Distance(ToRgb(kBackground)), 0.03f);  // beyond the view's edge
     EXPECT_LT(picture.At(cx, cy - 120).Distance(ToRgb(kBackground)), 0.03f);
     scroll.horizontalNormalizedPosition = 1.0f;

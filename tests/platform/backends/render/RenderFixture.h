@@ -195,7 +195,8 @@ protected:
     Platform::Vector2 WorldToPixel(Platform::Vector3 world) const {
         const float halfH = kOrthoSize;
         const float halfW = halfH * static_cast<float>(context->width()) / static_cast<float>(context->height());
-        return {(world.x / halfW * 0.5f + 0.5f) * context->width(), (0.5f - world.y / halfH * 0.5f) * context->height()};
+        return {(world.x / halfW * 0.5f + 0.5f) * context->width(),
+                (0.5f - world.y / halfH * 0.5f) * context->height()};
     }
     float WorldToPixels(float length) const { return length / (2.0f * kOrthoSize) * context->height(); }
 

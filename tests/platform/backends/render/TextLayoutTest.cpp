@@ -72,7 +72,9 @@ TEST(RichTextTest, MalformedTagsAreShownAsTextAndBadBytesAsReplacementCharacters
     std::u32string text;
     for (const auto& c : chars) text += c.codePoint;
     EXPECT_EQ(text, U"<b>x<color=#zz>");
-    ParseRichText("a\xFF" "b\xC3", Color::White(), chars);  // a stray byte and a sequence cut short
+    ParseRichText("a\xFF"
+                  "b\xC3",
+                  Color::White(), chars);  // a stray byte and a sequence cut short
     ASSERT_EQ(chars.size(), 4u);
     EXPECT_EQ(chars[1].codePoint, 0xFFFDu);
     EXPECT_EQ(chars[2].codePoint, U'b');

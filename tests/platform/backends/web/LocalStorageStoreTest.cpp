@@ -192,4 +192,4 @@ TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
     EXPECT_EQ(saved->GetString("TooBig").size(), 100u);
 }
 
-} // namespace
+}  // namespace

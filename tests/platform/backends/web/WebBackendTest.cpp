@@ -49,8 +49,8 @@ TEST(WebBackend, MobileFromTheUserAgent) {
 
 TEST(WebBackend, FrameTimeIsClampedAndNeverNegative) {
     EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(1.0 / 60.0), 1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(5.0), Platform::Web::kMaxFrameTime); // back from a hidden tab
-    EXPECT_EQ(Platform::Web::ClampFrameTime(-0.01), 0.0f);                             // a clock that stepped back
+    EXPECT_FLOAT_EQ(Platform::Web::ClampFrameTime(5.0), Platform::Web::kMaxFrameTime);  // back from a hidden tab
+    EXPECT_EQ(Platform::Web::ClampFrameTime(-0.01), 0.0f);                              // a clock that stepped back
     EXPECT_EQ(Platform::Web::ClampFrameTime(std::nan("")), 0.0f);
 }
 
@@ -62,13 +62,13 @@ TEST(WebBackend, DrawingBufferFollowsThePixelRatioUpToItsLimitAndThePinchZoom) {
     };
     const Case cases[] = {
         {360, 640, 1.0, 360, 640, 1.0},
-        {360, 640, 1.0, 720, 1280, 2.0},   // pinched to twice the size: twice the pixels
-        {360, 780, 3.0, 1440, 3120, 2.0},  // the 2x cap, then the pinch
-        {1500, 3000, 2.0, 2048, 4096, 1.0}, // never beyond what WebGL 2 offers
-        {360, 780, 3.0, 720, 1560}, // a 3x phone draws at 2x
+        {360, 640, 1.0, 720, 1280, 2.0},     // pinched to twice the size: twice the pixels
+        {360, 780, 3.0, 1440, 3120, 2.0},    // the 2x cap, then the pinch
+        {1500, 3000, 2.0, 2048, 4096, 1.0},  // never beyond what WebGL 2 offers
+        {360, 780, 3.0, 720, 1560},          // a 3x phone draws at 2x
         {412.5, 915, 2.625, 825, 1830},
-        {360, 640, 0.5, 360, 640}, // zoomed out: never below one pixel per CSS pixel
-        {0, 0, 2.0, 1, 1},         // a canvas not laid out yet
+        {360, 640, 0.5, 360, 640},  // zoomed out: never below one pixel per CSS pixel
+        {0, 0, 2.0, 1, 1},          // a canvas not laid out yet
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
@@ -109,15 +109,16 @@ TEST(WebInput, WheelDeltasBecomeNotchesInEveryDeltaMode) {
         float notches;
     };
     const Case cases[] = {
-        {0.0, 100.0, 0, 1.0f},   // a wheel notch down, in pixels
-        {0.0, -300.0, 0, -3.0f}, // three up
-        {25.0, 0.0, 0, 0.25f},   // part of a touchpad sweep
-        {0.0, 3.0, 1, 1.0f},     // in lines
-        {0.0, -1.0, 2, -1.0f},   // in pages
+        {0.0, 100.0, 0, 1.0f},    // a wheel notch down, in pixels
+        {0.0, -300.0, 0, -3.0f},  // three up
+        {25.0, 0.0, 0, 0.25f},    // part of a touchpad sweep
+        {0.0, 3.0, 1, 1.0f},      // in lines
+        {0.0, -1.0, 2, -1.0f},    // in pages
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(WebInput::WheelNotches(c.dx, c.dy, c.mode), c.notches) << c.dx << "," << c.dy << " mode " << c.mode;
+        EXPECT_FLOAT_EQ(WebInput::WheelNotches(c.dx, c.dy, c.mode), c.notches)
+            << c.dx << "," << c.dy << " mode " << c.mode;
     EXPECT_EQ(WebInput::WheelNotches(std::numeric_limits<double>::infinity(), 0.0, 0), 0.0f);
 }
 
-} // namespace
+}  // namespace
