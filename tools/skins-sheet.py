@@ -4,6 +4,7 @@
 #   tools/skins-sheet.py [OUT.png]
 # Each skin is worn from a fresh store (a first run sets the skin in use, a second asks and takes the
 # picture), so the sheet is the same on every machine. Needs only Python's standard library.
+import json
 import os
 import struct
 import subprocess
@@ -13,8 +14,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-SKINS = ["DEFAULT", "CLASSIC", "KNITTED", "XMAS", "KAZ", "INDIAN", "SPARKLE", "VALENTINES", "FURRY", "ACID",
-         "BLACKANDWHITE", "TOON", "PUMPKIN"]
+# The skins in shop order, from the catalogue that the shop and the renderer read.
+with open(os.path.join(ROOT, "data", "Shop", "BallCatalogue.json"), encoding="utf-8") as catalogue:
+    SKINS = [entry["ballType"] for entry in json.load(catalogue)["balls"]]
 LANGUAGES = ["English", "German", "Russian", "Italian", "Spanish", "French", "Portuguese", "Turkish"]
 WIDTH, HEIGHT = 540, 960
 # The ball's square on the picture: the play area puts its centre at 49% of the height.
