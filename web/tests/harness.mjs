@@ -65,7 +65,12 @@ export async function openGame(browser, url, {context: given} = {}) {
     if (m.type() === "error") problems.push("console: " + m.text());
   });
   page.on("pageerror", (e) => problems.push("page: " + e.message));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("requestfailed", (r) => {
+    const why = r.failure()?.errorText;
+    // The browser fetches the tab's icon on its own and drops that fetch when the page reloads.
+    if (why === "net::ERR_ABORTED" && /\/icon-\d+\.png$/.test(new URL(r.url()).pathname)) return;
+    problems.push(`request failed: ${r.url()} (${why})`);
+  });
   page.on("response", (r) => {
     if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`);
   });
