@@ -27,18 +27,22 @@ if(EMSCRIPTEN)
   # The font subset that app/web/CMakeLists.txt makes for the page.
   set(LUMORA_ATLAS_FONT ${LUMORA_BUILT_DATA}/Fonts/DejaVuSans.ttf)
   set(LUMORA_ATLAS_FONT_DEPENDS lumora_web_font)
+  # The page's first download has room for the sprites alone (about 85 KiB compressed); their levels
+  # are made at load and the font is baked at start-up, as they take a fraction of the painting's time.
+  set(LUMORA_ATLAS_PARTS --sprites-only)
 else()
   add_executable(lumora_atlasbake ${PROJECT_SOURCE_DIR}/tools/atlasbake/AtlasBake.cpp)
   target_link_libraries(lumora_atlasbake PRIVATE Lumora::render Lumora::warnings)
   set(LUMORA_ATLASBAKE_COMMAND lumora_atlasbake)
   set(LUMORA_ATLAS_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   set(LUMORA_ATLAS_FONT_DEPENDS)
+  set(LUMORA_ATLAS_PARTS)
 endif()
 
 add_custom_command(
   OUTPUT ${LUMORA_ATLAS_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMORA_BUILT_DATA}/Atlases
-  COMMAND ${LUMORA_ATLASBAKE_COMMAND} ${LUMORA_ATLAS_FONT} ${LUMORA_ATLAS_FILE}
+  COMMAND ${LUMORA_ATLASBAKE_COMMAND} ${LUMORA_ATLAS_PARTS} ${LUMORA_ATLAS_FONT} ${LUMORA_ATLAS_FILE}
   DEPENDS ${LUMORA_ATLASBAKE_COMMAND} ${LUMORA_ATLAS_FONT}
   COMMENT "Baking the sprite and font atlases"
   VERBATIM)

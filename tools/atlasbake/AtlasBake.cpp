@@ -1,6 +1,7 @@
 // Bakes the renderer's atlases at build time: paints the sprites and bakes the font with the
 // renderer's own code, and writes them with their levels and tables into one file that start-up reads.
-// Usage: lumora_atlasbake FONT OUT
+// Usage: lumora_atlasbake [--sprites-only] FONT OUT
+//   --sprites-only: the sprites' pixels and table alone, for a download that has no room for more
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,11 +11,12 @@
 
 int main(int argc, char** argv) {
     using namespace Platform::Render;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: lumora_atlasbake FONT OUT\n");
+    const bool spritesOnly = argc == 4 && std::string(argv[1]) == "--sprites-only";
+    if (argc != 3 && !spritesOnly) {
+        std::fprintf(stderr, "usage: lumora_atlasbake [--sprites-only] FONT OUT\n");
         return 2;
     }
-    const std::string fontPath = argv[1], out = argv[2];
+    const std::string fontPath = argv[argc - 2], out = argv[argc - 1];
     FontIdentity identity;
     std::string error;
     const auto font = FontAtlas::Load(fontPath, FontAtlas::kPixelHeight, &error);
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumora_atlasbake: %s\n", error.empty() ? "cannot read the font" : error.c_str());
         return 1;
     }
-    const std::vector<std::uint8_t> bytes = AtlasFile::Write(*SpriteAtlas::Paint(), *font, identity);
+    const std::vector<std::uint8_t> bytes =
+        AtlasFile::Write(*SpriteAtlas::Paint(), *font, identity, spritesOnly ? 0u : AtlasFile::kEverything);
     // Written beside and renamed, so that an interrupted build never leaves half a file in place.
     const std::string partial = out + ".partial";
     {

@@ -78,6 +78,8 @@ struct Header {
     char magic[8];
     std::uint32_t version;
     std::uint32_t pixelHeight;  // the font size asked for, in pixels
+    std::uint32_t parts;
+    std::uint32_t reserved;
     std::uint64_t fileSize;
     std::uint64_t fontSize;
     std::uint64_t fontHash;
@@ -102,19 +104,20 @@ bool FontIdentity::OfFile(const std::string& path, FontIdentity* identity) {
     return true;
 }
 
-std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const FontAtlas& font,
-                                           const FontIdentity& from) {
+std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from,
+                                           std::uint32_t parts) {
     Writer w;
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kVersion;
     header.pixelHeight = static_cast<std::uint32_t>(FontAtlas::kPixelHeight);
+    header.parts = parts;
     header.fontSize = from.size;
     header.fontHash = from.hash;
     w.Put(header);
 
     w.PutImage(sprites.width_, sprites.height_, sprites.pixels_);
-    w.PutLevels(sprites.levels_);
+    w.PutLevels((parts & kSpriteLevels) ? sprites.levels_ : std::vector<MipLevel>{});
     w.Put<std::uint32_t>(static_cast<std::uint32_t>(sprites.sprites_.size()));
     for (const std::string& name : sprites.Names()) {
         const SpriteInfo& info = sprites.sprites_.at(name);
@@ -125,6 +128,11 @@ std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const Fon
         w.Put(info.cornerRadius);
     }
 
+    if (!(parts & kFont)) {
+        const std::uint64_t size = w.bytes.size();
+        std::memcpy(w.bytes.data() + offsetof(Header, fileSize), &size, sizeof size);
+        return std::move(w.bytes);
+    }
     w.Put(font.pixelHeight_);
     w.Put(font.ascent_);
     w.Put(font.descent_);
@@ -156,7 +164,8 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
     Reader r(bytes);
     Header header{};
     if (!r.Get(header) || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) return fail("is not an atlas file");
-    if (header.version != kVersion || header.pixelHeight != static_cast<std::uint32_t>(FontAtlas::kPixelHeight))
+    if (header.version != kVersion || header.pixelHeight != static_cast<std::uint32_t>(FontAtlas::kPixelHeight) ||
+        (header.parts & ~static_cast<std::uint32_t>(kEverything)) != 0)
         return fail("is of another version");
     if (header.fileSize != bytes.size()) return fail("is truncated");
     if (header.fontSize != font.size || header.fontHash != font.hash) return fail("was baked from another font");
@@ -181,6 +190,16 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
         info.known = true;
         sprites->sprites_[name] = info;
     }
+    if (!(header.parts & kSpriteLevels)) {
+        if (!sprites->levels_.empty()) return fail("is damaged");
+        sprites->levels_ = HalvedLevels(sprites->pixels_, sprites->width_, sprites->height_, 4);
+    }
+    auto baked = std::make_unique<BakedAtlases>();
+    if (!(header.parts & kFont)) {
+        if (!r.done()) return fail("is damaged");
+        baked->sprites = std::move(sprites);
+        return baked;
+    }
 
     auto atlas = std::shared_ptr<FontAtlas>(new FontAtlas());
     std::uint32_t glyphCount = 0;
@@ -195,14 +214,12 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
         atlas->glyphs_[cp] = g;
     }
     if (!r.done()) return fail("is damaged");
-    auto baked = std::make_unique<BakedAtlases>();
     baked->sprites = std::move(sprites);
     baked->font = std::move(atlas);
     return baked;
 }
 
-std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std::string& fontPath,
-                                              std::string* why) {
+std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std::string& fontPath, std::string* why) {
     FontIdentity font;
     if (!FontIdentity::OfFile(fontPath, &font)) {
         if (why) *why = "cannot be checked: the font " + fontPath + " cannot be read";

@@ -25,7 +25,7 @@ struct FontIdentity {
 
 struct BakedAtlases {
     std::shared_ptr<const SpriteAtlas> sprites;
-    std::shared_ptr<const FontAtlas> font;
+    std::shared_ptr<const FontAtlas> font;  // null when the file holds the sprites only
 };
 
 class AtlasFile {
@@ -33,7 +33,16 @@ public:
     // Raises the version whenever the layout of the file or what is baked into it changes.
     static constexpr std::uint32_t kVersion = 1;
 
-    static std::vector<std::uint8_t> Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from);
+    // What a file holds besides the sprites' pixels and table. The browser's download has room for
+    // the sprites only: their levels are made at load, and the font is baked at start-up.
+    enum Parts : std::uint32_t {
+        kSpriteLevels = 1,
+        kFont = 2,  // with its levels
+        kEverything = kSpriteLevels | kFont,
+    };
+
+    static std::vector<std::uint8_t> Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from,
+                                           std::uint32_t parts = kEverything);
     // Null, with `why`, when the bytes are not a complete file of this version baked from `font`.
     static std::unique_ptr<BakedAtlases> Read(const std::vector<std::uint8_t>& bytes, const FontIdentity& font,
                                               std::string* why);

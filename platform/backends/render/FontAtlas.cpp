@@ -1,32 +1,9 @@
 // Font baking with stb_truetype's packer.
 #include "platform/backends/render/FontAtlas.h"
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <numeric>
-#include <vector>
-
-namespace {
-
-// The packer orders glyphs by size with qsort, which libraries implement differently: glibc's keeps
-// glyphs of one size in order, the browser build's does not, so the two packed the same font into
-// different places. A stable sort everywhere packs as glibc does, and the atlas the build bakes on its
-// own machine is the one the browser would make.
-void StableSort(void* base, std::size_t count, std::size_t size, int (*compare)(const void*, const void*)) {
-    auto* bytes = static_cast<unsigned char*>(base);
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return compare(bytes + a * size, bytes + b * size) < 0; });
-    std::vector<unsigned char> sorted(count * size);
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(sorted.data() + i * size, bytes + order[i] * size, size);
-    std::memcpy(bytes, sorted.data(), sorted.size());
-}
-
-}  // namespace
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -35,7 +12,6 @@ void StableSort(void* base, std::size_t count, std::size_t size, int (*compare)(
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
-#define STBRP_SORT StableSort
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

@@ -27,6 +27,9 @@ Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& font
     if (baked) {
         atlases.sprites = baked->sprites;
         atlases.font = baked->font;
+        std::string fontError;
+        if (!atlases.font) atlases.font = FontAtlas::Shared(fontPath, &fontError);
+        if (!atlases.font) atlases.fontProblem = fontError;
     } else {
         // An unreadable font is the font's own problem, said once by the fallback below.
         FontIdentity ignored;

@@ -50,9 +50,9 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
         std::memcpy(bytes.data() + at, &value, sizeof value);
         return bytes;
     };
-    // The header: 8 bytes of magic, the version, the font size asked for, the file's size, the font's
-    // size and hash; then the sprite atlas's width and height.
-    constexpr std::size_t kVersionAt = 8, kSpriteWidthAt = 40;
+    // The header: 8 bytes of magic, the version, the font size asked for, the parts, 4 bytes unused,
+    // the file's size, the font's size and hash; then the sprite atlas's width and height.
+    constexpr std::size_t kVersionAt = 8, kPartsAt = 16, kSpriteWidthAt = 48;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -66,7 +66,11 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
         {"shorter than its header", {good.begin(), good.begin() + 20}, font, "is not an atlas file"},
         {"another kind of file", badMagic, font, "is not an atlas file"},
         {"another version", patchInt(good, kVersionAt, AtlasFile::kVersion + 1), font, "is of another version"},
-        {"cut in half", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}, font,
+        {"parts this version does not know", patchInt(good, kPartsAt, 8), font, "is of another version"},
+        {"claiming fewer parts than it holds", patchInt(good, kPartsAt, AtlasFile::kSpriteLevels), font, "is damaged"},
+        {"cut in half",
+         {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)},
+         font,
          "is truncated"},
         {"its last byte lost", {good.begin(), good.end() - 1}, font, "is truncated"},
         {"baked from a font of another size", good, {font.size + 1, font.hash}, "was baked from another font"},
@@ -79,6 +83,22 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
         std::string why;
         EXPECT_EQ(AtlasFile::Read(c.bytes, c.font, &why), nullptr) << c.what;
         EXPECT_EQ(why, c.reason) << c.what;
+    }
+}
+
+TEST(AtlasFileTest, TheSpritesAloneReadBackWithTheirLevelsMadeAtLoad) {
+    const auto painted = SpriteAtlas::Paint();
+    std::string error;
+    const auto font = FontAtlas::Load(FontAtlas::kDefaultFontPath, FontAtlas::kPixelHeight, &error);
+    ASSERT_NE(font, nullptr) << error;
+    const FontIdentity identity = DefaultFont();
+    for (const std::uint32_t parts : {0u, static_cast<std::uint32_t>(AtlasFile::kSpriteLevels)}) {
+        const std::vector<std::uint8_t> bytes = AtlasFile::Write(*painted, *font, identity, parts);
+        std::string why;
+        const auto baked = AtlasFile::Read(bytes, identity, &why);
+        ASSERT_NE(baked, nullptr) << "parts " << parts << ": " << why;
+        EXPECT_EQ(baked->font, nullptr) << "parts " << parts;
+        RenderTest::ExpectSameSprites(*baked->sprites, *painted);
     }
 }
 

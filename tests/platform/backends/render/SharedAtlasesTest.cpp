@@ -9,8 +9,8 @@
 
 #include "AtlasCompare.h"
 #include "RenderFixture.h"
-#include "tests/platform/LogSearch.h"
 #include "platform/backends/render/SharedAtlases.h"
+#include "tests/platform/LogSearch.h"
 
 namespace {
 

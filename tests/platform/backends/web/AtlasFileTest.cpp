@@ -1,5 +1,6 @@
-// The atlases baked on the build machine are the ones the browser build would paint itself: the same
-// painting code compiled for wasm gives the same bytes as the host's (its maths library included).
+// The sprites baked on the build machine are the ones the browser build would paint itself: the same
+// painting code compiled for wasm gives the same bytes as the host's (its maths library included). The
+// page's file holds the sprites alone; the font is baked at start-up.
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 namespace {
 
 using Platform::Render::AtlasFile;
-using Platform::Render::FontAtlas;
 using Platform::Render::SpriteAtlas;
 
 // The build's data folder, seen through node's file system.
@@ -30,10 +30,7 @@ TEST(AtlasFileTest, TheBakedFileHoldsWhatTheBrowserPaints) {
     const auto baked = AtlasFile::Load(folder + "/Atlases/Interface.atlas", font, &why);
     ASSERT_NE(baked, nullptr) << why;
     RenderTest::ExpectSameSprites(*baked->sprites, *SpriteAtlas::Paint());
-    std::string error;
-    const auto painted = FontAtlas::Load(font, FontAtlas::kPixelHeight, &error);
-    ASSERT_NE(painted, nullptr) << error;
-    RenderTest::ExpectSameFont(*baked->font, *painted);
+    EXPECT_EQ(baked->font, nullptr);
 }
 
 }  // namespace
