@@ -10,8 +10,8 @@ set(LUMORA_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 set(LUMORA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/lumora)
 
 install(TARGETS lumora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The source tree's data, and beside it the sounds the build made into its own data folder (complete
-# once lumora is built): installed, the two are one folder.
+# The source tree's data, and beside it what the build made into its own data folder, the sounds and
+# the baked atlases (complete once lumora is built): installed, the two are one folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumora
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${LUMORA_BUILT_DATA}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumora

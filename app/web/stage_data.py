@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Stages the data folder that the browser build preloads.
 
-Everything the scene reads comes from data/, except the sounds and the font:
-  - the interface sounds as the build made them (Ogg Vorbis); the music is not packed: the game
-    fetches it after the first frame from the raw assets beside the page;
+Everything the scene reads comes from data/, except what the build makes into its own data folder:
+  - the interface sounds (Ogg Vorbis); the music is not packed: the game fetches it after the first
+    frame from the raw assets beside the page;
   - the font reduced to the code points the text atlas bakes (Latin, Latin-1, Latin Extended-A,
-    Cyrillic, punctuation), about 40 KB instead of 740 KB.
+    Cyrillic, punctuation), about 40 KB instead of 740 KB, made by this script's --subset;
+  - the atlases baked for that font (Atlases/).
 
-Usage: stage_data.py --data DIR --sounds DIR --font TTF --out DIR
+Usage: stage_data.py --data DIR --built DIR --out DIR
+       stage_data.py --subset TTF OUT
 """
 import argparse
 import shutil
@@ -33,19 +35,25 @@ def subset_font(font, out):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--data", required=True, type=Path)
-    parser.add_argument("--sounds", required=True, type=Path)
-    parser.add_argument("--font", required=True, type=Path)
-    parser.add_argument("--out", required=True, type=Path)
+    parser.add_argument("--subset", nargs=2, type=Path, metavar=("TTF", "OUT"))
+    parser.add_argument("--data", type=Path)
+    parser.add_argument("--built", type=Path)
+    parser.add_argument("--out", type=Path)
     args = parser.parse_args()
+    if args.subset:
+        subset_font(*args.subset)
+        return
+    if not (args.data and args.built and args.out):
+        parser.error("--data, --built and --out are needed to stage")
 
     data = args.out / "data"
     if data.exists():
         shutil.rmtree(data)
     for folder in DATA_FOLDERS:
         shutil.copytree(args.data / folder, data / folder)
-    shutil.copytree(args.sounds / "Sounds", data / "Resources/Media/Audio/Sounds")
-    subset_font(args.font, data / "Fonts/DejaVuSans.ttf")
+    shutil.copytree(args.built / "Resources/Media/Audio/Sounds", data / "Resources/Media/Audio/Sounds")
+    shutil.copytree(args.built / "Fonts", data / "Fonts")
+    shutil.copytree(args.built / "Atlases", data / "Atlases")
 
 
 if __name__ == "__main__":

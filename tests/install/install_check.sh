@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$work/stage" >/dev/null
 app="$work/stage/bin/lumora"
 [ -x "$app" ] || fail "no bin/lumora"
 for f in share/applications/com.orvanegames.Lumora.desktop share/metainfo/com.orvanegames.Lumora.metainfo.xml \
-         share/man/man6/lumora.6.gz share/lumora/Shop/BallCatalogue.json; do
+         share/man/man6/lumora.6.gz share/lumora/Shop/BallCatalogue.json share/lumora/Atlases/Interface.atlas; do
   [ -f "$work/stage/$f" ] || fail "no $f"
 done
 for size in 48 128 256 512; do

@@ -22,7 +22,7 @@
 #include "platform/backends/render/KeyboardFocus.h"
 #include "platform/backends/render/PointerRouter.h"
 #include "platform/backends/render/Renderer.h"
-#include "platform/backends/render/SpriteAtlas.h"
+#include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/shared/BackendShared.h"
 
 namespace Platform::Desktop {
@@ -186,13 +186,14 @@ struct OffscreenGpu {
     std::string error;
 };
 
-OffscreenGpu StartOffscreenGpu(int width, int height) {
+OffscreenGpu StartOffscreenGpu(int width, int height, const std::string& atlasPath) {
     OffscreenGpu gpu;
     gpu.context = OffscreenContext::Create(width, height, &gpu.error);
     if (!gpu.context) return gpu;
     gpu.renderer = std::make_unique<Render::Renderer>();
     Render::RendererOptions options;
-    options.logFontProblem = false;  // the engine's log belongs to the thread that builds the scene
+    options.atlasPath = atlasPath;
+    options.logProblems = false;  // the engine's log belongs to the thread that builds the scene
     if (!gpu.renderer->Initialize(options, &gpu.error)) gpu.renderer.reset();
     gpu.context->Unbind();
     return gpu;
@@ -205,6 +206,7 @@ bool DrawOffscreen(Engine& engine, OffscreenGpu gpu, const std::string& pngPath)
         return false;
     }
     gpu.context->Bind();
+    if (!gpu.renderer->atlasProblem().empty()) engine.log().Info(gpu.renderer->atlasProblem());
     if (!gpu.renderer->fontProblem().empty()) engine.log().Error(gpu.renderer->fontProblem());
     const int width = gpu.context->width(), height = gpu.context->height();
     gpu.renderer->Render(engine.scene(), static_cast<float>(engine.time().time), width, height);
@@ -220,7 +222,8 @@ bool DrawOffscreen(Engine& engine, OffscreenGpu gpu, const std::string& pngPath)
 }
 
 int RunScreenshot(const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
-    auto gpu = std::async(std::launch::async, StartOffscreenGpu, options.width, options.height);
+    auto gpu = std::async(std::launch::async, StartOffscreenGpu, options.width, options.height,
+                          Render::SharedAtlases::Find(options.dataFolder));
     auto engine = CreateEngine(options);
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
@@ -263,15 +266,16 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
 }
 
 bool RenderOffscreen(Engine& engine, int width, int height, const std::string& pngPath) {
-    return DrawOffscreen(engine, StartOffscreenGpu(width, height), pngPath);
+    return DrawOffscreen(engine, StartOffscreenGpu(width, height, Render::SharedAtlases::Find("")), pngPath);
 }
 
 int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
-    // The atlases are painted on another thread while the window, its context and the scene come up,
-    // so that the first frame finds them made (the future waits for them on every way out).
-    const auto atlases = std::async(std::launch::async, [] {
-        Render::SpriteAtlas::Shared();
-        Render::FontAtlas::Shared(Render::FontAtlas::kDefaultFontPath, nullptr);
+    // The atlases are read (or painted, without a baked file) on another thread while the window, its
+    // context and the scene come up, so that the first frame finds them made (the future waits for them
+    // on every way out).
+    const std::string atlasPath = Render::SharedAtlases::Find(options.dataFolder);
+    const auto atlases = std::async(std::launch::async, [&atlasPath] {
+        Render::SharedAtlases::Get(atlasPath, Render::FontAtlas::kDefaultFontPath);
     });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
 
@@ -298,10 +302,11 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         // built: neither needs the other. Its log line waits for the engine's thread.
         Render::Renderer renderer;
         std::string error;
-        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, window] {
+        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
             glfwMakeContextCurrent(window);
             Render::RendererOptions rendererOptions;
-            rendererOptions.logFontProblem = false;
+            rendererOptions.atlasPath = atlasPath;
+            rendererOptions.logProblems = false;
             const bool started = renderer.Initialize(rendererOptions, &error);
             glfwMakeContextCurrent(nullptr);
             return started;
@@ -323,6 +328,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         if (build) build(*engine);
         const bool started = rendererStarted.get();
         glfwMakeContextCurrent(window);
+        if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
         if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
         if (!started) {
             engine->log().Error("Renderer: " + error);

@@ -123,7 +123,7 @@ std::shared_ptr<const FontAtlas> FontAtlas::Shared(const std::string& fontPath, 
     const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find(fontPath);
     if (it != cache.end()) return it->second;
-    std::shared_ptr<const FontAtlas> atlas = Load(fontPath, 56.0f, error);
+    std::shared_ptr<const FontAtlas> atlas = Load(fontPath, kPixelHeight, error);
     if (atlas) cache[fontPath] = atlas;
     return atlas;
 }

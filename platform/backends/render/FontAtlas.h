@@ -26,6 +26,8 @@ public:
     // missing or unreadable. A size whose glyphs do not fit the atlas is retried smaller, never
     // silently dropping glyphs.
     static std::unique_ptr<FontAtlas> Load(const std::string& fontPath, float pixelHeight, std::string* error);
+    // The size the renderer bakes its font at.
+    static constexpr float kPixelHeight = 56.0f;
     // The same atlas for every caller of one process, from any thread: baking takes a noticeable moment.
     static std::shared_ptr<const FontAtlas> Shared(const std::string& fontPath, std::string* error);
     // An atlas without glyphs, so that a missing font costs the text and nothing else.
@@ -52,6 +54,7 @@ public:
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 private:
+    friend class AtlasFile;
     FontAtlas() = default;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph fallback_;

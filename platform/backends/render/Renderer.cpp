@@ -15,6 +15,7 @@
 #include "platform/Rendering.h"
 #include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/Shaders.h"
+#include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/render/SphereMesh.h"
 
 namespace Platform::Render {
@@ -361,14 +362,16 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
                           reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 
-    std::string fontError;
-    std::shared_ptr<const FontAtlas> font = FontAtlas::Shared(options.fontPath, &fontError);
+    const Atlases atlases = SharedAtlases::Get(options.atlasPath, options.fontPath);
+    atlasProblem_ = atlases.bakedProblem;
+    if (!atlasProblem_.empty() && options.logProblems) LogInfo(atlasProblem_);
+    std::shared_ptr<const FontAtlas> font = atlases.font;
     if (!font) {
-        fontProblem_ = "Renderer: " + fontError + "; text is not drawn";
-        if (options.logFontProblem) LogError(fontProblem_);
+        fontProblem_ = "Renderer: " + atlases.fontProblem + "; text is not drawn";
+        if (options.logProblems) LogError(fontProblem_);
         font = FontAtlas::Empty();
     }
-    auto sprites = SpriteAtlas::Shared();
+    const std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
     gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
                                        sprites->smallerLevels());
     gpu->fontTexture =

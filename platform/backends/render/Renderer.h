@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/render/DrawList.h"
+#include "platform/backends/render/SharedAtlases.h"
 
 namespace Platform {
 class Scene;
@@ -17,8 +18,11 @@ namespace Platform::Render {
 
 struct RendererOptions {
     std::string fontPath = FontAtlas::kDefaultFontPath;
-    // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() itself.
-    bool logFontProblem = true;
+    // The atlases the build baked for that font; empty paints them at start-up.
+    std::string atlasPath = SharedAtlases::Find("");
+    // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() and
+    // atlasProblem() itself.
+    bool logProblems = true;
 };
 
 class Renderer {
@@ -48,6 +52,8 @@ public:
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
     const std::string& fontProblem() const { return fontProblem_; }
+    // Why the atlases were painted instead of read from the baked file; empty when they were read.
+    const std::string& atlasProblem() const { return atlasProblem_; }
 
     DrawListBuilder& builder() { return *builder_; }
     const DrawList& lastDrawList() const { return list_; }
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
     std::string fontProblem_;
+    std::string atlasProblem_;
 };
 
 }  // namespace Platform::Render

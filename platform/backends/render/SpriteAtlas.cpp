@@ -262,12 +262,14 @@ void PaintStars(Painter& p) {
 }  // namespace
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Shared() {
-    static std::shared_ptr<const SpriteAtlas> atlas = [] {
-        auto built = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
-        built->Build();
-        return built;
-    }();
+    static std::shared_ptr<const SpriteAtlas> atlas = Paint();
     return atlas;
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Paint() {
+    auto built = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
+    built->Build();
+    return built;
 }
 
 void SpriteAtlas::Build() {

@@ -32,8 +32,10 @@ struct SpriteInfo {
 
 class SpriteAtlas {
 public:
-    // Painted on first use, from any thread (the desktop starts it while its window opens).
+    // Painted on first use, from any thread. The renderer takes the baked copy (SharedAtlases) instead.
     static std::shared_ptr<const SpriteAtlas> Shared();
+    // A fresh painting: what the build bakes, and what a missing baked file falls back to.
+    static std::shared_ptr<const SpriteAtlas> Paint();
 
     // Always returns something drawable; `known` is false for names the atlas does not have.
     SpriteInfo Find(std::string_view name) const;
@@ -44,6 +46,7 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    friend class AtlasFile;
     SpriteAtlas() = default;
     void Build();
     int width_ = 0, height_ = 0;

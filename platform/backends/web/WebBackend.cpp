@@ -207,6 +207,7 @@ bool Host::OpenWindow(std::string* error) {
     renderer_ = std::make_unique<Render::Renderer>();
     Render::RendererOptions rendererOptions;
     rendererOptions.fontPath = options_.fontPath;
+    rendererOptions.atlasPath = options_.atlasPath;
     std::string reason;
     if (!renderer_->Initialize(rendererOptions, &reason)) {
         renderer_.reset();

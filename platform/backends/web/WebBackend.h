@@ -29,6 +29,7 @@ struct Options {
     std::string canvas = "#canvas";
     // Inside the preloaded data: the font reduced to what the text atlas bakes.
     std::string fontPath = "/data/Fonts/DejaVuSans.ttf";
+    std::string atlasPath = "/data/Atlases/Interface.atlas";  // baked by the build for that font
     // The drawing buffer follows the canvas's CSS size times the device pixel ratio, up to this ratio on
     // phones and tablets: sharper than this costs them frame time for no visible gain. Elsewhere the
     // ratio is followed whole, for a desktop browser's zoom is in it.

@@ -1,0 +1,242 @@
+// The baked atlases' file: a header (magic, version, whole size, the font's identity), then each
+// atlas's pixels, levels and table, in the byte order of the machines that build and run the game
+// (little-endian: x86, ARM and wasm alike).
+#include "platform/backends/render/AtlasFile.h"
+
+#include <cstring>
+#include <fstream>
+#include <type_traits>
+
+namespace Platform::Render {
+
+namespace {
+
+constexpr char kMagic[8] = {'L', 'U', 'M', 'A', 'T', 'L', 'A', 'S'};
+// What a level or an atlas may claim, so that a damaged size cannot ask for gigabytes.
+constexpr int kMaxSide = 8192;
+
+class Writer {
+public:
+    template <typename T>
+    void Put(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof value);
+    }
+    void PutBytes(const std::vector<std::uint8_t>& data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
+    void PutImage(int width, int height, const std::vector<std::uint8_t>& pixels) {
+        Put<std::int32_t>(width);
+        Put<std::int32_t>(height);
+        PutBytes(pixels);
+    }
+    void PutLevels(const std::vector<MipLevel>& levels) {
+        Put<std::uint32_t>(static_cast<std::uint32_t>(levels.size()));
+        for (const MipLevel& m : levels) PutImage(m.width, m.height, m.pixels);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    template <typename T>
+    bool Get(T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (bytes_.size() - at_ < sizeof value) return false;
+        std::memcpy(&value, bytes_.data() + at_, sizeof value);
+        at_ += sizeof value;
+        return true;
+    }
+    bool GetImage(int channels, int& width, int& height, std::vector<std::uint8_t>& pixels) {
+        std::int32_t w = 0, h = 0;
+        if (!Get(w) || !Get(h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+        const std::size_t size = static_cast<std::size_t>(w) * h * channels;
+        if (bytes_.size() - at_ < size) return false;
+        pixels.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                      bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+        at_ += size;
+        width = w;
+        height = h;
+        return true;
+    }
+    bool GetLevels(int channels, std::vector<MipLevel>& levels) {
+        std::uint32_t count = 0;
+        if (!Get(count) || count > 16) return false;
+        levels.resize(count);
+        for (MipLevel& m : levels)
+            if (!GetImage(channels, m.width, m.height, m.pixels)) return false;
+        return true;
+    }
+    bool done() const { return at_ == bytes_.size(); }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t at_ = 0;
+};
+
+struct Header {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t pixelHeight;  // the font size asked for, in pixels
+    std::uint32_t parts;
+    std::uint32_t reserved;
+    std::uint64_t fileSize;
+    std::uint64_t fontSize;
+    std::uint64_t fontHash;
+};
+
+}  // namespace
+
+FontIdentity FontIdentity::Of(const std::vector<std::uint8_t>& bytes) {
+    // FNV-1a over the whole file: a changed font changes it, and it costs well under a millisecond.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+    return {bytes.size(), hash};
+}
+
+bool FontIdentity::OfFile(const std::string& path, FontIdentity* identity) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+    *identity = Of(bytes);
+    return true;
+}
+
+std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from,
+                                           std::uint32_t parts) {
+    Writer w;
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.version = kVersion;
+    header.pixelHeight = static_cast<std::uint32_t>(FontAtlas::kPixelHeight);
+    header.parts = parts;
+    header.fontSize = from.size;
+    header.fontHash = from.hash;
+    w.Put(header);
+
+    w.PutImage(sprites.width_, sprites.height_, sprites.pixels_);
+    w.PutLevels((parts & kSpriteLevels) ? sprites.levels_ : std::vector<MipLevel>{});
+    w.Put<std::uint32_t>(static_cast<std::uint32_t>(sprites.sprites_.size()));
+    for (const std::string& name : sprites.Names()) {
+        const SpriteInfo& info = sprites.sprites_.at(name);
+        w.Put<std::uint32_t>(static_cast<std::uint32_t>(name.size()));
+        w.bytes.insert(w.bytes.end(), name.begin(), name.end());
+        w.Put<std::int32_t>(static_cast<std::int32_t>(info.shape));
+        w.Put(info.uv);
+        w.Put(info.cornerRadius);
+    }
+
+    if (!(parts & kFont)) {
+        const std::uint64_t size = w.bytes.size();
+        std::memcpy(w.bytes.data() + offsetof(Header, fileSize), &size, sizeof size);
+        return std::move(w.bytes);
+    }
+    w.Put(font.pixelHeight_);
+    w.Put(font.ascent_);
+    w.Put(font.descent_);
+    w.Put(font.lineGap_);
+    w.PutImage(font.width_, font.height_, font.pixels_);
+    w.PutLevels(font.levels_);
+    w.Put(font.fallback_);
+    w.Put<std::uint32_t>(static_cast<std::uint32_t>(font.glyphs_.size()));
+    // In code point order, so that the same atlas always gives the same file.
+    for (const auto& [first, last] : FontAtlas::Ranges())
+        for (char32_t cp = first; cp <= last; ++cp) {
+            auto it = font.glyphs_.find(cp);
+            if (it == font.glyphs_.end()) continue;
+            w.Put<std::uint32_t>(cp);
+            w.Put(it->second);
+        }
+
+    const std::uint64_t size = w.bytes.size();
+    std::memcpy(w.bytes.data() + offsetof(Header, fileSize), &size, sizeof size);
+    return std::move(w.bytes);
+}
+
+std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& bytes, const FontIdentity& font,
+                                              std::string* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    Reader r(bytes);
+    Header header{};
+    if (!r.Get(header) || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) return fail("is not an atlas file");
+    if (header.version != kVersion || header.pixelHeight != static_cast<std::uint32_t>(FontAtlas::kPixelHeight) ||
+        (header.parts & ~static_cast<std::uint32_t>(kEverything)) != 0)
+        return fail("is of another version");
+    if (header.fileSize != bytes.size()) return fail("is truncated");
+    if (header.fontSize != font.size || header.fontHash != font.hash) return fail("was baked from another font");
+
+    auto sprites = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
+    std::uint32_t spriteCount = 0;
+    if (!r.GetImage(4, sprites->width_, sprites->height_, sprites->pixels_) || !r.GetLevels(4, sprites->levels_) ||
+        !r.Get(spriteCount))
+        return fail("is damaged");
+    for (std::uint32_t i = 0; i < spriteCount; ++i) {
+        std::uint32_t length = 0;
+        std::string name;
+        SpriteInfo info;
+        std::int32_t shape = 0;
+        if (!r.Get(length) || length > 256) return fail("is damaged");
+        name.resize(length);
+        for (char& c : name)
+            if (!r.Get(c)) return fail("is damaged");
+        if (!r.Get(shape) || !r.Get(info.uv) || !r.Get(info.cornerRadius) || shape < 0 || shape > 3)
+            return fail("is damaged");
+        info.shape = static_cast<SpriteShape>(shape);
+        info.known = true;
+        sprites->sprites_[name] = info;
+    }
+    if (!(header.parts & kSpriteLevels)) {
+        if (!sprites->levels_.empty()) return fail("is damaged");
+        sprites->levels_ = HalvedLevels(sprites->pixels_, sprites->width_, sprites->height_, 4);
+    }
+    auto baked = std::make_unique<BakedAtlases>();
+    if (!(header.parts & kFont)) {
+        if (!r.done()) return fail("is damaged");
+        baked->sprites = std::move(sprites);
+        return baked;
+    }
+
+    auto atlas = std::shared_ptr<FontAtlas>(new FontAtlas());
+    std::uint32_t glyphCount = 0;
+    if (!r.Get(atlas->pixelHeight_) || !r.Get(atlas->ascent_) || !r.Get(atlas->descent_) || !r.Get(atlas->lineGap_) ||
+        !r.GetImage(1, atlas->width_, atlas->height_, atlas->pixels_) || !r.GetLevels(1, atlas->levels_) ||
+        !r.Get(atlas->fallback_) || !r.Get(glyphCount))
+        return fail("is damaged");
+    for (std::uint32_t i = 0; i < glyphCount; ++i) {
+        std::uint32_t cp = 0;
+        Glyph g;
+        if (!r.Get(cp) || !r.Get(g)) return fail("is damaged");
+        atlas->glyphs_[cp] = g;
+    }
+    if (!r.done()) return fail("is damaged");
+    baked->sprites = std::move(sprites);
+    baked->font = std::move(atlas);
+    return baked;
+}
+
+std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std::string& fontPath, std::string* why) {
+    FontIdentity font;
+    if (!FontIdentity::OfFile(fontPath, &font)) {
+        if (why) *why = "cannot be checked: the font " + fontPath + " cannot be read";
+        return nullptr;
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        if (why) *why = "is missing";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (why) *why = "cannot be read";
+        return nullptr;
+    }
+    return Read(bytes, font, why);
+}
+
+}  // namespace Platform::Render
