@@ -2,6 +2,7 @@
 // that a damaged file costs start-up time and nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,7 +29,8 @@ public:
         std::filesystem::create_directories(folder_);
         std::ifstream in(kBuiltFile, std::ios::binary);
         std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        bytes.resize(bytes.size() - 4096);
+        // Cut short by its last 4 KiB (erase, not a shrinking resize, which g++ cannot prove never grows).
+        bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096)), bytes.end());
         path = (folder_ / "Interface.atlas").string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
