@@ -14,8 +14,9 @@ import tempfile
 
 
 def session(answers):
-    """`answers` answers, with a trip through the settings and the shop after every fifth."""
-    lines = ["frames 2", "click TutorialOk", "wait 0.6"]
+    """`answers` answers, with a trip through the settings and the shop after every fifth. The rate
+    prompt is stored as answered, so that it never stands in the way of the trips."""
+    lines = ["pref set RateUsStatus string Rated", "frames 2", "click TutorialOk", "wait 0.6"]
     for i in range(answers):
         lines += ["tap", "wait 5.4"]
         if i % 5 == 4:
