@@ -41,8 +41,7 @@ bool ClickControl(Platform::Engine& engine, const std::string& name, const std::
         engine.log().Error(context + "click: the control \"" + name + "\" is not on screen");
         return false;
     }
-    button->PointerDown();
-    button->Click();
+    button->Tap();
     return true;
 }
 

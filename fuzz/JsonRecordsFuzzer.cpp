@@ -1,7 +1,5 @@
 // Any bytes as each JSON file the game reads: the settings records, the ball catalogue, a state
 // machine definition, and the scene's answer list and language sequence (through a data folder).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,40 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "app/SceneData.h"
 #include "core/InitData.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/StateMachine.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 #include "shop/BallCatalogueFile.h"
 
-namespace {
-
-struct World {
-    std::string folder;
-    std::unique_ptr<Platform::Engine> engine;
-    World() {
-        const char* shm = "/dev/shm";
-        folder = (std::filesystem::exists(shm) ? std::string(shm) : std::filesystem::temp_directory_path().string()) +
-                 "/lumora-fuzz-json-" + std::to_string(getpid());
-        std::filesystem::create_directories(folder + "/Scene");
-        Platform::Headless::Options options;
-        options.dataFolder = folder;
-        engine = Platform::Headless::CreateEngine(options);
-        engine->log().SetCapture(false);
-    }
-    ~World() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static World world;
+    static LumoraFuzz::ScratchEngine world("json", "Scene");
     const std::string text(reinterpret_cast<const char*>(data), size);
     OrvaneGames::RateData rate;
     OrvaneGames::LinksData links;

@@ -1,45 +1,20 @@
 // Any bytes as a localisation file: parsed by the localisation manager and shown through agents that
 // ask for keys and fill a template value, as the game's labels do.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-
-namespace {
-
-struct World {
-    std::string folder;
-    std::unique_ptr<Platform::Engine> engine;
-    World() {
-        // An empty data folder: the manager's own file load fails quietly and the input is the text.
-        folder =
-            std::filesystem::temp_directory_path().string() + "/lumora-fuzz-localization-" + std::to_string(getpid());
-        std::filesystem::create_directories(folder);
-        Platform::Headless::Options options;
-        options.dataFolder = folder;
-        engine = Platform::Headless::CreateEngine(options);
-        engine->log().SetCapture(false);
-    }
-    ~World() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static World world;
+    // An empty data folder: the manager's own file load fails quietly and the input is the text.
+    static LumoraFuzz::ScratchEngine world("localization");
     Platform::Scene& scene = world.engine->scene();
     const std::string text(reinterpret_cast<const char*>(data), size);
 

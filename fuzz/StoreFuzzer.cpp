@@ -1,20 +1,17 @@
 // Any bytes as the store file: opened (checked, and salvaged when damaged), read, written and saved,
 // then opened again. In /dev/shm where it exists, so that the syncs of each run cost little.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/Store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
-    static const std::string folder =
-        (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
-        "/lumora-fuzz-store-" + std::to_string(getpid());
+    static const std::string folder = LumoraFuzz::ScratchFolder("store");
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);

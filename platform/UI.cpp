@@ -17,6 +17,11 @@ void UIButton::Click() {
     onClick.Invoke();
 }
 
+void UIButton::Tap() {
+    PointerDown();
+    Click();
+}
+
 void ScrollView::BeginDrag() {
     dragging = true;
     velocity = 0.0f;

@@ -67,6 +67,9 @@ public:
     void PointerDown();
     // A press on the control: what a tap or a scripted click does.
     void Click();
+    // The pointer going down on the control and coming up over it, as a tap: for presses that come
+    // without a pointer (a scripted click, a key, the web page's mirrored button).
+    void Tap();
 };
 
 class ScrollView : public Component {

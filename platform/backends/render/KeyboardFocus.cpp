@@ -142,8 +142,7 @@ bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
                 Focus(nullptr);
                 return false;
             }
-            button->PointerDown();
-            button->Click();
+            button->Tap();
             return true;
         }
         case KeyCode::Left:

@@ -150,8 +150,7 @@ bool ScreenReaderMirror::Press(double id) {
     UIButton* button = FindOnScreen(engine_, id);
     if (!button) return false;
     // The same path as a tap on the control.
-    button->PointerDown();
-    button->Click();
+    button->Tap();
     return true;
 }
 
