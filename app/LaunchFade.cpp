@@ -7,7 +7,7 @@
 namespace Lumora::App {
 
 void LaunchFade::Start() {
-    if (overlay) StartCoroutine(Fade(1.0f, 0.0f, fadeInSeconds));
+    if (overlay && fadeIn) StartCoroutine(Fade(1.0f, 0.0f, fadeInSeconds));
 }
 
 void LaunchFade::FadeOut(float seconds) {

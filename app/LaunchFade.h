@@ -11,6 +11,7 @@ namespace Lumora::App {
 class LaunchFade : public Platform::Component {
 public:
     CanvasFullscreenEffects* overlay = nullptr;
+    bool fadeIn = true;  // off: the screen is already open at launch
     float fadeInSeconds = 0.6f;
 
     void FadeOut(float seconds);

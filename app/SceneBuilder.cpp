@@ -331,11 +331,18 @@ struct Builder {
                    [&ads] { ads.CloseInterstitial(); });
 
         // A black overlay over everything: the screen opens from it at launch.
-        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white", Color::Black());
+        // In a browser the page's loading screen gives way to the first frame; a fade from black after
+        // it would only dim the game for a moment more. There the overlay waits, clear, for the quit.
+        const bool pageOpens = engine.device().platform == Platform::RuntimePlatform::WebGLPlayer;
+        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
+                                     Color::Black().WithAlpha(pageOpens ? 0.0f : 1.0f));
         auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
         fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
-        fullscreen.fadeInOutAlpha = 1.0f;
-        fade.AddComponent<LaunchFade>().overlay = &fullscreen;
+        fullscreen.fadeInOut->SetEnabled(!pageOpens);
+        fullscreen.fadeInOutAlpha = pageOpens ? 0.0f : 1.0f;
+        auto& launchFade = fade.AddComponent<LaunchFade>();
+        launchFade.overlay = &fullscreen;
+        launchFade.fadeIn = !pageOpens;
 
         auto& menu = canvas->AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);

@@ -35,7 +35,7 @@ web_build_site() {
   if [ ! -f "$web_build/build.ninja" ]; then
     (cd "$web_root" && cmake --preset web >/dev/null)
   fi
-  ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora >/dev/null
+  ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora_site >/dev/null
 }
 
 web_install_test_deps() {

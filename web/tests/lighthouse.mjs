@@ -15,7 +15,9 @@ const speedIndexBudget = 2500;
 const cli = path.join(here, "node_modules/lighthouse/cli/index.js");
 
 const server = await startServer();
-const folder = mkdtempSync(path.join(tmpdir(), "lumora-lighthouse-"));
+// LUMORA_LIGHTHOUSE_KEEP=DIR keeps each run's full report there, to see where the time went.
+const keep = process.env.LUMORA_LIGHTHOUSE_KEEP;
+const folder = keep || mkdtempSync(path.join(tmpdir(), "lumora-lighthouse-"));
 try {
   const results = [];
   for (let i = 0; i < runs; i++) {
@@ -44,6 +46,6 @@ try {
   console.log(`  performance score ${m.performance}; accessibility score ${m.accessibility}`);
   if (m.speedIndex > speedIndexBudget) process.exitCode = 1;
 } finally {
-  rmSync(folder, {recursive: true, force: true});
+  if (!keep) rmSync(folder, {recursive: true, force: true});
   await server.stop();
 }

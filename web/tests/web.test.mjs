@@ -77,7 +77,13 @@ describe("first visit", () => {
     try {
       await dismissTutorial(page);
       await wait(page, 1);
-      assert.equal(await page.isHidden("#loading"), true);
+      // The loader is made see-through, not removed (that would lay the page out again mid-frame):
+      // out of sight, out of the way of taps and out of what a screen reader reads.
+      assert.deepEqual(await page.evaluate(() => {
+        const loading = document.getElementById("loading");
+        const style = getComputedStyle(loading);
+        return {opacity: style.opacity, pointerEvents: style.pointerEvents, ariaHidden: loading.getAttribute("aria-hidden")};
+      }), {opacity: "0", pointerEvents: "none", ariaHidden: "true"});
       const box = await page.locator("#canvas").boundingBox();
       const image = decodePng(await page.screenshot());
       const centre = meanColour(image, box.x + box.width / 2, box.y + box.height / 2);

@@ -226,6 +226,7 @@ struct Renderer::Gpu {
     // Which program has been drawn in which pass's state; the warm-up draws the others.
     bool drawn[kProgramCount][kPassCount] = {};
     bool warming = false;
+    bool oneDrawAFrame = false;
     bool submitted = false;
     std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
     std::size_t warmUpNext = 0;
@@ -233,14 +234,28 @@ struct Renderer::Gpu {
     GLuint Program(int number) const {
         return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
     }
-    // Programs started in Initialize and not yet taken: their link status is asked only when needed.
+    // Programs started and not yet taken: their link status is asked only when needed.
     PendingProgram pending[kProgramCount];
     bool taken[kProgramCount] = {};
     bool parallelCompile = false;
 
+    void Start(int program) {
+        if (taken[program] || pending[program].program) return;
+        if (program == kQuadProgram)
+            pending[program] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
+        else if (program == kTextProgram)
+            pending[program] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
+        else
+            pending[program] = StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(program).c_str());
+    }
     // Whether the driver is done with a program without waiting for it (always, without parallel builds).
-    bool Built(int program) const {
+    // A program not started yet is started now, and is not done.
+    bool Built(int program) {
         if (taken[program] || !parallelCompile) return true;
+        if (!pending[program].program) {
+            Start(program);
+            return false;
+        }
         GLint done = 0;
         glGetProgramiv(pending[program].program, kCompletionStatus, &done);
         return done != 0;
@@ -249,6 +264,7 @@ struct Renderer::Gpu {
     // else logged once (what it draws is then left out).
     bool Ready(int program, std::string* error = nullptr) {
         if (!taken[program]) {
+            Start(program);
             taken[program] = true;
             std::string why;
             bool ok = false;
@@ -308,17 +324,22 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     auto gpu = std::make_unique<Gpu>();
-    for (int skin = 0; skin < kSkinCount; ++skin)
-        gpu->pending[skin] = StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(skin).c_str());
-    gpu->pending[kQuadProgram] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
-    gpu->pending[kTextProgram] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
-    // Where programs build in the background, each is taken when it is first drawn or reported done;
-    // elsewhere all are taken now, and a program that does not build stops the start.
+    // Where programs build in the background, all are started now and each is taken when it is first
+    // drawn or reported done. Where they are to be built when first drawn, only the interface's two
+    // are started now: a program the first frame draws is built then, the others one after another by
+    // the warm-up. Elsewhere all are built now, and a program that does not build stops the start.
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     gpu->parallelCompile = extensions && std::strstr(extensions, "KHR_parallel_shader_compile");
-    if (!gpu->parallelCompile)
+    if (gpu->parallelCompile) {
+        for (int program = 0; program < kProgramCount; ++program) gpu->Start(program);
+    } else if (options.programsWhenDrawn) {
+        gpu->Start(kQuadProgram);
+        gpu->Start(kTextProgram);
+    } else {
+        for (int program = 0; program < kProgramCount; ++program) gpu->Start(program);
         for (int program = 0; program < kProgramCount; ++program)
             if (!gpu->Ready(program, error)) return false;
+    }
 
     const MeshData sphere = MakeSphere(64, 40);
     glGenVertexArrays(1, &gpu->sphereVao);
@@ -574,7 +595,7 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
     for (; warmUpNext < warmUpOrder.size(); ++warmUpNext) {
         const WarmUpDraw& w = warmUpOrder[warmUpNext];
         if (drawn[w.program][static_cast<int>(w.pass)]) continue;
-        if (budget && drewOne && std::chrono::steady_clock::now() - start >= *budget) break;
+        if (budget && drewOne && (oneDrawAFrame || std::chrono::steady_clock::now() - start >= *budget)) break;
         // A program the driver is still building is waited for only when the whole warm-up is asked for.
         if (budget && !Built(w.program)) break;
         if (!Ready(w.program)) {
@@ -608,7 +629,10 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
 
 void Renderer::Prewarm() { gpu_->WarmUp(std::nullopt); }
 
-void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }
+void Renderer::StartWarmUp(WarmUpPace pace) {
+    gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size();
+    gpu_->oneDrawAFrame = pace == WarmUpPace::OneDrawAFrame;
+}
 
 bool Renderer::warmedUp() const { return gpu_->warmUpNext == gpu_->warmUpOrder.size(); }
 

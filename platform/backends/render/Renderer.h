@@ -23,6 +23,10 @@ struct RendererOptions {
     // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() and
     // atlasProblem() itself.
     bool logProblems = true;
+    // Builds each shader program when it is first drawn (or warmed up) instead of all at the start,
+    // where the driver cannot build them in the background. For a browser: building all of them
+    // before the first frame took a seventh of a second on a software GPU.
+    bool programsWhenDrawn = false;
 };
 
 class Renderer {
@@ -47,7 +51,10 @@ public:
     void Prewarm();
     // The same spread over the frames after the first: each starts with a few milliseconds of it,
     // until every program is ready. What a frame draws itself is never drawn again for the warm-up.
-    void StartWarmUp();
+    // A browser runs the draws later, in its own GPU process, where their time cannot be measured
+    // (all of them once stalled the first frame's display for a second): there, one draw a frame.
+    enum class WarmUpPace { ByTime, OneDrawAFrame };
+    void StartWarmUp(WarmUpPace pace = WarmUpPace::ByTime);
     bool warmedUp() const;
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.

@@ -57,41 +57,62 @@ EM_JS(void, lumora_mirror_install, (), {
     });
 });
 
+// The update waits for a task of its own, which also lays out what it changed: inside the frame's
+// task, the browser would lay the page out again between the game's step and the picture.
 EM_JS(void, lumora_mirror_update, (const char* text), {
     const m = Module.lumoraMirror;
     if (!m) return;
-    const lines = UTF8ToString(text).split("\n").filter(function(l) { return l.length > 0; });
-    const old = new Map();
-    for (const b of Array.from(m.list.children)) old.set(b.dataset.id, b);
-    const keep = [];
-    for (const line of lines) {
-        const parts = line.split("\t");
-        let b = old.get(parts[0]);
-        if (!b) {
-            b = document.createElement("button");
-            b.type = "button";
-            b.dataset.id = parts[0];
+    const pending = m.pending === undefined;
+    m.pending = UTF8ToString(text);
+    if (pending) setTimeout(function() { Module.lumoraMirrorApply(); }, 0);
+});
+
+EM_JS(void, lumora_mirror_install_apply, (), {
+    Module.lumoraMirrorApply = function() {
+        const m = Module.lumoraMirror;
+        const text = m.pending;
+        m.pending = undefined;
+        const lines = text.split("\n").filter(function(l) { return l.length > 0; });
+        const old = new Map();
+        for (const b of Array.from(m.list.children)) old.set(b.dataset.id, b);
+        const keep = [];
+        for (const line of lines) {
+            const parts = line.split("\t");
+            let b = old.get(parts[0]);
+            if (!b) {
+                b = document.createElement("button");
+                b.type = "button";
+                b.dataset.id = parts[0];
+            }
+            old.delete(parts[0]);
+            if (b.textContent !== parts[2]) b.textContent = parts[2];
+            if (parts[1] === "-") b.removeAttribute("aria-pressed");
+            else b.setAttribute("aria-pressed", parts[1] === "on" ? "true" : "false");
+            keep.push(b);
         }
-        old.delete(parts[0]);
-        if (b.textContent !== parts[2]) b.textContent = parts[2];
-        if (parts[1] === "-") b.removeAttribute("aria-pressed");
-        else b.setAttribute("aria-pressed", parts[1] === "on" ? "true" : "false");
-        keep.push(b);
-    }
-    const hadFocus = m.list.contains(document.activeElement);
-    for (const b of old.values()) b.remove();
-    keep.forEach(function(b, i) { if (m.list.children[i] !== b) m.list.insertBefore(b, m.list.children[i] || null); });
-    // The screen that held the focus has gone: the new one's first control takes it.
-    if (hadFocus && !m.list.contains(document.activeElement) && keep.length > 0) keep[0].focus();
+        const hadFocus = m.list.contains(document.activeElement);
+        for (const b of old.values()) b.remove();
+        keep.forEach(function(b, i) { if (m.list.children[i] !== b) m.list.insertBefore(b, m.list.children[i] || null); });
+        // The screen that held the focus has gone: the new one's first control takes it.
+        if (hadFocus && !m.list.contains(document.activeElement) && keep.length > 0) keep[0].focus();
+        void m.list.offsetHeight;
+    };
 });
 
 EM_JS(void, lumora_mirror_announce, (const char* text), {
     const m = Module.lumoraMirror;
-    if (m) m.live.textContent = UTF8ToString(text);
+    if (!m) return;
+    const words = UTF8ToString(text);
+    setTimeout(function() {
+        m.live.textContent = words;
+        void m.live.offsetHeight;
+    }, 0);
 });
 
 EM_JS(void, lumora_mirror_language, (const char* tag), {
-    document.documentElement.lang = UTF8ToString(tag);
+    // Only a change: setting the same language again would still have the page restyled and laid out.
+    const lang = UTF8ToString(tag);
+    if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
 });
 // clang-format on
 
@@ -121,6 +142,7 @@ UIButton* FindOnScreen(Engine& engine, double id) {
 ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
     mirror = this;
     lumora_mirror_install();
+    lumora_mirror_install_apply();
     engine.events().AddListener([](const std::string& kind, const std::string& detail) {
         if (kind == "announce")
             lumora_mirror_announce(detail.c_str());

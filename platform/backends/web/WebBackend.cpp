@@ -91,6 +91,28 @@ EM_JS(void, lumora_notify_quit, (), {
 // clang-format off
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.visualViewport.scale : 1; });
+// The canvas's size on the page, as a resize observer last reported it: asking the page each frame
+// would make the browser lay the page out again inside the frame whenever anything on it changed.
+// The page may measure it first, before the game starts (Module.lumoraCanvasBox).
+EM_JS(void, lumora_canvas_css_size, (const char* selector, double* width, double* height), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return;
+    if (!Module.lumoraCanvasObserved && typeof ResizeObserver === "function") {
+        Module.lumoraCanvasObserved = true;
+        new ResizeObserver(function(entries) {
+            const b = entries[entries.length - 1].contentRect;
+            Module.lumoraCanvasBox = {width: b.width, height: b.height};
+        }).observe(canvas);
+    }
+    let box = Module.lumoraCanvasBox;
+    if (!box) {
+        const r = canvas.getBoundingClientRect();
+        box = {width: r.width, height: r.height};
+        if (Module.lumoraCanvasObserved) Module.lumoraCanvasBox = box;
+    }
+    HEAPF64[width >> 3] = box.width;
+    HEAPF64[height >> 3] = box.height;
+});
 // clang-format on
 
 // The page's table of files whose served names carry a content hash; other names are served as
@@ -208,12 +230,13 @@ bool Host::OpenWindow(std::string* error) {
     Render::RendererOptions rendererOptions;
     rendererOptions.fontPath = options_.fontPath;
     rendererOptions.atlasPath = options_.atlasPath;
+    rendererOptions.programsWhenDrawn = true;
     std::string reason;
     if (!renderer_->Initialize(rendererOptions, &reason)) {
         renderer_.reset();
         return fail("The ball cannot be drawn in this browser: " + reason);
     }
-    renderer_->StartWarmUp();
+    renderer_->StartWarmUp(Render::Renderer::WarmUpPace::OneDrawAFrame);
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -225,7 +248,7 @@ bool Host::OpenWindow(std::string* error) {
 
 void Host::UpdateCanvasSize() {
     double cssWidth = 0.0, cssHeight = 0.0;
-    emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
+    lumora_canvas_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
     int width = 0, height = 0;
     const double cap = engine_.device().isMobile ? options_.maxPixelRatio : lumora_device_pixel_ratio();
     DrawingBufferSize(cssWidth, cssHeight, lumora_device_pixel_ratio(), cap, width, height, lumora_pinch_zoom());
