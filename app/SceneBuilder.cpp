@@ -128,9 +128,19 @@ struct Builder {
         auto groups = engine.audioMixer().FindMatchingGroups("Master/Music");
         if (!groups.empty()) musicSource.outputAudioMixerGroup = groups.front();
         audio.musicSource = &musicSource;
-        // A track that is not among the resources (the browser's first download leaves the music out)
-        // comes from the raw assets' Music/ folder after the first frame, and plays once it is there.
+        // A sound that is not among the resources (the browser's first download leaves the sounds out:
+        // nothing may sound there before the page is touched) comes from the raw assets after the
+        // first frame, the interface's short ones first. An effect asked for before it is there is
+        // left out; a track plays once it is there.
         auto& later = music.AddComponent<Platform::AudioClipLoader>();
+        for (const char* effect : {"ButtonClick", "PanelOpen", "PanelClose", "AnswerReveal", "SkinChosen"}) {
+            const std::string path = AudioManager::soundsPath + effect;
+            if (engine.resources().LoadAudio(path)) continue;
+            engine.resources().Provide(
+                path, later.Request(Platform::RawAssets::PathJoin(engine.rawAssets().folder(),
+                                                                  std::string("Sounds/") + effect + ".ogg"),
+                                    effect));
+        }
         for (const char* track : {"MistyPads", "MoonArpeggio", "StarBells"}) {
             if (auto clip = engine.resources().LoadAudio(std::string(AudioManager::musicPath) + track))
                 audio.musicTracks.push_back(clip);

@@ -156,7 +156,9 @@ AudioTrack* AudioManager::NewSound(const std::string& soundName, SoundPriority p
     // Loaded before any track is touched: a missing sound leaves the pools, their counters and the
     // sounding effects as they were, and creates no high-priority source.
     auto clip = AudioTrack::LoadSound(soundName);
-    if (!clip) return nullptr;
+    // One still on its way (the browser fetches the sounds after the first frame) is left out: heard
+    // late, it would no longer belong to what asked for it.
+    if (!clip || !clip->loaded) return nullptr;
 
     if (priority == SoundPriority::HIGH) {
         if (!containerHigh) containerHigh = &gameObject().CreateChild("HighPriority");

@@ -27,8 +27,9 @@ if(EMSCRIPTEN)
   # The font subset that app/web/CMakeLists.txt makes for the page.
   set(LUMORA_ATLAS_FONT ${LUMORA_BUILT_DATA}/Fonts/DejaVuSans.ttf)
   set(LUMORA_ATLAS_FONT_DEPENDS lumora_web_font)
-  # The page's first download has room for the sprites alone (about 85 KiB compressed); their levels
-  # are made at load and the font is baked at start-up, as they take a fraction of the painting's time.
+  # The page's first download has room for the sprites alone, and not for the star field, which is
+  # most of their compressed bytes (about 80 of 115 KB gzip): it is painted, their levels are made at
+  # load and the font is baked at start-up, as they take a fraction of the whole painting's time.
   set(LUMORA_ATLAS_PARTS --sprites-only)
 else()
   add_executable(lumora_atlasbake ${PROJECT_SOURCE_DIR}/tools/atlasbake/AtlasBake.cpp)

@@ -42,6 +42,11 @@ public:
     std::shared_ptr<const Asset> Load(std::string_view path);
     std::shared_ptr<const TextAsset> LoadText(std::string_view path);
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
+    // What `path` loads as from now on, in place of a file: a sound that arrives later (its clip not
+    // loaded yet) for a download that left it out.
+    void Provide(std::string_view path, std::shared_ptr<const Asset> asset) {
+        cache_[std::string(path)] = std::move(asset);
+    }
     const std::string& root() const { return root_; }
 
 private:

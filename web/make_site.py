@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Assembles the served folder of the browser build: our page, manifest, icons, the offline worker
 (with the file lists and a content version filled in), the compiled lumora.{js,wasm,data}, the raw
-assets (the language files) and the music, which the game fetches after the first frame.
+assets (the language files), the interface sounds and the music, which the game fetches after the
+first frame.
 
-The compiled files and the music carry a hash of their content in their names (lumora.1a2b3c4d.wasm),
+The compiled files and the sounds carry a hash of their content in their names (lumora.1a2b3c4d.wasm),
 so a host may let browsers keep them for a year; the page learns the names from a table written into
 it. Every text-like file, and the data package, also gets a gzip and a brotli copy beside it (.gz,
 .br) for servers that send precompressed files. The folder can be copied to any static host as it is.
 
-Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --music MUSIC_DIR --out SITE_DIR
+Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --sounds SOUNDS_DIR --music MUSIC_DIR
+                    --out SITE_DIR
 """
 import argparse
 import gzip
@@ -52,6 +54,7 @@ def main():
     parser.add_argument("--web", required=True, type=Path)
     parser.add_argument("--build", required=True, type=Path)
     parser.add_argument("--data", required=True, type=Path)
+    parser.add_argument("--sounds", required=True, type=Path)
     parser.add_argument("--music", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
     args = parser.parse_args()
@@ -66,27 +69,31 @@ def main():
     plain = [(args.web / f, f) for f in PAGE_FILES[1:]] + [(icon_dir / f, f) for f in ICONS] + \
             [(f, "RawAssets/" + f.name) for f in sorted((args.data / "RawAssets").glob("*.json"))]
     hashed = [(args.build / f, f) for f in BUILD_FILES]
+    # Interface sounds first: the worker fetches the later files in this order.
+    sounds = [(f, "RawAssets/Sounds/" + f.name) for f in sorted(args.sounds.glob("*.ogg"))]
     music = [(f, "RawAssets/Music/" + f.name) for f in sorted(args.music.glob("*.ogg"))]
-    if not music:
-        sys.exit(f"make_site: no music in {args.music}")
+    if not sounds or not music:
+        sys.exit(f"make_site: no sounds in {args.sounds if not sounds else args.music}")
+    after_first_frame = sounds + music
 
     # A file left from an earlier build must not linger in the site.
     if args.out.exists():
         shutil.rmtree(args.out)
     (args.out / "RawAssets/Music").mkdir(parents=True)
+    (args.out / "RawAssets/Sounds").mkdir(parents=True)
     digest = hashlib.sha256()
     names = {}
     files, later = ["./"], []
-    for source, name in plain + hashed + music:
+    for source, name in plain + hashed + after_first_frame:
         if not source.exists():
             sys.exit(f"make_site: {source} is missing")
         content = source.read_bytes()
-        served = hashed_name(name, content) if (source, name) in hashed + music else name
+        served = hashed_name(name, content) if (source, name) in hashed + after_first_frame else name
         names[name] = served
         (args.out / served).write_bytes(content)
         digest.update(served.encode())
         digest.update(content)
-        (later if (source, name) in music else files).append(served)
+        (later if (source, name) in after_first_frame else files).append(served)
 
     # The page finds the hashed files through this table (the game's own requests go through it too).
     table = {name: served for name, served in names.items() if name != served}

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Stages the data folder that the browser build preloads.
 
-Everything the scene reads comes from data/, except what the build makes into its own data folder:
-  - the interface sounds (Ogg Vorbis); the music is not packed: the game fetches it after the first
-    frame from the raw assets beside the page;
+Everything the scene reads comes from data/, except what the build makes into its own data folder.
+The sounds are not packed: nothing may sound before the page is touched, so the game fetches the
+interface sounds and the music after the first frame from the raw assets beside the page. Staged:
   - the font reduced to the code points the text atlas bakes (Latin, Latin-1, Latin Extended-A,
-    Cyrillic, punctuation), about 40 KB instead of 740 KB, made by this script's --subset;
+    Cyrillic, punctuation), about 30 KB instead of 740 KB, made by this script's --subset;
   - the atlases baked for that font (Atlases/).
 
 Usage: stage_data.py --data DIR --built DIR --out DIR
@@ -26,8 +26,10 @@ def subset_font(font, out):
     out.parent.mkdir(parents=True, exist_ok=True)
     try:
         subprocess.run([sys.executable, "-m", "fontTools.subset", str(font), f"--unicodes={FONT_RANGES}",
-                        f"--output-file={out}", "--no-hinting", "--drop-tables+=FFTM"], check=True,
-                       stderr=subprocess.DEVNULL)
+                        # The text atlas bakes outlines and advances only: no hinting, kerning or
+                        # substitutions are read.
+                        f"--output-file={out}", "--no-hinting", "--drop-tables+=FFTM,GPOS,GSUB,GDEF,MATH"],
+                       check=True, stderr=subprocess.DEVNULL)
     except (subprocess.CalledProcessError, FileNotFoundError):
         print("stage_data: fontTools is missing; shipping the whole font", file=sys.stderr)
         shutil.copyfile(font, out)
@@ -51,7 +53,6 @@ def main():
         shutil.rmtree(data)
     for folder in DATA_FOLDERS:
         shutil.copytree(args.data / folder, data / folder)
-    shutil.copytree(args.built / "Resources/Media/Audio/Sounds", data / "Resources/Media/Audio/Sounds")
     shutil.copytree(args.built / "Fonts", data / "Fonts")
     shutil.copytree(args.built / "Atlases", data / "Atlases")
 

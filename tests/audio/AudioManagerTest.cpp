@@ -324,6 +324,29 @@ TEST_F(AudioManagerTest, MissingSoundIsLoggedAndLeavesEveryTrackAsItWas) {
     Step();
 }
 
+TEST_F(AudioManagerTest, AnEffectStillOnItsWayIsLeftOutSilentlyAndPlaysOnceItHasCome) {
+    AudioManager& manager = StartedManager();
+    auto coming = std::make_shared<Platform::AudioClip>();
+    coming->name = "Coming";
+    coming->loaded = false;
+    engine->resources().Provide(AudioManager::soundsPath + "Coming", coming);
+    const std::size_t errors = engine->log().CountErrors();
+
+    EXPECT_EQ(manager.PlaySound("Coming", SoundPriority::LOW, 1.0f, false), nullptr);
+    EXPECT_EQ(manager.PlaySound("Coming", SoundPriority::HIGH, 1.0f, false), nullptr);
+    EXPECT_EQ(manager.indexL, 0) << "no pool track taken for it";
+    EXPECT_TRUE(manager.tracksHigh.empty());
+    EXPECT_EQ(engine->log().CountErrors(), errors) << "not a missing sound";
+
+    coming->sampleRate = 22050;
+    coming->samples.assign(22050, 0.25f);
+    coming->loaded = true;
+    AudioTrack* track = manager.PlaySound("Coming", SoundPriority::LOW, 1.0f, false);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->clip, coming);
+    EXPECT_TRUE(track->playing());
+}
+
 TEST_F(AudioManagerTest, EmptyPlaylistAndMissingMusicAreLoggedOnceAndStaySilent) {
     AudioManager& manager = MakeManager({});
     Step(10);

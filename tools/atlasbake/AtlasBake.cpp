@@ -1,7 +1,8 @@
 // Bakes the renderer's atlases at build time: paints the sprites and bakes the font with the
 // renderer's own code, and writes them with their levels and tables into one file that start-up reads.
 // Usage: lumora_atlasbake [--sprites-only] FONT OUT
-//   --sprites-only: the sprites' pixels and table alone, for a download that has no room for more
+//   --sprites-only: the sprites' table and their pixels but the star field's, which is painted at
+//                   load, for a download that has no room for more
 #include <cstdio>
 #include <fstream>
 #include <string>

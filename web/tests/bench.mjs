@@ -1,6 +1,7 @@
 // Benchmark of the browser build in headless Chromium, served by tools/web_server.py as a host would:
-// the bytes actually transferred before the first frame (compressed as sent, headers included), the
-// music fetched after it, and the time from navigation to the first drawn frame against a floor page
+// the bytes actually transferred before the first frame (compressed as sent, headers included, and the
+// same files' gzip copies, for a host that sends gzip only), the sounds and music fetched after it, and
+// the time from navigation to the first drawn frame against a floor page
 // (the least an emscripten WebGL 2 program does) measured in the same run.
 // Usage: node bench.mjs [runs]   (tools/web-bench.sh builds first and runs this; exits 1 over budget)
 import {existsSync, statSync} from "node:fs";
@@ -8,7 +9,8 @@ import path from "node:path";
 import {launchBrowser, siteDir, startServer, waitForFirstFrame} from "./harness.mjs";
 
 const runs = Number(process.argv[2] || 5);
-const firstBudget = 400 * 1024;
+// 400 KB of gzip (the strict reading: 1000 bytes a KB), for a host that sends gzip only.
+const firstBudget = 400 * 1000;
 const musicBudget = 350 * 1024;
 const ratioBudget = 2.0;
 const floorDir = process.env.LUMORA_FLOOR || path.resolve(siteDir, "../floor");
@@ -68,22 +70,29 @@ try {
 
   const early = files.filter((f) => f.early);
   const music = files.filter((f) => !f.early && f.path.includes("/Music/"));
+  const sounds = files.filter((f) => !f.early && f.path.includes("/Sounds/"));
   const line = (f) => `  ${f.path.padEnd(48)} ${String(f.body).padStart(9)} B  ${String(f.transferred).padStart(9)} B sent`;
   console.log("first download, before the first frame (bytes as sent, with headers):");
   early.forEach((f) => console.log(line(f)));
   const first = early.reduce((n, f) => n + f.transferred, 0);
-  console.log(`  total ${kib(first)} of a ${kib(firstBudget)} budget: ${first <= firstBudget ? "within" : "OVER"}`);
+  console.log(`  total ${kib(first)} as sent (brotli where the browser takes it)`);
   // The same files from a host that sends gzip only (the .gz copies beside them; bodies alone).
-  const gzipOnly = early.reduce((n, f) => {
+  // Each file once: the language file the page reads for its own texts is asked again by the game,
+  // and answered from the cache.
+  const gzipOnly = [...new Map(early.map((f) => [f.path, f])).values()].reduce((n, f) => {
     const file = path.join(siteDir, f.path === "/" ? "index.html" : decodeURIComponent(f.path));
     return n + (existsSync(file + ".gz") ? statSync(file + ".gz").size : existsSync(file) ? statSync(file).size : 0);
   }, 0);
-  console.log(`  from a host that sends gzip only: ${kib(gzipOnly)} of bodies`);
+  console.log(`  from a host that sends gzip only: ${gzipOnly} B (${kib(gzipOnly)}) of bodies, of a ` +
+              `${firstBudget} B budget: ${gzipOnly <= firstBudget ? "within" : "OVER"}`);
+  console.log("interface sounds, fetched after the first frame:");
+  sounds.forEach((f) => console.log(line(f)));
+  console.log(`  total ${kib(sounds.reduce((n, f) => n + f.transferred, 0))}`);
   console.log("music, fetched after the first frame:");
   music.forEach((f) => console.log(line(f)));
   const musicTotal = music.reduce((n, f) => n + f.transferred, 0);
   console.log(`  total ${kib(musicTotal)} of a ${kib(musicBudget)} budget: ${musicTotal <= musicBudget ? "within" : "OVER"}`);
-  const others = files.filter((f) => !f.early && !f.path.includes("/Music/"));
+  const others = files.filter((f) => !f.early && !f.path.includes("/Music/") && !f.path.includes("/Sounds/"));
   if (others.length) console.log(`other files after the first frame: ${others.map((f) => f.path).join(" ")}`);
 
   const game = median(times), least = median(floorTimes);
@@ -92,7 +101,7 @@ try {
               `(min ${Math.min(...times).toFixed(0)}, max ${Math.max(...times).toFixed(0)})`);
   console.log(`floor page (minimal emscripten WebGL 2): median ${least.toFixed(0)} ms; the game takes ` +
               `${ratio.toFixed(2)}x of a ${ratioBudget}x budget: ${ratio <= ratioBudget ? "within" : "OVER"}`);
-  if (first > firstBudget || musicTotal > musicBudget || ratio > ratioBudget) process.exitCode = 1;
+  if (gzipOnly > firstBudget || musicTotal > musicBudget || ratio > ratioBudget) process.exitCode = 1;
 } finally {
   await browser.close();
   await server.stop();

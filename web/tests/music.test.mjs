@@ -36,7 +36,7 @@ async function tapTutorialAway(page) {
 }
 
 describe("music fetched after the first frame", () => {
-  test("the first frame needs no music; a track plays after the tap once it has arrived", async () => {
+  test("the first frame needs no sound; a track plays after the tap once it has arrived", async () => {
     const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
     try {
       const held = [];
@@ -63,10 +63,12 @@ describe("music fetched after the first frame", () => {
       const timing = await page.evaluate(() => ({
         frame: Module.lumoraFirstFrameTime,
         music: performance.getEntriesByType("resource").filter((e) => /\/Music\//.test(e.name)).map((e) => e.startTime),
+        sounds: performance.getEntriesByType("resource").filter((e) => /\/Sounds\//.test(e.name)).map((e) => e.startTime),
       }));
       assert.equal(timing.music.length, 3, JSON.stringify(timing));
-      assert.ok(timing.music.every((t) => t >= timing.frame), "no music is asked for before the first frame: " +
-                JSON.stringify(timing));
+      assert.equal(timing.sounds.length, 5, JSON.stringify(timing));
+      assert.ok([...timing.music, ...timing.sounds].every((t) => t >= timing.frame),
+                "no sound is asked for before the first frame: " + JSON.stringify(timing));
       assert.deepEqual(problems, []);
     } finally {
       await context.close();

@@ -116,7 +116,13 @@ std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const Fon
     header.fontHash = from.hash;
     w.Put(header);
 
-    w.PutImage(sprites.width_, sprites.height_, sprites.pixels_);
+    if (parts & kStarField) {
+        w.PutImage(sprites.width_, sprites.height_, sprites.pixels_);
+    } else {
+        std::vector<std::uint8_t> pixels = sprites.pixels_;
+        SpriteAtlas::ClearPicture(pixels, sprites.width_, SpriteAtlas::kStarField);
+        w.PutImage(sprites.width_, sprites.height_, pixels);
+    }
     w.PutLevels((parts & kSpriteLevels) ? sprites.levels_ : std::vector<MipLevel>{});
     w.Put<std::uint32_t>(static_cast<std::uint32_t>(sprites.sprites_.size()));
     for (const std::string& name : sprites.Names()) {
@@ -190,6 +196,7 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
         info.known = true;
         sprites->sprites_[name] = info;
     }
+    if (!(header.parts & kStarField)) sprites->RepaintPicture(SpriteAtlas::kStarField);
     if (!(header.parts & kSpriteLevels)) {
         if (!sprites->levels_.empty()) return fail("is damaged");
         sprites->levels_ = HalvedLevels(sprites->pixels_, sprites->width_, sprites->height_, 4);

@@ -31,14 +31,16 @@ struct BakedAtlases {
 class AtlasFile {
 public:
     // Raises the version whenever the layout of the file or what is baked into it changes.
-    static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint32_t kVersion = 2;
 
-    // What a file holds besides the sprites' pixels and table. The browser's download has room for
-    // the sprites only: their levels are made at load, and the font is baked at start-up.
+    // What a file holds besides the sprites' table and the pixels of the smaller pictures. The
+    // browser's download has room for those only: the star field is painted and the levels are made
+    // at load, and the font is baked at start-up.
     enum Parts : std::uint32_t {
         kSpriteLevels = 1,
-        kFont = 2,  // with its levels
-        kEverything = kSpriteLevels | kFont,
+        kFont = 2,       // with its levels
+        kStarField = 4,  // its pixels; blank in the file without it
+        kEverything = kSpriteLevels | kFont | kStarField,
     };
 
     static std::vector<std::uint8_t> Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from,

@@ -72,8 +72,10 @@ public:
             for (int x = 0; x < w_; ++x)
                 for (int k = 0; k < 4; ++k) {
                     const float v = rgba_[(static_cast<std::size_t>(y) * w_ + x) * 4 + k];
+                    // Rounded by adding a half (the values are never negative): lround is a call of its
+                    // own in the browser, for each of a million values.
                     atlas[(static_cast<std::size_t>(y0 + y) * atlasWidth + x0 + x) * 4 + k] =
-                        static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                        static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
                 }
     }
 
@@ -225,16 +227,20 @@ void PaintStars(Painter& p) {
         return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     };
     const int w = p.width(), h = p.height();
-    // A faint nebula first, from a few broad blobs.
+    // A faint nebula first, from a few broad blobs. A blob's falloff is a product of a row's and a
+    // column's, worked out once per row and column: the browser paints this sky at load.
+    std::vector<float> across;
     for (int i = 0; i < 9; ++i) {
         const float cx = next() * w, cy = next() * h, r = (0.12f + 0.2f * next()) * w;
         const Color tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
-        for (int y = std::max(0, static_cast<int>(cy - 2 * r)); y < std::min(h, static_cast<int>(cy + 2 * r)); ++y)
-            for (int x = std::max(0, static_cast<int>(cx - 2 * r)); x < std::min(w, static_cast<int>(cx + 2 * r));
-                 ++x) {
-                const float d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
-                p.Add(x, y, tint, 0.05f * std::exp(-d2 * 1.5f));
-            }
+        const int x0 = std::max(0, static_cast<int>(cx - 2 * r)), x1 = std::min(w, static_cast<int>(cx + 2 * r));
+        const int y0 = std::max(0, static_cast<int>(cy - 2 * r)), y1 = std::min(h, static_cast<int>(cy + 2 * r));
+        across.resize(static_cast<std::size_t>(std::max(0, x1 - x0)));
+        for (int x = x0; x < x1; ++x) across[x - x0] = std::exp(-1.5f * (x - cx) * (x - cx) / (r * r));
+        for (int y = y0; y < y1; ++y) {
+            const float down = 0.05f * std::exp(-1.5f * (y - cy) * (y - cy) / (r * r));
+            for (int x = x0; x < x1; ++x) p.Add(x, y, tint, down * across[x - x0]);
+        }
     }
     for (int i = 0; i < 460; ++i) {
         const float cx = next() * w, cy = next() * h;
@@ -272,17 +278,17 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Paint() {
     return built;
 }
 
-void SpriteAtlas::Build() {
-    width_ = kAtlasSize;
-    height_ = kAtlasSize;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    struct Entry {
-        const char* name;
-        int x, y, w, h;
-        std::function<void(Painter&)> paint;
-    };
-    const std::vector<Entry> entries = {
-        {"stars", 0, 0, 512, 512, PaintStars},
+namespace {
+
+struct Picture {
+    const char* name;
+    int x, y, w, h;
+    std::function<void(Painter&)> paint;
+};
+
+const std::vector<Picture>& Pictures() {
+    static const std::vector<Picture> pictures = {
+        {SpriteAtlas::kStarField, 0, 0, 512, 512, PaintStars},
         {"triangle", 512, 0, 256, 256, PaintTriangle},
         {"icon_settings", 768, 0, 256, 256, PaintGear},
         {"icon_shop", 512, 256, 256, 256, PaintBag},
@@ -292,20 +298,50 @@ void SpriteAtlas::Build() {
         {"missing", 528, 520, 64, 64, PaintChecker},
         {"icon_lock", 600, 520, 160, 160, PaintLock},
     };
+    return pictures;
+}
+
+const Picture* FindPicture(std::string_view name) {
+    for (const Picture& e : Pictures())
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+void PaintInto(const Picture& e, std::vector<std::uint8_t>& pixels, int width) {
+    Painter p(e.w, e.h);
+    e.paint(p);
+    p.CopyTo(pixels, width, e.x, e.y);
+}
+
+}  // namespace
+
+void SpriteAtlas::RepaintPicture(std::string_view name) {
+    if (const Picture* e = FindPicture(name); e && width_ == kAtlasSize && height_ == kAtlasSize)
+        PaintInto(*e, pixels_, width_);
+}
+
+void SpriteAtlas::ClearPicture(std::vector<std::uint8_t>& pixels, int width, std::string_view name) {
+    const Picture* e = FindPicture(name);
+    if (!e || width != kAtlasSize || pixels.size() != static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4) return;
+    for (int y = e->y; y < e->y + e->h; ++y)
+        std::fill_n(pixels.begin() + (static_cast<std::ptrdiff_t>(y) * width + e->x) * 4, e->w * 4, std::uint8_t{0});
+}
+
+void SpriteAtlas::Build() {
+    width_ = kAtlasSize;
+    height_ = kAtlasSize;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    const std::vector<Picture>& entries = Pictures();
     // Each picture has its own region: they are painted side by side where the platform has threads.
-    auto paint = [this](const Entry& e) {
-        Painter p(e.w, e.h);
-        e.paint(p);
-        p.CopyTo(pixels_, width_, e.x, e.y);
-    };
+    auto paint = [this](const Picture& e) { PaintInto(e, pixels_, width_); };
 #ifdef __EMSCRIPTEN__
-    for (const Entry& e : entries) paint(e);
+    for (const Picture& e : entries) paint(e);
 #else
     std::vector<std::future<void>> painting;
-    for (const Entry& e : entries) painting.push_back(std::async(std::launch::async, paint, std::cref(e)));
+    for (const Picture& e : entries) painting.push_back(std::async(std::launch::async, paint, std::cref(e)));
     for (auto& done : painting) done.get();
 #endif
-    for (const Entry& e : entries) {
+    for (const Picture& e : entries) {
         SpriteInfo info;
         info.shape = SpriteShape::Texture;
         // Half a texel in, so that filtering never reaches the neighbour.

@@ -45,10 +45,18 @@ public:
     const std::vector<MipLevel>& smallerLevels() const { return levels_; }
     std::vector<std::string> Names() const;
 
+    // The picture behind the world: a baked file for a small download may leave it out, as it is
+    // most of the file's compressed bytes, and have it painted at load (a few milliseconds).
+    static constexpr const char* kStarField = "stars";
+
 private:
     friend class AtlasFile;
     SpriteAtlas() = default;
     void Build();
+    // Paints one picture into its place again; for an atlas read without it.
+    void RepaintPicture(std::string_view name);
+    // Blanks one picture's place in a copy of the pixels, for a file that leaves it out.
+    static void ClearPicture(std::vector<std::uint8_t>& pixels, int width, std::string_view name);
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::vector<MipLevel> levels_;

@@ -86,13 +86,20 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
     }
 }
 
-TEST(AtlasFileTest, TheSpritesAloneReadBackWithTheirLevelsMadeAtLoad) {
+TEST(AtlasFileTest, TheSpritesAloneReadBackWithTheStarFieldAndLevelsMadeAtLoad) {
     const auto painted = SpriteAtlas::Paint();
     std::string error;
     const auto font = FontAtlas::Load(FontAtlas::kDefaultFontPath, FontAtlas::kPixelHeight, &error);
     ASSERT_NE(font, nullptr) << error;
     const FontIdentity identity = DefaultFont();
-    for (const std::uint32_t parts : {0u, static_cast<std::uint32_t>(AtlasFile::kSpriteLevels)}) {
+    const std::vector<std::uint8_t> withStars = AtlasFile::Write(*painted, *font, identity, AtlasFile::kStarField);
+    const std::vector<std::uint8_t> withoutStars = AtlasFile::Write(*painted, *font, identity, 0);
+    ASSERT_EQ(withStars.size(), withoutStars.size());
+    EXPECT_NE(withStars, withoutStars) << "the star field is left out of the file";
+    using P = AtlasFile::Parts;
+    for (const std::uint32_t parts :
+         {0u, static_cast<std::uint32_t>(P::kSpriteLevels), static_cast<std::uint32_t>(P::kStarField),
+          static_cast<std::uint32_t>(P::kStarField | P::kSpriteLevels)}) {
         const std::vector<std::uint8_t> bytes = AtlasFile::Write(*painted, *font, identity, parts);
         std::string why;
         const auto baked = AtlasFile::Read(bytes, identity, &why);
