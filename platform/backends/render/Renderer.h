@@ -23,6 +23,9 @@ struct RendererOptions {
     // Off where Initialize runs beside the engine's own thread: the caller logs fontProblem() and
     // atlasProblem() itself.
     bool logProblems = true;
+    // Fur shells on the surface's fine sphere instead of their own coarser one: the finer, dearer
+    // picture that the coarse shells are checked against.
+    bool shellsOnSurfaceSphere = false;
 };
 
 class Renderer {
