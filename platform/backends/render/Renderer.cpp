@@ -184,8 +184,9 @@ constexpr int kTextProgram = kSkinCount + 1;
 constexpr int kProgramCount = kSkinCount + 2;
 constexpr int kPassCount = 3;
 constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
-// What the warm-up may spend at the start of a frame; one program in one state is always drawn.
-constexpr auto kWarmUpBudget = std::chrono::microseconds(2500);
+// What the warm-up may spend at the start of a frame; one program in one state is always drawn. The
+// frames right after the first are dear already (the screen fading in), so it stays well under one.
+constexpr auto kWarmUpBudget = std::chrono::microseconds(1000);
 
 struct WarmUpDraw {
     int program;
