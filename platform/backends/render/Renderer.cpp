@@ -449,6 +449,67 @@ Rect MeshBounds(const DrawItem& item) {
     return {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
 }
 
+// The canvas rectangles that interface pictures fill opaquely: flat rectangles and panels at full
+// opacity, less their rounded corners and the two framebuffer pixels of their smoothed edge, within
+// their clip. The interface is drawn over the whole world, so a world item wholly inside one is hidden.
+std::vector<Rect> OpaqueCover(const DrawList& list) {
+    std::vector<Rect> cover;
+    for (const DrawItem& item : list.interface) {
+        if (item.kind != DrawKind::Quad || item.color.a < 1.0f) continue;
+        if (item.sprite.shape != SpriteShape::RoundedRect && item.sprite.shape != SpriteShape::Panel) continue;
+        const float inset = item.radius + 2.0f / list.fit.scale;
+        Rect r{item.rect.x + inset, item.rect.y + inset, item.rect.width - 2.0f * inset,
+               item.rect.height - 2.0f * inset};
+        if (item.clipped) r = Rect::Intersect(r, item.clip);
+        if (r.width > 0.0f && r.height > 0.0f) cover.push_back(r);
+    }
+    return cover;
+}
+
+// Whether a world item lies wholly inside one of `cover`: the corners of its box, seen by the camera,
+// on the canvas. A corner behind a perspective camera leaves the item drawn.
+bool Covered(const DrawItem& item, const DrawList& list, const std::vector<Rect>& cover, int width, int height) {
+    if (cover.empty()) return false;
+    Vector3 lo, hi;
+    if (item.kind == DrawKind::Mesh) {
+        const Vector3 g = item.gravity;
+        const float r =
+            0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z));
+        lo = {-r, -r, -r};
+        hi = {r, r, r};
+    } else if (item.kind == DrawKind::Quad) {
+        lo = {item.rect.x, item.rect.y, 0.0f};
+        hi = {item.rect.xMax(), item.rect.yMax(), 0.0f};
+    } else {
+        if (item.glyphCount == 0) return true;
+        const GlyphQuad& first = list.glyphs[item.glyphFirst];
+        lo = {first.x0, first.y0, 0.0f};
+        hi = {first.x1, first.y1, 0.0f};
+        for (std::uint32_t i = item.glyphFirst; i < item.glyphFirst + item.glyphCount; ++i) {
+            const GlyphQuad& q = list.glyphs[i];
+            lo = {std::min({lo.x, q.x0, q.x1}), std::min({lo.y, q.y0, q.y1}), 0.0f};
+            hi = {std::max({hi.x, q.x0, q.x1}), std::max({hi.y, q.y0, q.y1}), 0.0f};
+        }
+    }
+    const Matrix4 toClip = list.viewProjection * item.model;
+    Rect box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = toClip.At(row, 0) * p.x + toClip.At(row, 1) * p.y + toClip.At(row, 2) * p.z + toClip.At(row, 3);
+        if (clip[3] <= 0.0f) return false;
+        const Vector2 at = list.fit.ToCanvas({(clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(width),
+                                              (clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(height)});
+        if (corner == 0) box = {at.x, at.y, 0.0f, 0.0f};
+        const float x0 = std::min(box.x, at.x), y0 = std::min(box.y, at.y);
+        box = {x0, y0, std::max(box.xMax(), at.x) - x0, std::max(box.yMax(), at.y) - y0};
+    }
+    for (const Rect& r : cover)
+        if (box.x >= r.x && box.y >= r.y && box.xMax() <= r.xMax() && box.yMax() <= r.yMax()) return true;
+    return false;
+}
+
 }  // namespace
 
 void Renderer::Submit(const DrawList& list, int width, int height) {
@@ -565,12 +626,16 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
 
     if (list.hasCamera) {
+        const std::vector<Rect> cover = OpaqueCover(list);
         SetPassState(pass = Pass::Opaque);
-        for (const DrawItem& item : list.opaque) drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
+        for (const DrawItem& item : list.opaque)
+            if (!Covered(item, list, cover, width, height))
+                drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
 
         SetPassState(pass = Pass::Transparent);
         for (std::size_t i = 0; i < list.transparent.size(); ++i) {
             const DrawItem& item = list.transparent[i];
+            if (Covered(item, list, cover, width, height)) continue;
             const Matrix4 transform = list.viewProjection * item.model;
             if (item.kind == DrawKind::Mesh)
                 drawMesh(item, list.viewProjection, list.viewRotation, item.skin == Skin::Glass ? 1.0f : item.color.a);

@@ -1,6 +1,7 @@
 // What the renderer leaves out to draw less must not show: fur shells on their coarse sphere (without
-// the triangles behind a ball's window) against the same coat on the surface's fine sphere, and a
-// clipped interface ball that is skipped only when no pixel of it, fur and lean included, could show.
+// the triangles behind a ball's window) against the same coat on the surface's fine sphere, a clipped
+// interface ball that is skipped only when no pixel of it, fur and lean included, could show, and the
+// world left out behind an opaque interface picture only where all of it lies behind.
 #include <algorithm>
 
 #include "RenderFixture.h"
@@ -104,6 +105,48 @@ TEST_F(DrawEconomyTest, AClippedBallIsDrawnWhereverItsFurReachesIntoTheClip) {
     EXPECT_GT(inside(leaning), 20);
     // Nothing of it beyond the view.
     EXPECT_EQ(leaning.CountDifferent(edge + 1, 0, kWidth, kHeight, ToRgb(kBackground), 0.03f), 0);
+}
+
+TEST_F(DrawEconomyTest, TheWorldBehindAnOpaquePictureIsLeftOutOnlyWhereNoneOfItWouldShow) {
+    // Canvas pixels from the centre; the fixture's world unit is 192 of them, its framebuffer half as many.
+    struct Case {
+        const char* name;
+        const char* sprite;
+        float alpha;
+        float ballX, ballY, ballRadius;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"inside a panel", "panel", 1.0f, 0.0f, 0.0f, 100.0f, false},
+        {"across a rectangle's edge", "white", 1.0f, 260.0f, 0.0f, 60.0f, true},
+        {"in a panel's rounded corner", "panel", 1.0f, -272.0f, 272.0f, 20.0f, true},
+        {"inside a panel not quite opaque", "panel", 0.98f, 0.0f, 0.0f, 100.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(kWidth, kHeight);
+        AddCamera();
+        Platform::GameObject& ball = Object("Ball");
+        ball.transform().localPosition = {c.ballX / 192.0f, c.ballY / 192.0f, 0.0f};
+        const float scale = 2.0f * c.ballRadius / 192.0f;
+        ball.transform().localScale = {scale, scale, scale};
+        ball.AddComponent<Platform::MeshRenderer>().materials = {MakeMaterial("default", {1.0f, 0.9f, 0.2f, 1.0f})};
+        Platform::GameObject& canvas = AddCanvas();
+        // 600 canvas pixels square, drawn at twice its size so that a panel's corners are round enough
+        // (112 pixels) to hold a small ball.
+        AddImage(canvas, "Panel", {}, {300.0f, 300.0f}, c.sprite, {0.1f, 0.1f, 0.3f, c.alpha}).transform().localScale =
+            {2.0f, 2.0f, 1.0f};
+        const Picture with = Render();
+        ball.SetActive(false);
+        const Picture without = Render();
+        int differ = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differ += with.At(x, y).Distance(without.At(x, y)) > 0.01f;
+        if (c.shows)
+            EXPECT_GT(differ, 10);
+        else
+            EXPECT_EQ(differ, 0);
+    }
 }
 
 }  // namespace
