@@ -1,12 +1,17 @@
 // Whole frames of the app on the GPU at 720x1280 with 4 samples, resolved and finished: the game screen
-// waiting for a question and the shop. Read against the one-quad floor (bench/floor) of the same run.
+// waiting for a question and the shop, and both again with the fur skin worn. Read against the one-quad floor
+// (bench/floor) of the same run.
 #include "bench/OffscreenApp.h"
 
 #ifdef LUMORA_HAS_DESKTOP
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
 #include "app/ControlLookup.h"
+#include "app/DriverScript.h"
+#include "app/ScriptPlayer.h"
 
 namespace {
 
@@ -37,6 +42,38 @@ BENCHMARK(BM_GpuFrameGame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_GpuFrameShop(benchmark::State& state) { FramesOf(state, "ShopButton"); }
 BENCHMARK(BM_GpuFrameShop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The fur skin worn, chosen in the shop as a player does: the dearest coat, on the game screen and on
+// its card in the middle of the shop.
+void FurFramesOf(benchmark::State& state, const char* then) {
+    BenchApp::OffscreenApp app;
+    std::string error;
+    if (!app.Start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app.renderer->Prewarm();
+    std::istringstream text(std::string("pref set AnswersShown int 1000\nwait 0.6\nclick TutorialOk\nwait 1\n"
+                                        "click ShopButton\nwait 0.7\nscroll 0.667\nwait 0.3\n"
+                                        "click BallMesh_FURRY\nwait 0.3\nclick CloseShop\nwait 1\n") +
+                            then);
+    const Lumora::App::ParsedScript script = Lumora::App::ParseScript(text);
+    std::ostringstream events;
+    Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
+    while (player.BeforeFrame(*app.engine)) app.engine->Step(player.frameTime());
+    if (script.error || !player.failedLines().empty()) {
+        state.SkipWithError("the fur skin could not be chosen");
+        return;
+    }
+    app.Draw();
+    for (auto _ : state) app.Draw();
+}
+
+void BM_GpuFrameGameFur(benchmark::State& state) { FurFramesOf(state, ""); }
+BENCHMARK(BM_GpuFrameGameFur)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_GpuFrameShopFurCard(benchmark::State& state) { FurFramesOf(state, "click ShopButton\nwait 1\n"); }
+BENCHMARK(BM_GpuFrameShopFurCard)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

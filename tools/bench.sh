@@ -64,7 +64,8 @@ def times(name):
 floor, app = times("floor"), times("app")
 quad = floor["BM_OneTexturedQuad720x1280"]["real_time"]
 print(f"one-quad floor at 720x1280 with 4 samples: {quad:.2f} ms")
-for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop frame")):
+for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop frame"),
+                    ("BM_GpuFrameGameFur", "game frame, fur skin"), ("BM_GpuFrameShopFurCard", "shop frame, fur card")):
     if name in app:
         t = app[name]["real_time"]
         print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor (goal: at most 3x for the game)")

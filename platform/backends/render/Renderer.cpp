@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,11 @@ namespace {
 // Ten shells look as fourteen do at the ball's size in the game and on a shop card (they differ from
 // fourteen no more than twelve do); seven and fewer give a visibly darker coat on a card.
 constexpr int kFurShells = 10;
+// The shells stand on a coarser sphere than the surface: a software rasterizer pays per triangle (its
+// small triangles shade whole blocks of pixels), and the strands, thin dots placed by the direction
+// from the centre, come out where they did on the fine sphere but at the very rim.
+constexpr int kShellLongitudes = 32;
+constexpr int kShellLatitudes = 20;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
 constexpr float kInterfaceDepth = 4096.0f;
 
@@ -130,6 +136,40 @@ GLenum OutwardWinding(const Matrix4& toClip) {
     return det >= 0.0f ? GL_CCW : GL_CW;
 }
 
+// A sphere's vertices and triangles in buffers of their own, read as the mesh programs expect.
+struct SphereBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+
+    void Delete() {
+        glDeleteVertexArrays(1, &vao);
+        const GLuint buffers[] = {vbo, ibo};
+        glDeleteBuffers(2, buffers);
+    }
+};
+
+SphereBuffers UploadSphere(const MeshData& mesh) {
+    SphereBuffers sphere;
+    glGenVertexArrays(1, &sphere.vao);
+    glBindVertexArray(sphere.vao);
+    glGenBuffers(1, &sphere.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, sphere.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &sphere.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphere.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    sphere.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    return sphere;
+}
+
 struct QuadVertex {
     float x, y, lx, ly, u, v;
 };
@@ -144,8 +184,9 @@ constexpr int kTextProgram = kSkinCount + 1;
 constexpr int kProgramCount = kSkinCount + 2;
 constexpr int kPassCount = 3;
 constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
-// What the warm-up may spend at the start of a frame; one program in one state is always drawn.
-constexpr auto kWarmUpBudget = std::chrono::microseconds(2500);
+// What the warm-up may spend at the start of a frame; one program in one state is always drawn. The
+// frames right after the first are dear already (the screen fading in), so it stays well under one.
+constexpr auto kWarmUpBudget = std::chrono::microseconds(1000);
 
 struct WarmUpDraw {
     int program;
@@ -201,8 +242,8 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint transform, font;
     } text;
-    GLuint sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
-    GLsizei sphereIndexCount = 0;
+    // The shells of a ball with a window need no triangles where the window opens.
+    SphereBuffers sphere, shellSphere, windowShellSphere;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint textVao = 0, textVbo = 0;
     GLuint spriteTexture = 0, fontTexture = 0;
@@ -310,10 +351,15 @@ struct Renderer::Gpu {
         for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
         glDeleteProgram(text.id);
-        GLuint arrays[] = {sphereVao, quadVao, textVao};
-        glDeleteVertexArrays(3, arrays);
-        GLuint buffers[] = {sphereVbo, sphereIbo, quadVbo, textVbo};
-        glDeleteBuffers(4, buffers);
+        if (shellSphere.vao != sphere.vao) {
+            shellSphere.Delete();
+            windowShellSphere.Delete();
+        }
+        sphere.Delete();
+        GLuint arrays[] = {quadVao, textVao};
+        glDeleteVertexArrays(2, arrays);
+        GLuint buffers[] = {quadVbo, textVbo};
+        glDeleteBuffers(2, buffers);
         GLuint textures[] = {spriteTexture, fontTexture};
         glDeleteTextures(2, textures);
     }
@@ -341,24 +387,14 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
             if (!gpu->Ready(program, error)) return false;
     }
 
-    const MeshData sphere = MakeSphere(64, 40);
-    glGenVertexArrays(1, &gpu->sphereVao);
-    glBindVertexArray(gpu->sphereVao);
-    glGenBuffers(1, &gpu->sphereVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->sphereVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.vertices.size() * sizeof(MeshVertex)),
-                 sphere.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &gpu->sphereIbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->sphereIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.indices.size() * sizeof(std::uint16_t)),
-                 sphere.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    gpu->sphereIndexCount = static_cast<GLsizei>(sphere.indices.size());
+    gpu->sphere = UploadSphere(MakeSphere(64, 40));
+    if (options.shellsOnSurfaceSphere) {
+        gpu->shellSphere = gpu->windowShellSphere = gpu->sphere;
+    } else {
+        gpu->shellSphere = UploadSphere(MakeSphere(kShellLongitudes, kShellLatitudes));
+        gpu->windowShellSphere =
+            UploadSphere(MakeSphereWithoutCap(kShellLongitudes, kShellLatitudes, Shaders::kWindowCosine));
+    }
 
     glGenVertexArrays(1, &gpu->quadVao);
     glBindVertexArray(gpu->quadVao);
@@ -420,6 +456,81 @@ Matrix4 CanvasProjection(const CanvasFit& fit, int width, int height) {
     return p;
 }
 
+// What an interface mesh can cover on the canvas: the box round the sphere and its fur at full lean.
+Rect MeshBounds(const DrawItem& item) {
+    float m[9];
+    item.model.Upper3x3(m);
+    float longest = 0.0f;
+    for (int column = 0; column < 3; ++column)
+        longest = std::max(longest, std::hypot(m[column * 3], m[column * 3 + 1], m[column * 3 + 2]));
+    const Vector3 g = item.gravity;
+    const float lean = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    const float r = longest * (0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * lean));
+    const Vector3 c = item.model.TransformPoint({0.0f, 0.0f, 0.0f});
+    return {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
+}
+
+// The canvas rectangles that interface pictures fill opaquely: flat rectangles and panels at full
+// opacity, less their rounded corners and the two framebuffer pixels of their smoothed edge, within
+// their clip. The interface is drawn over the whole world, so a world item wholly inside one is hidden.
+std::vector<Rect> OpaqueCover(const DrawList& list) {
+    std::vector<Rect> cover;
+    for (const DrawItem& item : list.interface) {
+        if (item.kind != DrawKind::Quad || item.color.a < 1.0f) continue;
+        if (item.sprite.shape != SpriteShape::RoundedRect && item.sprite.shape != SpriteShape::Panel) continue;
+        const float inset = item.radius + 2.0f / list.fit.scale;
+        Rect r{item.rect.x + inset, item.rect.y + inset, item.rect.width - 2.0f * inset,
+               item.rect.height - 2.0f * inset};
+        if (item.clipped) r = Rect::Intersect(r, item.clip);
+        if (r.width > 0.0f && r.height > 0.0f) cover.push_back(r);
+    }
+    return cover;
+}
+
+// Whether a world item lies wholly inside one of `cover`: the corners of its box, seen by the camera,
+// on the canvas. A corner behind a perspective camera leaves the item drawn.
+bool Covered(const DrawItem& item, const DrawList& list, const std::vector<Rect>& cover, int width, int height) {
+    if (cover.empty()) return false;
+    Vector3 lo, hi;
+    if (item.kind == DrawKind::Mesh) {
+        const Vector3 g = item.gravity;
+        const float r =
+            0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z));
+        lo = {-r, -r, -r};
+        hi = {r, r, r};
+    } else if (item.kind == DrawKind::Quad) {
+        lo = {item.rect.x, item.rect.y, 0.0f};
+        hi = {item.rect.xMax(), item.rect.yMax(), 0.0f};
+    } else {
+        if (item.glyphCount == 0) return true;
+        const GlyphQuad& first = list.glyphs[item.glyphFirst];
+        lo = {first.x0, first.y0, 0.0f};
+        hi = {first.x1, first.y1, 0.0f};
+        for (std::uint32_t i = item.glyphFirst; i < item.glyphFirst + item.glyphCount; ++i) {
+            const GlyphQuad& q = list.glyphs[i];
+            lo = {std::min({lo.x, q.x0, q.x1}), std::min({lo.y, q.y0, q.y1}), 0.0f};
+            hi = {std::max({hi.x, q.x0, q.x1}), std::max({hi.y, q.y0, q.y1}), 0.0f};
+        }
+    }
+    const Matrix4 toClip = list.viewProjection * item.model;
+    Rect box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = toClip.At(row, 0) * p.x + toClip.At(row, 1) * p.y + toClip.At(row, 2) * p.z + toClip.At(row, 3);
+        if (clip[3] <= 0.0f) return false;
+        const Vector2 at = list.fit.ToCanvas({(clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(width),
+                                              (clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(height)});
+        if (corner == 0) box = {at.x, at.y, 0.0f, 0.0f};
+        const float x0 = std::min(box.x, at.x), y0 = std::min(box.y, at.y);
+        box = {x0, y0, std::max(box.xMax(), at.x) - x0, std::max(box.yMax(), at.y) - y0};
+    }
+    for (const Rect& r : cover)
+        if (box.x >= r.x && box.y >= r.y && box.xMax() <= r.xMax() && box.yMax() <= r.yMax()) return true;
+    return false;
+}
+
 }  // namespace
 
 void Renderer::Submit(const DrawList& list, int width, int height) {
@@ -479,7 +590,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
         gpu.MarkDrawn(static_cast<int>(item.skin), pass);
         glUseProgram(p.id);
-        glBindVertexArray(gpu.sphereVao);
+        glBindVertexArray(gpu.sphere.vao);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
         float normal[9];
@@ -496,12 +607,14 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         // ball without a window) the rasterizer drops it before any pixel is shaded.
         glFrontFace(OutwardWinding(viewProjection * item.model));
         if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, gpu.sphere.indexCount, GL_UNSIGNED_SHORT, nullptr);
         if (item.skin == Skin::Fur) {
             glEnable(GL_CULL_FACE);
+            const SphereBuffers& shells = item.window ? gpu.windowShellSphere : gpu.shellSphere;
+            glBindVertexArray(shells.vao);
             for (int k = 1; k <= kFurShells; ++k) {
                 glUniform1f(p.shell, static_cast<float>(k) / kFurShells);
-                glDrawElements(GL_TRIANGLES, gpu.sphereIndexCount, GL_UNSIGNED_SHORT, nullptr);
+                glDrawElements(GL_TRIANGLES, shells.indexCount, GL_UNSIGNED_SHORT, nullptr);
             }
         }
         glDisable(GL_CULL_FACE);
@@ -534,12 +647,16 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     };
 
     if (list.hasCamera) {
+        const std::vector<Rect> cover = OpaqueCover(list);
         SetPassState(pass = Pass::Opaque);
-        for (const DrawItem& item : list.opaque) drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
+        for (const DrawItem& item : list.opaque)
+            if (!Covered(item, list, cover, width, height))
+                drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
 
         SetPassState(pass = Pass::Transparent);
         for (std::size_t i = 0; i < list.transparent.size(); ++i) {
             const DrawItem& item = list.transparent[i];
+            if (Covered(item, list, cover, width, height)) continue;
             const Matrix4 transform = list.viewProjection * item.model;
             if (item.kind == DrawKind::Mesh)
                 drawMesh(item, list.viewProjection, list.viewRotation, item.skin == Skin::Glass ? 1.0f : item.color.a);
@@ -564,9 +681,11 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        if (item.kind == DrawKind::Mesh)
+        if (item.kind == DrawKind::Mesh) {
+            // A card's ball scrolled out of its clip draws no pixel, but its triangles would all be set up.
+            if (item.clipped && Rect::Intersect(MeshBounds(item), item.clip).width <= 0.0f) continue;
             drawMesh(item, canvas, Quaternion::Identity(), item.color.a);
-        else if (item.kind == DrawKind::Quad)
+        } else if (item.kind == DrawKind::Quad)
             drawQuad(item, canvas, gpu.firstVertex[base + i]);
         else
             drawText(item, canvas, gpu.firstVertex[base + i]);
@@ -615,7 +734,7 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
             glUniform1i(text.font, 0);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         } else {
-            glBindVertexArray(sphereVao);
+            glBindVertexArray(sphere.vao);
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
         }
         MarkDrawn(w.program, w.pass);

@@ -27,6 +27,9 @@ struct RendererOptions {
     // where the driver cannot build them in the background. For a browser: building all of them
     // before the first frame took a seventh of a second on a software GPU.
     bool programsWhenDrawn = false;
+    // Fur shells on the surface's fine sphere instead of their own coarser one: the finer, dearer
+    // picture that the coarse shells are checked against.
+    bool shellsOnSurfaceSphere = false;
 };
 
 class Renderer {

@@ -16,7 +16,7 @@ uniform float uShell;     // 0 on the surface, up to 1 at the fur's tips
 uniform vec3 uGravity;    // the fur's lean, in the object's frame
 out vec3 vObject;
 out vec3 vViewNormal;
-const float kFurLength = 0.032;
+const float kFurLength = 0.032;  // and the lean 0.7 below: Shaders::kFurLength, kFurLean
 void main() {
     vec3 n = normalize(aNormal);
     vec3 p = aPosition;
@@ -45,7 +45,7 @@ out vec4 fragColor;
 const float PI = 3.14159265;
 const vec3 V = vec3(0.0, 0.0, -1.0);             // towards the viewer
 const vec3 L = vec3(-0.4534, 0.6045, -0.6549);    // key light from the upper left, in front
-const float kWindowCos = 0.751;                   // the window's rim: 0.66 of the radius across
+const float kWindowCos = 0.751;                   // the window's rim: 0.66 of the radius across (Shaders::kWindowCosine)
 
 float sat(float x) { return clamp(x, 0.0, 1.0); }
 float hash(vec3 p) {

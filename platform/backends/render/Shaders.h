@@ -7,6 +7,12 @@ namespace Platform::Render::Shaders {
 
 // Spheres: the thirteen ball skins, the glass shell, fur shells and the window into the ball.
 extern const char* const kMeshVertex;
+// The mesh shaders' constants that drawing needs too. Where a ball's window opens: object-space
+// directions d with -d.z above this cosine. How far the outermost fur shell stands off a sphere of
+// radius 0.5, and how far it leans along the material's "_Gravity" per unit of it.
+constexpr float kWindowCosine = 0.751f;
+constexpr float kFurLength = 0.032f;
+constexpr float kFurLean = 0.7f;
 // The fragment shader of one skin (the Skin enumeration's number).
 std::string MeshFragment(int skin);
 // Sprites and interface images: atlas pictures and shapes drawn by distance (rounded boxes, pills).

@@ -3,6 +3,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace Platform::Render {
 
@@ -36,6 +38,29 @@ MeshData MakeSphere(int longitudeSegments, int latitudeSegments) {
         }
     }
     return mesh;
+}
+
+MeshData MakeSphereWithoutCap(int longitudeSegments, int latitudeSegments, float capCosine) {
+    MeshData sphere = MakeSphere(longitudeSegments, latitudeSegments);
+    // A quarter turn about x takes the north pole (+y) to -z.
+    for (MeshVertex& v : sphere.vertices)
+        for (float* p : {v.position, v.normal}) {
+            const float y = p[1], z = p[2];
+            p[1] = z;
+            p[2] = -y;
+        }
+    // A cap is convex on the sphere: a triangle with its three corners in it lies in it whole.
+    std::vector<std::uint16_t> kept;
+    for (std::size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+        bool inside = true;
+        for (std::size_t k = i; k < i + 3; ++k)
+            inside = inside && -sphere.vertices[sphere.indices[k]].normal[2] > capCosine;
+        if (!inside)
+            kept.insert(kept.end(), sphere.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                        sphere.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    sphere.indices = std::move(kept);
+    return sphere;
 }
 
 }  // namespace Platform::Render

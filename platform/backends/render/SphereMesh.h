@@ -18,5 +18,8 @@ struct MeshData {
 };
 
 MeshData MakeSphere(int longitudeSegments, int latitudeSegments);
+// The same sphere turned so that its poles lie on the z axis, without the triangles that lie wholly
+// within the cap round -z where the direction from the centre d has -d.z > `capCosine`.
+MeshData MakeSphereWithoutCap(int longitudeSegments, int latitudeSegments, float capCosine);
 
 }  // namespace Platform::Render
