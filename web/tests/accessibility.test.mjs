@@ -90,6 +90,9 @@ describe("keyboard and screen reader", () => {
       // Only the centred card is in reach (its neighbours are clipped by the panel); the arrows turn the
       // carousel by one card, which brings the next one into reach.
       await page.getByRole("button", {name: "Midnight"}).waitFor();
+      // The shop opens by gliding the carousel onto the card in use, and the glide holds the carousel
+      // until it ends: a turn asked for on the way is overtaken by it. The arrows wait for the opening.
+      await wait(page, 0.6);
       await page.keyboard.press("ArrowRight");
       await page.getByRole("button", {name: "Classic"}).waitFor({timeout: 5000});
       await tabTo(page, "Classic");
