@@ -68,7 +68,8 @@ for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop
                     ("BM_GpuFrameGameFur", "game frame, fur skin"), ("BM_GpuFrameShopFurCard", "shop frame, fur card")):
     if name in app:
         t = app[name]["real_time"]
-        print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor (goal: at most 3x for the game)")
+        goal = " (goal: at most 3x)" if name == "BM_GpuFrameGame" else ""
+        print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor{goal}")
 session = app.get("BM_EveryScreenAndSkinFrames")
 if session:
     print(f"session over every screen and skin: worst frame after the first {session['worst_ms']:.1f} ms "
