@@ -15,14 +15,20 @@
 
 namespace {
 
-void FramesOf(benchmark::State& state, const char* open) {
-    BenchApp::OffscreenApp app;
+// The app started with every program warmed up, or the benchmark skipped with why not.
+bool StartWarm(BenchApp::OffscreenApp& app, benchmark::State& state) {
     std::string error;
     if (!app.Start(&error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     app.renderer->Prewarm();
+    return true;
+}
+
+void FramesOf(benchmark::State& state, const char* open) {
+    BenchApp::OffscreenApp app;
+    if (!StartWarm(app, state)) return;
     // A player past the tutorial, on the screen to measure once its panel has come in.
     for (int i = 0; i < 40; ++i) app.engine->Step(BenchApp::kFrame);
     Lumora::App::ClickControl(*app.engine, "TutorialOk");
@@ -47,12 +53,7 @@ BENCHMARK(BM_GpuFrameShop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // its card in the middle of the shop.
 void FurFramesOf(benchmark::State& state, const char* then) {
     BenchApp::OffscreenApp app;
-    std::string error;
-    if (!app.Start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    app.renderer->Prewarm();
+    if (!StartWarm(app, state)) return;
     std::istringstream text(std::string("pref set AnswersShown int 1000\nwait 0.6\nclick TutorialOk\nwait 1\n"
                                         "click ShopButton\nwait 0.7\nscroll 0.667\nwait 0.3\n"
                                         "click BallMesh_FURRY\nwait 0.3\nclick CloseShop\nwait 1\n") +
