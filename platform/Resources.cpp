@@ -2,9 +2,9 @@
 #include "platform/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/Audio.h"
+#include "platform/FileBytes.h"
 #include "platform/Log.h"
 
 namespace Platform {
@@ -12,18 +12,6 @@ namespace Platform {
 namespace fs = std::filesystem;
 
 namespace {
-// One read of the whole file: start-up reads every resource, and a stream read byte by byte costs
-// a call per byte.
-std::optional<std::vector<unsigned char>> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
-}
 
 bool NamedLikeSound(const std::string& ext) { return ext == ".ogg" || ext == ".wav"; }
 }  // namespace
@@ -49,7 +37,7 @@ std::shared_ptr<Asset> Resources::LoadFrom(const std::string& root, const std::s
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec) || entry.path().stem().string() != stem) continue;
         const std::string ext = entry.path().extension().string();
-        auto bytes = ReadBytes(entry.path());
+        auto bytes = ReadFileBytes(entry.path().string());
         if (!bytes) continue;
         if (ext == ".json" || ext == ".txt") {
             auto text = std::make_shared<TextAsset>();
@@ -98,7 +86,7 @@ bool RawAssets::FileExists(const std::string& path) const {
 }
 
 std::optional<std::string> RawAssets::ReadAllText(const std::string& path) const {
-    auto bytes = ReadBytes(path);
+    auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }

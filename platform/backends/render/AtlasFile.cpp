@@ -7,6 +7,8 @@
 #include <fstream>
 #include <type_traits>
 
+#include "platform/FileBytes.h"
+
 namespace Platform::Render {
 
 namespace {
@@ -95,12 +97,9 @@ FontIdentity FontIdentity::Of(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool FontIdentity::OfFile(const std::string& path, FontIdentity* identity) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
-    *identity = Of(bytes);
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    *identity = Of(*bytes);
     return true;
 }
 
@@ -232,18 +231,12 @@ std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std
         if (why) *why = "cannot be checked: the font " + fontPath + " cannot be read";
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        if (why) *why = "is missing";
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        if (why) *why = std::ifstream(path) ? "cannot be read" : "is missing";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        if (why) *why = "cannot be read";
-        return nullptr;
-    }
-    return Read(bytes, font, why);
+    return Read(*bytes, font, why);
 }
 
 }  // namespace Platform::Render

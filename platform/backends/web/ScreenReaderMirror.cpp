@@ -95,11 +95,12 @@ EM_JS(void, lumora_mirror_install_apply, (), {
         keep.forEach(function(b, i) { if (m.list.children[i] !== b) m.list.insertBefore(b, m.list.children[i] || null); });
         // The screen that held the focus has gone: the new one's first control takes it, also when a
         // moment without controls (a panel on its way in) lies between them and the focus fell to the page.
-        if (hadFocus && !m.list.contains(document.activeElement)) m.focusOwed = true;
-        const lost = !document.activeElement || document.activeElement === document.body;
-        if (m.focusOwed && keep.length > 0 && (lost || !m.list.contains(document.activeElement))) {
-            if (lost || hadFocus) keep[0].focus();
+        const gone = !m.list.contains(document.activeElement);
+        if (hadFocus && gone) m.focusOwed = true;
+        if (m.focusOwed && keep.length > 0) {
             m.focusOwed = false;
+            const lost = !document.activeElement || document.activeElement === document.body;
+            if (gone && (lost || hadFocus)) keep[0].focus();
         }
         void m.list.offsetHeight;
     };

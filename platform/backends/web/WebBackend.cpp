@@ -95,7 +95,7 @@ EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.vis
 // would make the browser lay the page out again inside the frame whenever anything on it changed.
 // The page may measure it first, before the game starts (Module.lumoraCanvasBox).
 EM_JS(void, lumora_canvas_css_size, (const char* selector, double* width, double* height), {
-    const canvas = document.querySelector(UTF8ToString(selector));
+    const canvas = Module.lumoraSizedCanvas || (Module.lumoraSizedCanvas = document.querySelector(UTF8ToString(selector)));
     if (!canvas) return;
     if (!Module.lumoraCanvasObserved && typeof ResizeObserver === "function") {
         Module.lumoraCanvasObserved = true;
