@@ -33,7 +33,6 @@ struct OffscreenApp {
         if (!context) return false;
         renderer = std::make_unique<Platform::Render::Renderer>();
         if (!renderer->Initialize({}, error)) return false;
-        renderer->StartWarmUp();  // as the window does
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_BENCH_DATA;
         options.screenWidth = kWidth;
@@ -44,12 +43,18 @@ struct OffscreenApp {
         return true;
     }
 
-    // One frame as the window shows it: drawn, resolved, and finished by the GPU.
+    // One frame as the window shows it: drawn, resolved, and finished by the GPU; after the first, the
+    // warm-up that the window does once that frame is shown.
     void Draw() {
         context->Bind();
         renderer->Render(engine->scene(), static_cast<float>(engine->time().time), kWidth, kHeight);
         context->Resolve();
         glFinish();
+        if (!renderer->warmedUp()) {
+            context->Bind();
+            renderer->Prewarm();
+            glFinish();
+        }
     }
 };
 

@@ -334,7 +334,6 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
             engine->log().Error("Renderer: " + error);
             status = 1;
         } else {
-            renderer.StartWarmUp();
             MultisampleTarget target;
             bool multisampled = true;
             WindowInput input(window, *engine);
@@ -370,9 +369,16 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 }
                 audio->Sync(*engine);
                 glfwSwapBuffers(window);
-                if (engine->time().frameCount == 1)
+                if (engine->time().frameCount == 1) {
                     engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) +
                                        " ms after start");
+                    // Into the target the frames draw through, whose samples pick the driver's variants;
+                    // a window with nothing to draw into yet (minimised) warms up over its frames.
+                    if (fbWidth > 0 && fbHeight > 0 && (!multisampled || target.Bind(fbWidth, fbHeight)))
+                        renderer.Prewarm();
+                    else
+                        renderer.StartWarmUp();
+                }
             }
         }
         // The engine and the renderer go while the context is still there.

@@ -4,7 +4,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -178,16 +177,14 @@ struct TextVertex {
 };
 
 constexpr int kSkinCount = static_cast<int>(Skin::Glass) + 1;
-// Programs by number: one per skin, then the quads' and the text's.
-constexpr int kQuadProgram = kSkinCount;
-constexpr int kTextProgram = kSkinCount + 1;
-constexpr int kProgramCount = kSkinCount + 2;
+// Programs by number: one per skin, the fur's shells, then the quads' and the text's.
+constexpr int kFurShellProgram = kSkinCount;
+constexpr int kMeshProgramCount = kSkinCount + 1;
+constexpr int kQuadProgram = kMeshProgramCount;
+constexpr int kTextProgram = kMeshProgramCount + 1;
+constexpr int kProgramCount = kMeshProgramCount + 2;
 constexpr int kPassCount = 3;
 constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
-// What the warm-up may spend at the start of a frame; one program in one state is always drawn. The
-// frames right after the first are dear already (the screen fading in), so it stays well under one.
-constexpr auto kWarmUpBudget = std::chrono::microseconds(1000);
-
 struct WarmUpDraw {
     int program;
     Pass pass;
@@ -197,21 +194,22 @@ struct WarmUpDraw {
 // pictures and text (a panel opening), the skins on the ball and on the shop's cards, the glass and
 // the world's sprites, and last the skins as transparent meshes, which the scene may never ask for.
 std::vector<WarmUpDraw> WarmUpOrder() {
+    constexpr int glass = static_cast<int>(Skin::Glass);
     std::vector<WarmUpDraw> order = {{kQuadProgram, Pass::Interface}, {kTextProgram, Pass::Interface}};
-    for (int skin = 0; skin < kSkinCount; ++skin)
-        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Opaque});
-    for (int skin = 0; skin < kSkinCount; ++skin) order.push_back({skin, Pass::Interface});
-    order.push_back({static_cast<int>(Skin::Glass), Pass::Transparent});
+    for (int mesh = 0; mesh < kMeshProgramCount; ++mesh)
+        if (mesh != glass) order.push_back({mesh, Pass::Opaque});
+    for (int mesh = 0; mesh < kMeshProgramCount; ++mesh) order.push_back({mesh, Pass::Interface});
+    order.push_back({glass, Pass::Transparent});
     order.push_back({kQuadProgram, Pass::Transparent});
     order.push_back({kTextProgram, Pass::Transparent});
-    for (int skin = 0; skin < kSkinCount; ++skin)
-        if (skin != static_cast<int>(Skin::Glass)) order.push_back({skin, Pass::Transparent});
+    for (int mesh = 0; mesh < kMeshProgramCount; ++mesh)
+        if (mesh != glass) order.push_back({mesh, Pass::Transparent});
     return order;
 }
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity;
+    GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity, wash;
 
     bool Finish(const PendingProgram& pending, std::string* error) {
         id = FinishLink(pending, error);
@@ -226,6 +224,7 @@ struct MeshProgram {
         time = glGetUniformLocation(id, "uTime");
         window = glGetUniformLocation(id, "uWindow");
         opacity = glGetUniformLocation(id, "uOpacity");
+        wash = glGetUniformLocation(id, "uWash");
         return true;
     }
 };
@@ -233,14 +232,14 @@ struct MeshProgram {
 }  // namespace
 
 struct Renderer::Gpu {
-    MeshProgram meshes[kSkinCount];
+    MeshProgram meshes[kMeshProgramCount];
     struct QuadProgram {
         GLuint id = 0;
-        GLint transform, mode, halfSize, radius, color, sprite;
+        GLint transform, mode, halfSize, radius, color, sprite, wash;
     } quad;
     struct TextProgram {
         GLuint id = 0;
-        GLint transform, font;
+        GLint transform, font, wash;
     } text;
     // The shells of a ball with a window need no triangles where the window opens.
     SphereBuffers sphere, shellSphere, windowShellSphere;
@@ -267,7 +266,6 @@ struct Renderer::Gpu {
     // Which program has been drawn in which pass's state; the warm-up draws the others.
     bool drawn[kProgramCount][kPassCount] = {};
     bool warming = false;
-    bool oneDrawAFrame = false;
     bool submitted = false;
     std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
     std::size_t warmUpNext = 0;
@@ -286,6 +284,9 @@ struct Renderer::Gpu {
             pending[program] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
         else if (program == kTextProgram)
             pending[program] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
+        else if (program == kFurShellProgram)
+            pending[program] =
+                StartLink(Shaders::kMeshVertex, Shaders::FurShellFragment(static_cast<int>(Skin::Fur)).c_str());
         else
             pending[program] = StartLink(Shaders::kMeshVertex, Shaders::MeshFragment(program).c_str());
     }
@@ -318,12 +319,14 @@ struct Renderer::Gpu {
                     quad.radius = glGetUniformLocation(quad.id, "uRadius");
                     quad.color = glGetUniformLocation(quad.id, "uColor");
                     quad.sprite = glGetUniformLocation(quad.id, "uSprite");
+                    quad.wash = glGetUniformLocation(quad.id, "uWash");
                 }
             } else if (program == kTextProgram) {
                 text.id = FinishLink(pending[program], &why);
                 if ((ok = text.id != 0)) {
                     text.transform = glGetUniformLocation(text.id, "uTransform");
                     text.font = glGetUniformLocation(text.id, "uFont");
+                    text.wash = glGetUniformLocation(text.id, "uWash");
                 }
             } else {
                 ok = meshes[program].Finish(pending[program], &why);
@@ -338,8 +341,8 @@ struct Renderer::Gpu {
         return Program(program) != 0;
     }
     void MarkDrawn(int program, Pass pass) { drawn[program][static_cast<int>(pass)] = true; }
-    // Draws the next pairs not drawn yet until `budget` is spent; all of them without one.
-    void WarmUp(std::optional<std::chrono::microseconds> budget);
+    // Draws the next pair not drawn yet, or all of them.
+    void WarmUp(bool oneDraw);
 
     ~Gpu() {
         for (int program = 0; program < kProgramCount; ++program) {
@@ -487,6 +490,24 @@ std::vector<Rect> OpaqueCover(const DrawList& list) {
     return cover;
 }
 
+// The last interface item when it is a flat rectangle over the whole framebuffer (the screen's fade):
+// laid on every colour as it is written, premultiplied, instead of blended over every sample at the end.
+std::optional<Color> FinalWash(const DrawList& list, int width, int height) {
+    if (list.interface.empty()) return std::nullopt;
+    const DrawItem& item = list.interface.back();
+    if (item.kind != DrawKind::Quad || item.sprite.shape != SpriteShape::RoundedRect || item.radius > 0.0f)
+        return std::nullopt;
+    Rect r = item.rect;
+    if (item.clipped) r = Rect::Intersect(r, item.clip);
+    const Vector2 a = list.fit.ToFramebuffer({r.x, r.y});
+    const Vector2 b = list.fit.ToFramebuffer({r.xMax(), r.yMax()});
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    if (std::min(a.x, b.x) > 0.0f || std::max(a.x, b.x) < w || std::min(a.y, b.y) > 0.0f || std::max(a.y, b.y) < h)
+        return std::nullopt;
+    const Color& c = item.color;
+    return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
+
 // Whether a world item lies wholly inside one of `cover`: the corners of its box, seen by the camera,
 // on the canvas. A corner behind a perspective camera leaves the item drawn.
 bool Covered(const DrawItem& item, const DrawList& list, const std::vector<Rect>& cover, int width, int height) {
@@ -537,7 +558,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
     // Never in the first frame, which is on screen soonest without it.
     glViewport(0, 0, width, height);
-    if (gpu.warming && gpu.submitted) gpu.WarmUp(kWarmUpBudget);
+    if (gpu.warming && gpu.submitted) gpu.WarmUp(true);
     gpu.submitted = true;
     // One pass over the items that stream vertices, in the order they are drawn.
     gpu.quadVertices.clear();
@@ -577,8 +598,12 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    const std::optional<Color> finalWash = FinalWash(list, width, height);
+    washed_ = finalWash.has_value();
+    const Color wash = finalWash.value_or(Color{0.0f, 0.0f, 0.0f, 0.0f});
     const Color& bg = list.hasCamera ? list.background : Color::Black();
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearColor(bg.r * (1.0f - wash.a) + wash.r, bg.g * (1.0f - wash.a) + wash.g, bg.b * (1.0f - wash.a) + wash.b,
+                 1.0f);
     glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -586,34 +611,43 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     Pass pass = Pass::Opaque;
     auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
-        if (!gpu.Ready(static_cast<int>(item.skin))) return;
-        const MeshProgram& p = gpu.meshes[static_cast<int>(item.skin)];
-        gpu.MarkDrawn(static_cast<int>(item.skin), pass);
-        glUseProgram(p.id);
+        // Takes a mesh program and gives it the item's uniforms; false when it did not build.
+        auto use = [&](int program) {
+            if (!gpu.Ready(program)) return false;
+            const MeshProgram& p = gpu.meshes[program];
+            gpu.MarkDrawn(program, pass);
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+            float normal[9];
+            NormalMatrix(viewRotation * item.rotation, normal);
+            glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
+            glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+            glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+            glUniform1f(p.time, list.time);
+            glUniform1i(p.window, item.window ? 1 : 0);
+            glUniform1f(p.opacity, opacity);
+            glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
+            glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
+            glUniform1f(p.shell, 0.0f);
+            return true;
+        };
+        if (!use(static_cast<int>(item.skin))) return;
         glBindVertexArray(gpu.sphere.vao);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
-        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
-        float normal[9];
-        NormalMatrix(viewRotation * item.rotation, normal);
-        glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
-        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
-        glUniform1f(p.time, list.time);
-        glUniform1i(p.window, item.window ? 1 : 0);
-        glUniform1f(p.opacity, opacity);
-        glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
-        glUniform1f(p.shell, 0.0f);
         // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
         // ball without a window) the rasterizer drops it before any pixel is shaded.
         glFrontFace(OutwardWinding(viewProjection * item.model));
         if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, gpu.sphere.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        if (item.skin == Skin::Fur) {
+        // The shells have a program of their own, which runs nothing of the surface's look.
+        if (item.skin == Skin::Fur && use(kFurShellProgram)) {
             glEnable(GL_CULL_FACE);
             const SphereBuffers& shells = item.window ? gpu.windowShellSphere : gpu.shellSphere;
             glBindVertexArray(shells.vao);
-            for (int k = 1; k <= kFurShells; ++k) {
-                glUniform1f(p.shell, static_cast<float>(k) / kFurShells);
+            const GLint shell = gpu.meshes[kFurShellProgram].shell;
+            // The outermost shell, at the tips, keeps no strand (each strand ends before it) and is not drawn.
+            for (int k = 1; k < kFurShells; ++k) {
+                glUniform1f(shell, static_cast<float>(k) / kFurShells);
                 glDrawElements(GL_TRIANGLES, shells.indexCount, GL_UNSIGNED_SHORT, nullptr);
             }
         }
@@ -632,6 +666,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glUniform2f(p.halfSize, item.rect.width * 0.5f, item.rect.height * 0.5f);
         glUniform1f(p.radius, item.radius);
         glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
     };
     auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
@@ -643,6 +678,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
         glUniform1i(p.font, 0);
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+        glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(item.glyphCount * 6));
     };
 
@@ -670,7 +706,8 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     SetPassState(pass = Pass::Interface);
     const Matrix4 canvas = CanvasProjection(list.fit, width, height);
     const std::size_t base = list.transparent.size();
-    for (std::size_t i = 0; i < list.interface.size(); ++i) {
+    const std::size_t drawn = list.interface.size() - (finalWash ? 1 : 0);
+    for (std::size_t i = 0; i < drawn; ++i) {
         const DrawItem& item = list.interface[i];
         if (item.clipped) {
             const Vector2 lo = list.fit.ToFramebuffer({item.clip.x, item.clip.y});
@@ -695,8 +732,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glBindVertexArray(0);
 }
 
-void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
-    const auto start = std::chrono::steady_clock::now();
+void Renderer::Gpu::WarmUp(bool oneDraw) {
     // Three vertices for each streamed buffer; the frame that follows replaces them.
     const QuadVertex quads[3] = {};
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
@@ -714,9 +750,9 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
     for (; warmUpNext < warmUpOrder.size(); ++warmUpNext) {
         const WarmUpDraw& w = warmUpOrder[warmUpNext];
         if (drawn[w.program][static_cast<int>(w.pass)]) continue;
-        if (budget && drewOne && (oneDrawAFrame || std::chrono::steady_clock::now() - start >= *budget)) break;
+        if (oneDraw && drewOne) break;
         // A program the driver is still building is waited for only when the whole warm-up is asked for.
-        if (budget && !Built(w.program)) break;
+        if (oneDraw && !Built(w.program)) break;
         if (!Ready(w.program)) {
             MarkDrawn(w.program, w.pass);
             continue;
@@ -746,12 +782,9 @@ void Renderer::Gpu::WarmUp(std::optional<std::chrono::microseconds> budget) {
     glBindVertexArray(0);
 }
 
-void Renderer::Prewarm() { gpu_->WarmUp(std::nullopt); }
+void Renderer::Prewarm() { gpu_->WarmUp(false); }
 
-void Renderer::StartWarmUp(WarmUpPace pace) {
-    gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size();
-    gpu_->oneDrawAFrame = pace == WarmUpPace::OneDrawAFrame;
-}
+void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }
 
 bool Renderer::warmedUp() const { return gpu_->warmUpNext == gpu_->warmUpOrder.size(); }
 

@@ -51,13 +51,14 @@ public:
     // Draws every program once in each state a pass can draw it in, into one pixel of the bound
     // framebuffer that the next frame clears: a driver that finishes a program only at its first draw
     // in a state (llvmpipe builds it then) does so here, not in the frame where a screen first shows it.
+    // A window does it right after its first frame is shown: that frame is black under the launch fade,
+    // and waits for nothing.
     void Prewarm();
-    // The same spread over the frames after the first: each starts with a few milliseconds of it,
-    // until every program is ready. What a frame draws itself is never drawn again for the warm-up.
-    // A browser runs the draws later, in its own GPU process, where their time cannot be measured
-    // (all of them once stalled the first frame's display for a second): there, one draw a frame.
-    enum class WarmUpPace { ByTime, OneDrawAFrame };
-    void StartWarmUp(WarmUpPace pace = WarmUpPace::ByTime);
+    // The same spread over the frames after the first, one draw a frame, until every program is ready.
+    // For a browser, which runs the draws later in its own GPU process, where their time cannot be
+    // measured (all of them at once stalled the first frame's display for a second). What a frame draws
+    // itself is never drawn again for the warm-up.
+    void StartWarmUp();
     bool warmedUp() const;
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
@@ -67,6 +68,9 @@ public:
 
     DrawListBuilder& builder() { return *builder_; }
     const DrawList& lastDrawList() const { return list_; }
+    // Whether the last frame laid its final interface item, a flat rectangle over the whole framebuffer
+    // (a screen fade), on every colour as it was written instead of blending it over every sample.
+    bool washedLastFrame() const { return washed_; }
 
     // The bound framebuffer's pixels: RGBA, top row first.
     static std::vector<std::uint8_t> ReadPixels(int width, int height);
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
     DrawList list_;
+    bool washed_ = false;
     std::string fontProblem_;
     std::string atlasProblem_;
 };

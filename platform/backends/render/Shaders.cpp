@@ -5,6 +5,12 @@
 
 namespace Platform::Render::Shaders {
 
+// A flat colour over the whole picture, as the screen's fade, laid on each colour as it is written
+// instead of blended over every sample afterwards: uWash is that colour premultiplied, with its
+// opacity. Writing c(1 - a) + wash * c.a for each colour c, and the same for the cleared background,
+// gives what the blend of the overlay would, since every blend here is linear in the colours.
+#define LUMORA_WASHED "vec4 washed(vec4 c) { return vec4(c.rgb * (1.0 - uWash.a) + uWash.rgb * c.a, c.a); }\n"
+
 const char* const kMeshVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -40,8 +46,9 @@ uniform float uShell;
 uniform int uWindow;
 uniform float uOpacity;
 uniform mat3 uNormalToView;
+uniform vec4 uWash;
 out vec4 fragColor;
-
+)" LUMORA_WASHED R"(
 const float PI = 3.14159265;
 const vec3 V = vec3(0.0, 0.0, -1.0);             // towards the viewer
 const vec3 L = vec3(-0.4534, 0.6045, -0.6549);    // key light from the upper left, in front
@@ -193,7 +200,7 @@ vec3 skinColour(vec3 o, inout vec3 N, out float power, out float strength) {
 #endif
 }
 
-void main() {
+void colourFragment() {
     vec3 N = normalize(vViewNormal);
     float facing = dot(N, V);
     vec3 o = normalize(vObject);
@@ -211,9 +218,8 @@ void main() {
         float a = sat(alpha + light) * uOpacity;
         fragColor = vec4((uColor.rgb * alpha + vec3(light)) * uOpacity, a);
     }
-#else
-#if SKIN == 8
-    if (uShell > 0.0) {  // one layer of fur: strand cross-sections that thin towards the tips
+#elif defined(FUR_SHELL)  // one layer of fur: strand cross-sections that thin towards the tips
+    {
         if (facing < 0.0 || inWindow) discard;
         // Strands stand on an even scatter over the sphere, each nudged off its grid point.
         const float strandStep = 0.028;
@@ -227,10 +233,8 @@ void main() {
         vec3 colour = uColor.rgb * (0.45 + 0.75 * uShell) * (0.35 + 0.75 * wrap);
         float sheen = pow(sat(dot(N, normalize(L + V))), 20.0) * 0.12 * uShell;
         fragColor = vec4((colour + vec3(sheen)) * uOpacity, uOpacity);
-        return;
     }
-#endif
-
+#else
     if (facing < 0.0) {
         // The far wall, seen only through the window: the ball's dark liquid.
         if (uWindow == 0 || inWindow) discard;
@@ -258,6 +262,11 @@ void main() {
     fragColor = vec4(colour * uOpacity, uOpacity);
 #endif
 }
+
+void main() {
+    colourFragment();
+    fragColor = washed(fragColor);
+}
 )";
 
 const char* const kQuadVertex = R"(#version 300 es
@@ -284,14 +293,16 @@ uniform vec2 uHalfSize;
 uniform float uRadius;
 uniform vec4 uColor;
 uniform sampler2D uSprite;
+uniform vec4 uWash;
 out vec4 fragColor;
+)" LUMORA_WASHED R"(
 
 float roundedBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-void main() {
+void colourFragment() {
     if (uMode == 0) {
         vec4 t = texture(uSprite, vUv);  // premultiplied
         fragColor = vec4(t.rgb * uColor.rgb, t.a) * uColor.a;
@@ -315,6 +326,11 @@ void main() {
     float a = coverage * uColor.a;
     fragColor = vec4(colour * uColor.rgb * a, a);
 }
+
+void main() {
+    colourFragment();
+    fragColor = washed(fragColor);
+}
 )";
 
 const char* const kTextVertex = R"(#version 300 es
@@ -337,15 +353,21 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
+uniform vec4 uWash;
 out vec4 fragColor;
+)" LUMORA_WASHED R"(
 void main() {
     float a = texture(uFont, vUv).r * vColor.a;
-    fragColor = vec4(vColor.rgb * a, a);
+    fragColor = washed(vec4(vColor.rgb * a, a));
 }
 )";
 
 std::string MeshFragment(int skin) {
     return "#version 300 es\n#define SKIN " + std::to_string(skin) + "\n" + kMeshFragmentBody;
+}
+
+std::string FurShellFragment(int furSkin) {
+    return "#version 300 es\n#define SKIN " + std::to_string(furSkin) + "\n#define FUR_SHELL\n" + kMeshFragmentBody;
 }
 
 }  // namespace Platform::Render::Shaders

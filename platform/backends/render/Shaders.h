@@ -15,6 +15,8 @@ constexpr float kFurLength = 0.032f;
 constexpr float kFurLean = 0.7f;
 // The fragment shader of one skin (the Skin enumeration's number).
 std::string MeshFragment(int skin);
+// The fur's shells over its surface (`furSkin` is the fur's number): the strands alone.
+std::string FurShellFragment(int furSkin);
 // Sprites and interface images: atlas pictures and shapes drawn by distance (rounded boxes, pills).
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;

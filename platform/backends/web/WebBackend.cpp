@@ -236,7 +236,7 @@ bool Host::OpenWindow(std::string* error) {
         renderer_.reset();
         return fail("The ball cannot be drawn in this browser: " + reason);
     }
-    renderer_->StartWarmUp(Render::Renderer::WarmUpPace::OneDrawAFrame);
+    renderer_->StartWarmUp();
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {

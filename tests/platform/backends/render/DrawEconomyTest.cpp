@@ -1,7 +1,8 @@
 // What the renderer leaves out to draw less must not show: fur shells on their coarse sphere (without
 // the triangles behind a ball's window) against the same coat on the surface's fine sphere, a clipped
 // interface ball that is skipped only when no pixel of it, fur and lean included, could show, and the
-// world left out behind an opaque interface picture only where all of it lies behind.
+// world left out behind an opaque interface picture only where all of it lies behind, and a flat colour
+// over the whole picture laid on as the colours are written instead of blended over them.
 #include <algorithm>
 
 #include "RenderFixture.h"
@@ -146,6 +147,45 @@ TEST_F(DrawEconomyTest, TheWorldBehindAnOpaquePictureIsLeftOutOnlyWhereNoneOfItW
             EXPECT_GT(differ, 10);
         else
             EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(DrawEconomyTest, AFlatColourOverTheWholePictureIsLaidOnAsItsBlendWouldBe) {
+    struct Case {
+        const char* name;
+        Platform::Color colour;
+        Platform::Vector2 size;  // on the 1080x1920 canvas
+        bool washes;
+    };
+    const Case cases[] = {
+        {"a fade to black", {0.0f, 0.0f, 0.0f, 0.6f}, {1080.0f, 1920.0f}, true},
+        {"a light veil", {0.9f, 0.85f, 1.0f, 0.35f}, {1080.0f, 1920.0f}, true},
+        {"beyond the picture", {0.2f, 0.0f, 0.1f, 0.5f}, {1400.0f, 2400.0f}, true},
+        {"over half of it", {0.0f, 0.0f, 0.0f, 0.6f}, {540.0f, 1920.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(kWidth, kHeight);
+        AddCamera();
+        Ball ball = AddBall({0.3f, 0.2f, 0.5f, 1.0f});
+        ball.label->text = "Yes";
+        // Without the glass, whose highlight saturates the picture: there the wash, made before the
+        // framebuffer clips the light, keeps the highlight a little brighter than the blend would.
+        ball.object->transform().Find("Glass")->gameObject().SetActive(false);
+        Platform::GameObject& canvas = AddCanvas();
+        AddImage(canvas, "Panel", {0.0f, -500.0f}, {700.0f, 400.0f}, "panel", {0.8f, 0.8f, 0.9f, 0.7f});
+        AddImage(canvas, "Overlay", {}, c.size, "white", c.colour);
+        const Picture laidOn = Render();
+        EXPECT_EQ(renderer->washedLastFrame(), c.washes);
+        // Anything after it, even all but unseen, makes the overlay an ordinary picture, blended over the rest.
+        AddImage(canvas, "After", {}, {10.0f, 10.0f}, "white", {1.0f, 1.0f, 1.0f, 0.003f});
+        const Picture blended = RenderThisFrame();
+        EXPECT_FALSE(renderer->washedLastFrame());
+        // The blended rectangle's smoothed edge leaves the outermost pixels a little lighter.
+        int differ = 0;
+        for (int y = 2; y < kHeight - 2; ++y)
+            for (int x = 2; x < kWidth - 2; ++x) differ += laidOn.At(x, y).Distance(blended.At(x, y)) > 4.0f / 255.0f;
+        EXPECT_EQ(differ, 0);
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
     const Picture prewarmed = Render();
     EXPECT_EQ(Differences(cold, prewarmed), 0);
 
-    // And spread over frames: each frame after the first begins with some of it, until all is done.
+    // And spread over frames: each frame after the first begins with one of its draws, until all is done.
     renderer = std::make_unique<Platform::Render::Renderer>();
     ASSERT_TRUE(renderer->Initialize({}, &error)) << error;
     renderer->StartWarmUp();
