@@ -225,9 +225,10 @@ void colourFragment() {
         const float strandStep = 0.028;
         float id;
         vec2 d = scatter(o, strandStep, id);
-        d -= (vec2(hash1(id), hash1(id + 7.0)) - 0.5) * strandStep * 0.6;
+        // A strand that ends below this shell is left before its nudge is worked out.
         float reach = 0.45 + 0.55 * hash1(id + 13.0);
         if (uShell > reach) discard;
+        d -= (vec2(hash1(id), hash1(id + 7.0)) - 0.5) * strandStep * 0.6;
         if (length(d) > strandStep * (0.62 * (1.0 - uShell / reach) + 0.08)) discard;
         float wrap = sat((dot(N, L) + 0.4) / 1.4);
         vec3 colour = uColor.rgb * (0.45 + 0.75 * uShell) * (0.35 + 0.75 * wrap);
