@@ -143,8 +143,20 @@ void Engine::Step(float deltaTime) {
         if (bodies_[i]->isActiveAndEnabled()) bodies_[i]->Integrate(deltaTime);
     RunUpdates();
     routines_.ResumeDue(time_.time);
-    for (std::size_t i = 0; i < stateMachines_.size(); ++i)
-        if (stateMachines_[i]->isActiveAndEnabled()) stateMachines_[i]->Advance(deltaTime);
+    advancedMachines_.clear();
+    for (std::size_t i = 0; i < stateMachines_.size(); ++i) {
+        if (!stateMachines_[i]->isActiveAndEnabled()) continue;
+        stateMachines_[i]->Advance(deltaTime);
+        advancedMachines_.push_back(stateMachines_[i]);
+    }
+    // A machine switched on this frame by another one's change of state (a panel that the menu shows)
+    // takes its first step now: else its panel would be drawn for a frame as the scene left it, opaque.
+    for (std::size_t i = 0; i < stateMachines_.size(); ++i) {
+        StateMachine* machine = stateMachines_[i];
+        if (machine->isActiveAndEnabled() &&
+            std::find(advancedMachines_.begin(), advancedMachines_.end(), machine) == advancedMachines_.end())
+            machine->Advance(0.0f);
+    }
     ads_.Advance(deltaTime);
     for (std::size_t i = 0; i < audioSources_.size(); ++i)
         if (audioSources_[i]->isActiveAndEnabled()) audioSources_[i]->Advance(deltaTime);

@@ -136,6 +136,7 @@ private:
     std::vector<Component*> components_ordered_;
     std::vector<Rigidbody*> bodies_;
     std::vector<StateMachine*> stateMachines_;
+    std::vector<StateMachine*> advancedMachines_;  // in this frame's step
     std::vector<AudioSource*> audioSources_;
     std::vector<SphereCollider*> colliders_;
     std::vector<Input::PointerEvent> pointerEvents_;

@@ -110,7 +110,8 @@ TEST_F(DriverTest, EffectsPlayUnlessMuted) {
                                 "click SoundToggle\nwait 0.5\nclick CloseSettings\nprint audio\nquit\n");
     const auto lines = Lines(out, "audio ");
     ASSERT_EQ(lines.size(), 2u) << out;
-    EXPECT_NE(lines[0].find("effects=ButtonClick"), std::string::npos) << lines[0];
+    // The tutorial's opening sound may still be playing beside the click.
+    EXPECT_NE(lines[0].find("ButtonClick"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("muteSFX=1"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[1].find("ButtonClick"), std::string::npos) << lines[1];
 }

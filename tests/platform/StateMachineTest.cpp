@@ -242,6 +242,26 @@ TEST_F(StateMachineTest, AResetIntoTheFirstStateSetBeforeTheStartIsSpentByTheSta
     EXPECT_EQ(journal, (Journal{"a1", "a2", "b"})) << "the first state was entered once";
 }
 
+TEST_F(StateMachineTest, AMachineSwitchedOnByAnotherTakesItsFirstStepInTheSameFrame) {
+    // A panel (fading in from its entry state) made before the menu that shows it, as a scene builds
+    // them: the frame that switches it on must not draw it as the scene left it.
+    auto& panel = Machine(Definition(R"({"from": "Hiding", "to": "Hidden", "atEnd": true})", "Hiding"), false);
+    auto& group = *panel.GetComponent<Platform::CanvasGroup>();
+    group.alpha = 0.3f;  // what the scene left it at
+    auto& menu = Machine(Definition(kGoAB));
+    menu.onStateEnter.push_back([&panel](const std::string& state) {
+        if (state == "B") panel.gameObject().SetActive(true);
+    });
+    Frames(1);
+    menu.SetTrigger("Go");
+    Frames(1);
+    ASSERT_EQ(menu.currentStateName(), "B");
+    EXPECT_EQ(panel.currentStateName(), "Hiding");
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f) << "its first state's first pose, in the frame it was switched on";
+    Frames(1);
+    EXPECT_NEAR(group.alpha, 1.0f - 1.0f / 15.0f, 1e-4f) << "and it goes on from there the next frame";
+}
+
 TEST_F(StateMachineTest, ObserversSeeEveryTriggerAndEveryStateEntered) {
     auto& machine = Machine(Definition(std::string(kGoAB) + "," + kGoBA));
     Journal seen;
