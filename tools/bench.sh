@@ -75,10 +75,10 @@ if session:
     print(f"session over every screen and skin: worst frame after the first {session['worst_ms']:.1f} ms "
           f"(frame {session['worst_frame']:.0f}), median {session['median_ms']:.1f} ms, "
           f"{session['worst_over_median']:.2f}x the median (goal: at most 2x); first frame {session['first_ms']:.1f} ms")
-store, raw = app.get("BM_SqliteStoreSetIntAndSave"), app.get("BM_RawSqliteWalFullCommit")
-if store and raw:
-    print(f"flushed store write: {store['real_time'] / 1000:.0f} us against {raw['real_time'] / 1000:.0f} us for a raw "
-          f"SQLite WAL FULL commit, {store['real_time'] / raw['real_time']:.2f}x (goal: at most 1.2x)")
+write, raw = app.get("BM_SqliteStoreSetIntAndSave"), app.get("BM_RawSqliteWalFullCommit")
+if write and raw:
+    print(f"flushed store write: {write['real_time'] / 1000:.0f} us against {raw['real_time'] / 1000:.0f} us for a raw "
+          f"SQLite WAL FULL commit, {write['real_time'] / raw['real_time']:.2f}x (goal: at most 1.2x)")
 def median_of(path):
     values = [int(v) for v in open(path).read().split()]
     return statistics.median(values) if values else float("nan")
