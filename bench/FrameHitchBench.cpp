@@ -3,6 +3,10 @@
 // start-up. A screen that builds its programs or textures when it first opens shows as a frame far
 // above the median; the counters give the first frame, the median, the worst after the first and
 // where it fell, and the worst against the median of the frames around it.
+//
+// The session runs three times, each from a fresh app, and each frame counts at the best of its three
+// times: a frame the app makes slow is slow in every run, while a moment when the shared machine was
+// busy elsewhere falls on one run only. The first run's own worst is given beside it.
 #include "bench/OffscreenApp.h"
 
 #ifdef LUMORA_HAS_DESKTOP
@@ -28,41 +32,63 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
         state.SkipWithError("the session's script cannot be read");
         return;
     }
-    std::vector<double> frames, steps;
+    constexpr int kRuns = 3;
+    std::vector<std::vector<double>> runs;
+    std::vector<double> steps;  // of the first run
     for (auto _ : state) {
-        BenchApp::OffscreenApp app;
-        std::string error;
-        if (!app.Start(&error)) {
-            state.SkipWithError(error.c_str());
+        for (int run = 0; run < kRuns; ++run) {
+            BenchApp::OffscreenApp app;
+            std::string error;
+            if (!app.Start(&error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            std::ostringstream events;
+            Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
+            std::vector<double>& frames = runs.emplace_back();
+            using Ms = std::chrono::duration<double, std::milli>;
+            while (player.BeforeFrame(*app.engine)) {
+                const auto start = std::chrono::steady_clock::now();
+                app.engine->Step(player.frameTime());
+                const auto stepped = std::chrono::steady_clock::now();
+                app.Draw();
+                frames.push_back(Ms(std::chrono::steady_clock::now() - start).count());
+                if (run == 0) steps.push_back(Ms(stepped - start).count());
+                if (app.engine->device().quitRequested()) break;
+            }
+        }
+    }
+    const std::size_t count = runs.empty() ? 0 : runs.front().size();
+    for (const auto& run : runs) {
+        if (count < 2 || run.size() != count) {
+            state.SkipWithError("the session drew fewer than two frames, or a different number in each run");
             return;
         }
-        std::ostringstream events;
-        Lumora::App::ScriptPlayer player(script.commands, app.handles, events);
-        frames.clear();
-        steps.clear();
-        using Ms = std::chrono::duration<double, std::milli>;
-        while (player.BeforeFrame(*app.engine)) {
-            const auto start = std::chrono::steady_clock::now();
-            app.engine->Step(player.frameTime());
-            const auto stepped = std::chrono::steady_clock::now();
-            app.Draw();
-            frames.push_back(Ms(std::chrono::steady_clock::now() - start).count());
-            steps.push_back(Ms(stepped - start).count());
-            if (app.engine->device().quitRequested()) break;
-        }
     }
-    if (frames.size() < 2) {
-        state.SkipWithError("the session drew fewer than two frames");
-        return;
+    std::vector<double> frames(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        frames[i] = runs.front()[i];
+        for (const auto& run : runs) frames[i] = std::min(frames[i], run[i]);
     }
+    auto worstOverMedian = [](const std::vector<double>& times) {
+        std::vector<double> sorted(times.begin() + 1, times.end());
+        std::sort(sorted.begin(), sorted.end());
+        return *std::max_element(times.begin() + 1, times.end()) / sorted[sorted.size() / 2];
+    };
+    state.counters["first_run_worst_over_median"] = worstOverMedian(runs.front());
     std::vector<double> sorted(frames.begin() + 1, frames.end());
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     const auto worst = std::max_element(frames.begin() + 1, frames.end());
-    // Every frame's time and the engine step's part of it, for a closer look at where the slow ones fall.
+    // Every frame's best time, the engine step's part of it in the first run, and its time in each run,
+    // for a closer look at where the slow ones fall.
     if (const char* path = std::getenv("LUMORA_BENCH_FRAME_TIMES")) {
         std::ofstream out(path);
-        for (std::size_t i = 0; i < frames.size(); ++i) out << frames[i] << ' ' << steps[i] << '\n';
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            out << frames[i] << ' ' << steps[i];
+            for (const auto& run : runs) out << ' ' << run[i];
+            out << '\n';
+        }
     }
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["first_ms"] = frames.front();

@@ -72,9 +72,10 @@ for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop
         print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor{goal}")
 session = app.get("BM_EveryScreenAndSkinFrames")
 if session:
-    print(f"session over every screen and skin: worst frame after the first {session['worst_ms']:.1f} ms "
-          f"(frame {session['worst_frame']:.0f}), median {session['median_ms']:.1f} ms, "
-          f"{session['worst_over_median']:.2f}x the median (goal: at most 2x); first frame {session['first_ms']:.1f} ms")
+    print(f"session over every screen and skin, each frame at its best of three runs: worst frame after the first "
+          f"{session['worst_ms']:.1f} ms (frame {session['worst_frame']:.0f}), median {session['median_ms']:.1f} ms, "
+          f"{session['worst_over_median']:.2f}x the median (goal: at most 2x); first frame {session['first_ms']:.1f} ms; "
+          f"the first run alone: {session['first_run_worst_over_median']:.2f}x")
 write, raw = app.get("BM_SqliteStoreSetIntAndSave"), app.get("BM_RawSqliteWalFullCommit")
 if write and raw:
     print(f"flushed store write: {write['real_time'] / 1000:.0f} us against {raw['real_time'] / 1000:.0f} us for a raw "
