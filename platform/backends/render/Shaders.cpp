@@ -8,7 +8,8 @@ namespace Platform::Render::Shaders {
 // A flat colour over the whole picture, as the screen's fade, laid on each colour as it is written
 // instead of blended over every sample afterwards: uWash is that colour premultiplied, with its
 // opacity. Writing c(1 - a) + wash * c.a for each colour c, and the same for the cleared background,
-// gives what the blend of the overlay would, since every blend here is linear in the colours.
+// gives what the blend of the overlay would, since every blend here is linear in the colours; only
+// light that saturates the framebuffer (a glass highlight) comes out a little brighter under it.
 #define LUMORA_WASHED "vec4 washed(vec4 c) { return vec4(c.rgb * (1.0 - uWash.a) + uWash.rgb * c.a, c.a); }\n"
 
 const char* const kMeshVertex = R"(#version 300 es
