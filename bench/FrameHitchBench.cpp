@@ -25,6 +25,18 @@
 
 namespace {
 
+// The frames after the first: their median, and which of them took longest.
+struct AfterFirst {
+    double median;
+    std::size_t worst;
+};
+AfterFirst Spread(const std::vector<double>& times) {
+    std::vector<double> sorted(times.begin() + 1, times.end());
+    std::sort(sorted.begin(), sorted.end());
+    const auto worst = std::max_element(times.begin() + 1, times.end());
+    return {sorted[sorted.size() / 2], static_cast<std::size_t>(worst - times.begin())};
+}
+
 void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
     std::ifstream file(LUMORA_BENCH_SCRIPTS "/EveryScreenAndSkin.script");
     const Lumora::App::ParsedScript script = Lumora::App::ParseScript(file);
@@ -59,27 +71,20 @@ void BM_EveryScreenAndSkinFrames(benchmark::State& state) {
         }
     }
     const std::size_t count = runs.empty() ? 0 : runs.front().size();
-    for (const auto& run : runs) {
-        if (count < 2 || run.size() != count) {
-            state.SkipWithError("the session drew fewer than two frames, or a different number in each run");
-            return;
-        }
+    if (count < 2 || std::any_of(runs.begin(), runs.end(), [count](const auto& run) { return run.size() != count; })) {
+        state.SkipWithError("the session drew fewer than two frames, or a different number in each run");
+        return;
     }
     std::vector<double> frames(count);
     for (std::size_t i = 0; i < count; ++i) {
         frames[i] = runs.front()[i];
         for (const auto& run : runs) frames[i] = std::min(frames[i], run[i]);
     }
-    auto worstOverMedian = [](const std::vector<double>& times) {
-        std::vector<double> sorted(times.begin() + 1, times.end());
-        std::sort(sorted.begin(), sorted.end());
-        return *std::max_element(times.begin() + 1, times.end()) / sorted[sorted.size() / 2];
-    };
-    state.counters["first_run_worst_over_median"] = worstOverMedian(runs.front());
-    std::vector<double> sorted(frames.begin() + 1, frames.end());
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const auto worst = std::max_element(frames.begin() + 1, frames.end());
+    const AfterFirst firstRun = Spread(runs.front());
+    state.counters["first_run_worst_over_median"] = runs.front()[firstRun.worst] / firstRun.median;
+    const AfterFirst best = Spread(frames);
+    const double median = best.median;
+    const auto worst = frames.begin() + static_cast<std::ptrdiff_t>(best.worst);
     // Every frame's best time, the engine step's part of it in the first run, and its time in each run,
     // for a closer look at where the slow ones fall.
     if (const char* path = std::getenv("LUMORA_BENCH_FRAME_TIMES")) {

@@ -459,16 +459,19 @@ Matrix4 CanvasProjection(const CanvasFit& fit, int width, int height) {
     return p;
 }
 
-// What an interface mesh can cover on the canvas: the box round the sphere and its fur at full lean.
+// How far from its centre a mesh can reach, in its own units: the sphere and its fur at full lean.
+float MeshReach(const DrawItem& item) {
+    return 0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * item.gravity.Magnitude());
+}
+
+// What an interface mesh can cover on the canvas: the box round its reach.
 Rect MeshBounds(const DrawItem& item) {
     float m[9];
     item.model.Upper3x3(m);
     float longest = 0.0f;
     for (int column = 0; column < 3; ++column)
         longest = std::max(longest, std::hypot(m[column * 3], m[column * 3 + 1], m[column * 3 + 2]));
-    const Vector3 g = item.gravity;
-    const float lean = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
-    const float r = longest * (0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * lean));
+    const float r = longest * MeshReach(item);
     const Vector3 c = item.model.TransformPoint({0.0f, 0.0f, 0.0f});
     return {c.x - r, c.y - r, 2.0f * r, 2.0f * r};
 }
@@ -514,9 +517,7 @@ bool Covered(const DrawItem& item, const DrawList& list, const std::vector<Rect>
     if (cover.empty()) return false;
     Vector3 lo, hi;
     if (item.kind == DrawKind::Mesh) {
-        const Vector3 g = item.gravity;
-        const float r =
-            0.5f + Shaders::kFurLength * (1.0f + Shaders::kFurLean * std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z));
+        const float r = MeshReach(item);
         lo = {-r, -r, -r};
         hi = {r, r, r};
     } else if (item.kind == DrawKind::Quad) {

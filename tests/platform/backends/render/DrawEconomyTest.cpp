@@ -79,12 +79,7 @@ TEST_F(DrawEconomyTest, CoarseShellsGiveTheCoatOfFineOnes) {
 TEST_F(DrawEconomyTest, AClippedBallIsDrawnWhereverItsFurReachesIntoTheClip) {
     AddCamera();
     Platform::GameObject& canvas = AddCanvas();
-    Platform::GameObject& view = Object("View", &canvas);
-    view.AddComponent<Platform::RectLayout>().size = {400.0f, 400.0f};
-    auto& scroll = view.AddComponent<Platform::ScrollView>();
-    Platform::GameObject& content = Object("Content", &view);
-    content.AddComponent<Platform::RectLayout>().size = {400.0f, 400.0f};
-    scroll.content = &content;
+    Platform::GameObject& content = *AddScrollView(canvas, {400.0f, 400.0f}, {400.0f, 400.0f}).content;
     // A ball 200 canvas pixels across whose sphere and upright fur end beyond the view's right edge
     // (x = 200), while its fur, leaning left, reaches into the view.
     Platform::GameObject& ball = Object("BallMesh", &content);

@@ -210,12 +210,8 @@ TEST_F(PixelTest, AModelInTheInterfaceIsSizedByItsScale) {
 TEST_F(PixelTest, AScrollViewClipsItsContentAndSlidesIt) {
     AddCamera();
     Platform::GameObject& canvas = AddCanvas();
-    Platform::GameObject& view = Object("View", &canvas);
-    view.AddComponent<Platform::RectLayout>().size = {400.0f, 400.0f};
-    auto& scroll = view.AddComponent<Platform::ScrollView>();
-    Platform::GameObject& content = Object("Content", &view);
-    content.AddComponent<Platform::RectLayout>().size = {1200.0f, 400.0f};
-    scroll.content = &content;
+    auto& scroll = AddScrollView(canvas, {400.0f, 400.0f}, {1200.0f, 400.0f});
+    Platform::GameObject& content = *scroll.content;
     // Left half of the content red, right half green.
     AddImage(content, "Left", {-300.0f, 0.0f}, {600.0f, 400.0f}, "white", {1.0f, 0.0f, 0.0f, 1.0f});
     AddImage(content, "Right", {300.0f, 0.0f}, {600.0f, 400.0f}, "white", {0.0f, 1.0f, 0.0f, 1.0f});

@@ -179,6 +179,18 @@ protected:
         return object;
     }
 
+    // A scroll view of `viewSize` on `parent`, its content (object "Content") of `contentSize`.
+    Platform::ScrollView& AddScrollView(Platform::GameObject& parent, Platform::Vector2 viewSize,
+                                        Platform::Vector2 contentSize) {
+        Platform::GameObject& view = Object("View", &parent);
+        view.AddComponent<Platform::RectLayout>().size = viewSize;
+        auto& scroll = view.AddComponent<Platform::ScrollView>();
+        Platform::GameObject& content = Object("Content", &view);
+        content.AddComponent<Platform::RectLayout>().size = contentSize;
+        scroll.content = &content;
+        return scroll;
+    }
+
     Picture Render() {
         engine->Step(1.0f / 60.0f);
         return RenderThisFrame();
