@@ -194,8 +194,10 @@ TEST_F(StoreSalvageTest, AnotherProgramsDatabaseIsLeftUntouchedAndPlayGoesOnInMe
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("left untouched"), std::string::npos) << errors[0];
         store->SetInt("AppStartCount", 1);
-        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Save()) << "nothing reached the other program's file";
+        EXPECT_EQ(store->problem(), Platform::StoreProblem::NotAStore);
         EXPECT_EQ(store->GetInt("AppStartCount"), 1);
+        EXPECT_EQ(errors.size(), 1u) << "the later saves do not say it again";
     }
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(fs::last_write_time(path), modified);

@@ -48,7 +48,7 @@ const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 void PrintLogAndEvents(Engine& engine) {
     // Lines written while the engine started (a damaged store found and salvaged) come first.
     for (const auto& line : engine.log().lines())
-        std::printf("%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
+        std::fprintf(stderr, "%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
     engine.log().AddListener([](LogLevel level, const std::string& text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
@@ -237,7 +237,8 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
         engine->Step(*dt);
         if (engine->device().quitRequested()) break;
     }
-    return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
+    const bool drawn = DrawOffscreen(*engine, gpu.get(), options.screenshotPath);
+    return SaveBeforeExit(*engine) && drawn ? 0 : 1;
 }
 
 }  // namespace
@@ -255,12 +256,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     config.seed = options.seed;
     config.screen.width = std::max(options.width, 1);
     config.screen.height = std::max(options.height, 1);
-    const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
-    if (!storeOpened && error) *error = storeError;
-    if (!storeOpened)
-        engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
-                            "); settings last for this run only");
+    if (error) *error = storeError;
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -381,6 +378,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 }
             }
         }
+        if (!SaveBeforeExit(*engine)) status = 1;
         // The engine and the renderer go while the context is still there.
     }
     glfwDestroyWindow(window);

@@ -17,6 +17,10 @@ std::string UserStorePath();
 // The language of this machine's locale (LC_ALL, LC_MESSAGES, then LANG); Unknown when none says.
 SystemLanguage SystemLanguageFromEnvironment();
 
+// The save at the end of a run. False, with a closing error line, when the run's settings could not
+// be stored (the store said why when it first failed): the run then ends with status 1.
+bool SaveBeforeExit(Engine& engine);
+
 // The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
 void RegisterQuitPlugin(Engine& engine);
 
