@@ -306,7 +306,8 @@ bool SqliteStore::Attach(Examined& examined, bool atStart) {
             if (!examined.salvaged.empty()) ReportError(examined.salvaged);
             const Cause cause = first.verdict == Verdict::Ours ? Cause{StoreProblem::ReadOnly, "read-only"}
                                                                : Classify(first.rc, first.err);
-            Fail(cause.problem, "cannot save to " + path_ + " (" + cause.what + ": " + first.reason + ")");
+            Fail(cause.problem, "cannot save to " + path_ + " (" + cause.what +
+                                    (first.reason.empty() ? "" : ": " + first.reason) + ")");
             return false;
         }
         // The checks passed: from here on the file is ours to write.
