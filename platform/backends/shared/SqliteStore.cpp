@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,6 +178,20 @@ Cause PathCause(const std::string& path, int rc, int err) {
     return Classify(rc, err);
 }
 
+// SQLite makes the -wal and -shm files with the mode the store has at that moment: made while the
+// store was read-only, they would keep it so after the store is writable again. Ours, they follow it.
+void MatchSideFileModes(const std::string& path) {
+    struct stat store {};
+    if (::stat(path.c_str(), &store) != 0 || !S_ISREG(store.st_mode) || ::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat file {};
+        if (::lstat(side.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() &&
+            ::access(side.c_str(), W_OK) != 0)
+            ::chmod(side.c_str(), store.st_mode & 0666);
+    }
+}
+
 // The promise every save failure makes, kept by the retry at each later save.
 constexpr const char* kKeptInMemory = "the settings are kept in memory and saved again at the next change";
 
@@ -228,6 +243,7 @@ void SqliteStore::Detach() {
 bool SqliteStore::Attach(Examined& examined, bool atStart) {
     Detach();
     const int busy = atStart ? kBusyMilliseconds : kRetryBusyMilliseconds;
+    if (!inUse_) MatchSideFileModes(path_);
     for (int attempt = 0;; ++attempt) {
         int rc = SQLITE_OK;
         int budget = kCheckBudget;
