@@ -69,13 +69,6 @@ KeyValueStore::Changes KeyValueStore::Everything() const {
     return all;
 }
 
-std::unique_ptr<MemoryStore> MemoryStore::WithValues(std::map<std::string, StoredValue> values, std::string reason) {
-    auto store = std::make_unique<MemoryStore>();
-    for (auto& [key, value] : values) store->LoadValue(key, std::move(value));
-    store->ReportError(std::move(reason));
-    return store;
-}
-
 bool KeyValueStore::Save() {
     if (!pending_.clearAll && pending_.keys.empty()) return true;
     if (!Persist(pending_)) return false;  // kept pending: the next save tries again

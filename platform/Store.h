@@ -80,8 +80,6 @@ private:
 class MemoryStore final : public KeyValueStore {
 public:
     int saveCount = 0;
-    // Values kept for this run only, with the reason said once the log exists.
-    static std::unique_ptr<MemoryStore> WithValues(std::map<std::string, StoredValue> values, std::string reason);
 
 protected:
     bool Persist(const Changes&) override {

@@ -170,11 +170,14 @@ class PageReader {
 public:
     explicit PageReader(const std::string& path) {
         bytes_ = ReadAll(path);
-        // The header's page size, else the size SQLite has made since 3.12.
-        std::size_t size = bytes_.size() >= 100 ? (U8(bytes_, 16) << 8 | U8(bytes_, 17)) : 0;
+        // The header's page size, else the size SQLite has made since 3.12; a header that is gone
+        // says nothing, not even how much of each page it keeps to itself.
+        header_ = bytes_.compare(0, 16, std::string_view("SQLite format 3\0", 16)) == 0;
+        const bool header = header_;
+        std::size_t size = header ? (U8(bytes_, 16) << 8 | U8(bytes_, 17)) : 0;
         if (size == 1) size = 65536;
         pageSize_ = (size >= 512 && size <= 65536 && (size & (size - 1)) == 0) ? size : 4096;
-        const std::size_t reserved = bytes_.size() >= 100 ? U8(bytes_, 20) : 0;
+        const std::size_t reserved = header ? U8(bytes_, 20) : 0;
         usable_ = pageSize_ > reserved + 480 ? pageSize_ - reserved : pageSize_;
         pages_ = bytes_.size() / pageSize_;
         ReadLog(path + "-wal");
@@ -324,6 +327,7 @@ private:
     // The pages the free list holds: old copies of rows that were written over must not come back.
     std::set<std::size_t> FreePages() const {
         std::set<std::size_t> free;
+        if (!header_) return free;  // a free list read from garbage would hide good pages
         std::size_t trunk = U32(Page(1), 32);
         while (trunk >= 1 && trunk <= pages_ && free.insert(trunk).second) {
             const std::string_view data = Page(trunk);
@@ -335,6 +339,7 @@ private:
     }
 
     std::string bytes_;
+    bool header_ = false;
     std::string wal_;
     std::map<std::size_t, std::size_t> logged_;  // page -> where its newest committed copy starts in wal_
     std::size_t pageSize_ = 4096;
