@@ -333,7 +333,7 @@ bool SqliteStore::Attach(Examined& examined, bool atStart) {
         Exec(db, "PRAGMA journal_mode=WAL");  // an older store converts
         Exec(db, "PRAGMA synchronous=FULL");
         // A short log: on a nearly full disk it must not take the room that the next commit needs.
-        Exec(db, "PRAGMA wal_autocheckpoint=8");
+        Exec(db, "PRAGMA wal_autocheckpoint=16");
         Exec(db, "PRAGMA journal_size_limit=65536");
         if (seen.fresh) Exec(db, SqliteSalvage::kCreateTable);
         db_ = db;
