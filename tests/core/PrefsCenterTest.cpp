@@ -50,8 +50,12 @@ TEST_F(PrefsCenterTest, RateStatusIsStoredByNameAndReadIgnoringCase) {
 TEST_F(PrefsCenterTest, ParseEnumMatchesWholeNamesOnly) {
     using Status = PrefsCenter::RateUsStatus;
     const std::pair<const char*, std::optional<Status>> cases[] = {
-        {"rated", Status::Rated}, {"NOTSHOWNYET", Status::NotShownYet}, {"bannedToShow", Status::BannedToShow},
-        {"Rate", std::nullopt},   {"Rated ", std::nullopt},             {"", std::nullopt},
+        {"rated", Status::Rated},
+        {"NOTSHOWNYET", Status::NotShownYet},
+        {"bannedToShow", Status::BannedToShow},
+        {"Rate", std::nullopt},
+        {"Rated ", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PrefsCenter::ParseEnum<Status>(text), expected) << text;
 }
