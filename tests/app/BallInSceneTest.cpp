@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Player.h"
+#include "localization/LocalizationAgent.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -152,6 +153,61 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
     Frames(6 * 60);
     EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
     EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
+}
+
+TEST_F(BallInSceneTest, WithEveryRevealTimeAtZeroEachWaitLastsOneFrame) {
+    player->timeHideTriangle = player->timeHideText = player->timeHideTextDelay = 0.0f;
+    player->timeAppearTriangle = player->timeAppearText = player->timeAppearTextDelay = 0.0f;
+    auto* agent = player->answerObj->GetComponent<LocalizationAgent>();
+    ASSERT_NE(agent, nullptr);
+    const std::string before = agent->localizedText;
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);  // the ask: the old text has vanished at once, the dive ends a frame later
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    EXPECT_EQ(handles.answerDisplay->text.rfind("<color=", 0), 0u) << "tagged during the reveal";
+    Frames(1);  // the swap: the new text has appeared at once, the return dive ends a frame later
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    EXPECT_EQ(handles.answerDisplay->text.rfind("<color=", 0), 0u);
+    Frames(1);  // the end
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_EQ(handles.answerDisplay->text, agent->localizedText) << "plain once the ball is ready again";
+    EXPECT_NE(agent->localizedText, before);
+}
+
+TEST_F(BallInSceneTest, AHiddenBallStopsDrawingButKeepsItsSpin) {
+    Drag({3.0f, 1.0f}, 10, BallOnScreen());
+    const Platform::Vector3 spin = player->ballRigidbody->angularVelocity;
+    ASSERT_GT(spin.Magnitude(), 0.0f);
+    player->DisplayPlayer(false);
+    EXPECT_FALSE(player->ballMeshRenderer->enabled());
+    EXPECT_FALSE(player->triangle->GetComponent<Platform::SpriteRenderer>()->enabled());
+    EXPECT_FALSE(handles.answerDisplay->enabled());
+    EXPECT_FALSE(player->glass->GetComponent<Platform::MeshRenderer>()->enabled());
+    EXPECT_EQ(player->ballRigidbody->angularVelocity, spin) << "hiding the ball does not stop its body";
+    Frames(1);
+    EXPECT_GT(player->ballRigidbody->angularVelocity.Magnitude(), 0.0f);
+    player->DisplayPlayer(true);
+    EXPECT_TRUE(player->ballMeshRenderer->enabled());
+    EXPECT_TRUE(handles.answerDisplay->enabled());
+}
+
+TEST_F(BallInSceneTest, ADragDuringTheReturnAbandonsIt) {
+    player->restTime = 0.5f;
+    player->returnTime = 1.0f;
+    Drag({3.0f, 1.0f}, 10, {10.0f, 10.0f});
+    Frames(30 + 30);  // half way back to rest
+    ASSERT_TRUE(player->isRotated);
+    ASSERT_GT(player->cooldownTimer, player->restTime);
+    Drag({0.5f, 0.0f}, 1, {10.0f, 10.0f});
+    EXPECT_LT(player->cooldownTimer, player->restTime) << "the spin starts its rest over";
+    // The rest and the whole return follow the new drag: 90 frames, not the 30 left of the old return.
+    Frames(45);
+    EXPECT_TRUE(player->isRotated);
+    EXPECT_GT(Platform::Quaternion::Angle(player->transform().localRotation, player->defaultRotation), 1.0f);
+    Frames(50);
+    EXPECT_FALSE(player->isRotated);
+    EXPECT_EQ(player->transform().localRotation, player->defaultRotation);
 }
 
 TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
