@@ -7,6 +7,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Player.h"
 #include "localization/LocalizationAgent.h"
+#include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -173,6 +174,50 @@ TEST_F(BallInSceneTest, WithEveryRevealTimeAtZeroEachWaitLastsOneFrame) {
     EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
     EXPECT_EQ(handles.answerDisplay->text, agent->localizedText) << "plain once the ball is ready again";
     EXPECT_NE(agent->localizedText, before);
+}
+
+TEST_F(BallInSceneTest, AnAnswerDrawnWhileTheLanguageReloadsAppearsOnTheOldTextThenShowsOnceReady) {
+    // On a phone the language file arrives through a request, on the frame after it is asked for.
+    engine.reset();
+    Platform::Headless::Options o;
+    o.dataFolder = LUMORA_TEST_DATA;
+    o.platform = Platform::RuntimePlatform::Android;
+    engine = Platform::Headless::CreateEngine(o);
+    engine->store().SetInt("GameStartCount", 3);
+    engine->store().SetString("RateUsStatus", "BannedToShow");
+    handles = Lumora::App::BuildScene(*engine, o.dataFolder);
+    Frames(5);
+    player = Player::Instance;
+    camera = engine->scene().mainCamera();
+    auto* manager = LocalizationManager::Instance;
+    auto* agent = player->answerObj->GetComponent<LocalizationAgent>();
+    ASSERT_TRUE(manager && agent && manager->GetIsReady());
+    // The old text goes at once; the new one takes half a second to come.
+    player->timeHideTriangle = player->timeHideText = player->timeHideTextDelay = 0.0f;
+    player->timeAppearTriangle = 0.5f;
+    player->timeAppearText = 0.2f;
+    player->timeAppearTextDelay = 0.1f;
+
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);
+    const std::string held = agent->localizedText;
+    manager->ChangeLanguage(Language::GERMAN);
+    ASSERT_FALSE(manager->GetIsReady());
+    // The swap sets the new key before the German file is in: the new text's appearance runs on the
+    // text the agent held, and the reveal keeps writing it over the display until its end.
+    int framesOnTheHeldText = 0;
+    for (int i = 0; i < 60 && GameManager::Instance->GetCurrentGameState() != GameplayState::Playing; ++i) {
+        Frames(1);
+        const std::string& shown = handles.answerDisplay->text;
+        if (shown.rfind("<color=", 0) == 0 && shown.find(held) != std::string::npos) ++framesOnTheHeldText;
+    }
+    EXPECT_TRUE(manager->GetIsReady());
+    EXPECT_GT(framesOnTheHeldText, 10);
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_EQ(agent->localizedText, manager->GetLocalizedTextValue(agent->key()));
+    EXPECT_NE(agent->localizedText, held);
+    EXPECT_EQ(handles.answerDisplay->text, agent->localizedText) << "the new answer, in German, once the ball is ready";
 }
 
 TEST_F(BallInSceneTest, AHiddenBallStopsDrawingButKeepsItsSpin) {
