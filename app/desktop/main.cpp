@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
             std::istringstream ss(v);
             if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
                 return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.screenWidth = w;
-            options.engine.screenHeight = h;
+            options.engine.width = w;
+            options.engine.height = h;
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }
