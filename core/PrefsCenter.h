@@ -68,7 +68,9 @@ public:
     static void SetIsBallInUse(const std::string& ballType, bool value);
 
 private:
-    static constexpr const auto& NamesOf(RateUsStatus*) { return rateUsStatusNames; }
+    static constexpr const Platform::EnumNameTable<RateUsStatus, 4>& NamesOf(RateUsStatus*) {
+        return rateUsStatusNames;
+    }
 
     static int GetInt(const std::string& key);
     static void SetInt(const std::string& key, int value);
