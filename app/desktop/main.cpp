@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -147,8 +148,8 @@ int main(int argc, char** argv) {
             if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen)
                 return Fail("--screen " + v + ": the width and the height must each be from 1 to " +
                             std::to_string(kLargestScreen) + " pixels");
-            options.engine.screenWidth = static_cast<int>(w);
-            options.engine.screenHeight = static_cast<int>(h);
+            options.engine.width = static_cast<int>(w);
+            options.engine.height = static_cast<int>(h);
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -163,6 +164,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
+    }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
@@ -171,8 +177,8 @@ int main(int argc, char** argv) {
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }
