@@ -265,7 +265,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLargest = std::size_t{256} << 20;  // a store of settings is a few pages
+    static constexpr std::size_t kLargest = std::size_t{64} << 20;  // a store of settings is a few pages
 
     static std::string ReadAll(const std::string& path) {
         std::string bytes;
