@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace OrvaneGames {
 
@@ -48,6 +49,20 @@ public:
     static RateUsStatus RateUs();
     static void SetRateUs(RateUsStatus status);
     static std::string_view RateUsStatusName(RateUsStatus status);
+
+    // What the ball answers with: its own answers, the player's, or both. Stored by name under
+    // "AnswerSource"; absent (a store from before own answers) or unknown reads as BALL.
+    enum class AnswerSource { BALL = 0, MINE = 1, BOTH = 2 };
+    static AnswerSource GetAnswerSource();
+    static void SetAnswerSource(AnswerSource source);
+    static std::string_view AnswerSourceName(AnswerSource source);
+
+    // The player's own answers, one key per answer: "OwnAnswer0" to "OwnAnswer49", in list order. A
+    // slot that is missing or empty (a store salvaged in part) is skipped, so one lost entry costs that
+    // answer and no other; writing the list stores every slot again and removes the ones after it.
+    static constexpr int kOwnAnswerSlots = 50;
+    static std::vector<std::string> OwnAnswers();
+    static void SetOwnAnswers(const std::vector<std::string>& answers);
 
     static bool GetIsBallUnlocked(const std::string& ballType);
     static void SetIsBallUnlocked(const std::string& ballType, bool value);

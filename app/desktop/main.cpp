@@ -33,7 +33,8 @@ options:
                        Unknown (default: the machine's locale)
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
             const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end) return Fail("--seed needs a whole number");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
             int w = 0, h = 0;
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;

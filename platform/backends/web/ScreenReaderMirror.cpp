@@ -186,7 +186,7 @@ bool ScreenReaderMirror::Press(double id) {
 void ScreenReaderMirror::Focus(double id) { Render::KeyboardFocus::Of(engine_).Focus(FindOnScreen(engine_, id)); }
 
 bool ScreenReaderMirror::Key(int keyCode) {
-    if (keyCode < 0 || keyCode > static_cast<int>(KeyCode::Right)) return false;
+    if (keyCode < 0 || keyCode > static_cast<int>(KeyCode::End)) return false;
     const auto key = static_cast<KeyCode>(keyCode);
     if (!Render::KeyboardFocus::Of(engine_).Key(engine_, key)) engine_.input().QueueKeyDown(key);
     return true;

@@ -178,7 +178,7 @@ TEST_F(FocusRingTest, TheFocusedControlHasARingThatStandsOutFromAroundIt) {
     EXPECT_LT(plain.At(165, y).Distance(backdrop), 0.05f);  // no ring without the focus
     EXPECT_LT(face.Distance(plain.At(180, y)), 0.05f);      // the face itself is untouched
 
-    KeyboardFocus::Of(*engine).PointerUsed();
+    KeyboardFocus::Of(*engine).PointerUsed(*engine);
     EXPECT_LT(Render().At(162, y).Distance(backdrop), 0.05f);
 }
 
