@@ -58,7 +58,7 @@ void BuildOwnAnswersPanel(GameObject& panel, std::function<void()> close) {
 
     // The field: its own backdrop, a button for the pointer and the keyboard to reach it, the text entry.
     GameObject& fieldObject =
-        MakeImage(panel, "OwnAnswerField", {{0.5f, 0.5f}, {-110.0f, 280.0f}, {620.0f, 120.0f}}, "panel", kFieldColor);
+        MakeImage(panel, "OwnAnswerField", {{0.5f, 0.5f}, {-135.0f, 280.0f}, {580.0f, 120.0f}}, "panel", kFieldColor);
     auto& field = fieldObject.AddComponent<Platform::UITextField>();
     field.fontSize = 44.0f;
     auto& fieldButton = fieldObject.AddComponent<Platform::UIButton>();
@@ -67,7 +67,7 @@ void BuildOwnAnswersPanel(GameObject& panel, std::function<void()> close) {
     owner.field = &field;
     field.onSubmit.Add(&owner, [&owner] { owner.Add(); });
     field.onChanged.Add(&owner, [&owner] { owner.ClearMessage(); });
-    MakeButton(panel, "OwnAnswerAdd", {{0.5f, 0.5f}, {310.0f, 280.0f}, {180.0f, 120.0f}}, "button", "UI_OWN_ADD",
+    MakeButton(panel, "OwnAnswerAdd", {{0.5f, 0.5f}, {290.0f, 280.0f}, {230.0f, 120.0f}}, "button", "UI_OWN_ADD",
                [&owner] { owner.Add(); });
     owner.message = &NoteLine(panel, "OwnAnswersMessage", 180.0f);
     owner.message->gameObject().SetActive(false);
@@ -78,9 +78,9 @@ void BuildOwnAnswersPanel(GameObject& panel, std::function<void()> close) {
                                        {{0.5f, 0.5f}, {0.0f, y}, {860.0f, kRowHeight}});
         GameObject& textObject = MakeUiObject(row, "OwnAnswerText", {{0.5f, 0.5f}, {-65.0f, 0.0f}, {730.0f, 90.0f}});
         auto& text = textObject.AddComponent<Platform::UITextMeshLabel>();
+        // A long answer takes two lines before it shrinks.
         text.fontSize = 44.0f;
         text.alignLeft = true;
-        text.singleLine = true;
         OwnAnswersPanel::Row entry;
         entry.object = &row;
         entry.text = &text;

@@ -98,10 +98,10 @@ void OwnAnswersPanel::Remove(int index) {
 void OwnAnswersPanel::CycleSource() {
     using Source = PrefsCenter::AnswerSource;
     const Source now = PrefsCenter::GetAnswerSource();
-    PrefsCenter::SetAnswerSource(now == Source::BALL   ? Source::MINE
-                                 : now == Source::MINE ? Source::BOTH
-                                                       : Source::BALL);
+    const Source next = now == Source::BALL ? Source::MINE : now == Source::MINE ? Source::BOTH : Source::BALL;
+    PrefsCenter::SetAnswerSource(next);
     Refresh();
+    if (next != Source::BALL && PrefsCenter::OwnAnswers().empty()) Say("UI_OWN_FALLBACK");
 }
 
 void OwnAnswersPanel::TurnPage(int direction) {
