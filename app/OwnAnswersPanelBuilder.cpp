@@ -67,8 +67,11 @@ void BuildOwnAnswersPanel(GameObject& panel, std::function<void()> close) {
     owner.field = &field;
     field.onSubmit.Add(&owner, [&owner] { owner.Add(); });
     field.onChanged.Add(&owner, [&owner] { owner.ClearMessage(); });
-    MakeButton(panel, "OwnAnswerAdd", {{0.5f, 0.5f}, {290.0f, 280.0f}, {230.0f, 120.0f}}, "button", "UI_OWN_ADD",
-               [&owner] { owner.Add(); });
+    auto& add = MakeButton(panel, "OwnAnswerAdd", {{0.5f, 0.5f}, {290.0f, 280.0f}, {230.0f, 120.0f}}, "button",
+                           "UI_OWN_ADD", [&owner] { owner.Add(); });
+    // Room at the pill's round ends: a long word ("Hinzufügen") shrinks rather than touch them.
+    add.gameObject().transform().Find("OwnAnswerAddLabel")->gameObject().GetComponent<Platform::RectLayout>()->size = {
+        190.0f, 120.0f};
     owner.message = &NoteLine(panel, "OwnAnswersMessage", 180.0f);
     owner.message->gameObject().SetActive(false);
 

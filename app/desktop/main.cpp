@@ -44,9 +44,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
