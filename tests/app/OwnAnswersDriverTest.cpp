@@ -78,10 +78,10 @@ TEST_F(OwnAnswersTest, AFullListRefusesTheFiftyFirst) {
 }
 
 TEST_F(OwnAnswersTest, RemovingRenumbersTheListAcrossPages) {
-    const std::string out =
-        Run(Stored({"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"}) + kOpen +
-            "click OwnAnswerDelete2\nprint own\nclick OwnAnswersNext\nframes 1\nprint controls\nclick OwnAnswerDelete7\n"
-            "print own\nquit\n");
+    const std::string out = Run(
+        Stored({"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"}) + kOpen +
+        "click OwnAnswerDelete2\nprint own\nclick OwnAnswersNext\nframes 1\nprint controls\nclick OwnAnswerDelete7\n"
+        "print own\nquit\n");
     const std::string first = "own 1 \"One\"\nown 2 \"Three\"\nown 3 \"Four\"\nown 4 \"Five\"\nown 5 \"Six\"\n"
                               "own 6 \"Seven\"\nown 7 \"Eight\"\n";
     EXPECT_NE(out.find("event announce Removed: Two\n" + first), std::string::npos) << out;
