@@ -10,18 +10,6 @@ namespace OrvaneGames {
 
 namespace {
 Platform::KeyValueStore& Store() { return Platform::Engine::Get().store(); }
-
-constexpr Platform::EnumNameTable<PrefsCenter::RateUsStatus, 4> kRateUsNames{{
-    {PrefsCenter::RateUsStatus::NotShownYet, "NotShownYet"},
-    {PrefsCenter::RateUsStatus::Later, "Later"},
-    {PrefsCenter::RateUsStatus::BannedToShow, "BannedToShow"},
-    {PrefsCenter::RateUsStatus::Rated, "Rated"},
-}};
-constexpr Platform::EnumNameTable<PrefsCenter::AnswerSource, 3> kAnswerSourceNames{{
-    {PrefsCenter::AnswerSource::BALL, "BALL"},
-    {PrefsCenter::AnswerSource::MINE, "MINE"},
-    {PrefsCenter::AnswerSource::BOTH, "BOTH"},
-}};
 const std::string kAnswerSourceKey = "AnswerSource";
 std::string OwnAnswerKey(int slot) { return "OwnAnswer" + std::to_string(slot); }
 }  // namespace
@@ -70,13 +58,13 @@ std::string PrefsCenter::MuteSFX() { return GetString("MuteSFX"); }
 void PrefsCenter::SetMuteSFX(const std::string& value) { SetString("MuteSFX", value); }
 
 std::string_view PrefsCenter::RateUsStatusName(RateUsStatus status) {
-    return Platform::EnumName(kRateUsNames, status, "NotShownYet");
+    return Platform::EnumName(rateUsStatusNames, status, "NotShownYet");
 }
 
 PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
     const std::string text = GetString(_rateUsStatusStringName);
     if (text.empty()) return RateUsStatus::NotShownYet;
-    if (auto status = Platform::EnumFromName(kRateUsNames, text, Platform::NameMatch::IgnoreCase)) return *status;
+    if (auto status = ParseEnum<RateUsStatus>(text)) return *status;
     Platform::LogError("Stored RateUsStatus \"" + text + "\" names no status; read as NotShownYet");
     return RateUsStatus::NotShownYet;
 }
@@ -86,13 +74,13 @@ void PrefsCenter::SetRateUs(RateUsStatus status) {
 }
 
 std::string_view PrefsCenter::AnswerSourceName(AnswerSource source) {
-    return Platform::EnumName(kAnswerSourceNames, source, "BALL");
+    return Platform::EnumName(answerSourceNames, source, "BALL");
 }
 
 PrefsCenter::AnswerSource PrefsCenter::GetAnswerSource() {
     const std::string text = GetString(kAnswerSourceKey);
     if (text.empty()) return AnswerSource::BALL;
-    if (auto source = Platform::EnumFromName(kAnswerSourceNames, text, Platform::NameMatch::IgnoreCase)) return *source;
+    if (auto source = ParseEnum<AnswerSource>(text)) return *source;
     Platform::LogError("Stored AnswerSource \"" + text + "\" names no source; the ball answers with its own");
     return AnswerSource::BALL;
 }

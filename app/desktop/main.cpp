@@ -2,6 +2,7 @@
 // no display is available); an offscreen screenshot with --screenshot.
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -136,8 +137,8 @@ int main(int argc, char** argv) {
             std::istringstream ss(v);
             if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
                 return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.screenWidth = w;
-            options.engine.screenHeight = h;
+            options.engine.width = w;
+            options.engine.height = h;
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -152,6 +153,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
+    }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
     if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -161,8 +167,8 @@ int main(int argc, char** argv) {
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }
