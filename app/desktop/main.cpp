@@ -38,7 +38,8 @@ options:
                        Unknown (default: the machine's locale)
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -48,9 +49,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
             if (errno == ERANGE || seed > UINT32_MAX)
                 return Fail("--seed " + v + " is too large: the seed is a number from 0 to 4294967295");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
             long long w = 0, h = 0;
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;
