@@ -85,6 +85,7 @@ public:
 
     void BeforeStep() {
         router_.BeforeStep();
+        Render::KeyboardFocus::Of(engine_).Sync(engine_);
         if (joltPending_) {
             engine_.input().SetAcceleration(kJoltAcceleration);
             joltPending_ = false;

@@ -140,7 +140,7 @@ namespace {
 double IdOf(const UIButton* button) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(button)); }
 
 UIButton* FindOnScreen(Engine& engine, double id) {
-    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine.scene()))
+    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine))
         if (IdOf(control.button) == id) return control.button;
     return nullptr;
 }
@@ -164,7 +164,7 @@ void ScreenReaderMirror::Sync() {
     std::ostringstream lines;
     lines.precision(17);  // an address as a double, every digit
     using Toggle = UIButton::ToggleState;
-    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_.scene())) {
+    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_)) {
         const Toggle state = control.button->toggleState;
         const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
         lines << IdOf(control.button) << '\t' << shown << '\t' << control.label << '\n';
