@@ -3,6 +3,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/BackdropCover.h"
 #include "app/LaunchFade.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
@@ -546,7 +547,8 @@ struct Builder {
         auto& starsSprite = stars.AddComponent<Platform::SpriteRenderer>();
         starsSprite.sprite = "stars";
         starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
-        stars.transform().localScale = {24.0f, 24.0f, 1.0f};  // covers a landscape window too
+        stars.transform().localScale = {24.0f, 24.0f, 1.0f};
+        stars.AddComponent<BackdropCover>().minimumScale = 24.0f;
         auto& wobble = stars.AddComponent<ShakeEffect>();
         wobble.objTransform = &stars.transform();
         wobble.shakeRotZ = true;

@@ -35,7 +35,7 @@ options:
                        program's own)
   --seed N             seed of the random generator (default 1)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
-                       720x1280 for the window and screenshots)
+                       720x1280 for screenshots, the window's from the screen)
   --reduced-motion     fades in place of the ball's and the panels' movements
   --version            prints the program's name and version
   --help               this text
@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
         if (screenGiven) {
             window.width = options.engine.screenWidth;
             window.height = options.engine.screenHeight;
+            window.sizeGiven = true;
         }
         return Lumora::App::RunWindow(window);
     }

@@ -13,7 +13,8 @@ namespace {
 
 Platform::Web::ScreenReaderMirror* mirror = nullptr;
 
-// The page's side. Controls come as lines "id<TAB>state<TAB>label", state being "-", "on" or "off".
+// The page's side. Controls come as lines "id<TAB>state<TAB>focus<TAB>label", state being "-", "on" or
+// "off", focus "*" for the control that has the game's focus and "-" for the others.
 // Buttons are kept by id and reused, so that one keeps the browser's focus while the screen stays.
 // Tab walks the canvas and the buttons; Enter and Space on a mirrored button are the browser's own (the
 // button clicks); anywhere else, and for the arrows everywhere, keys go to the game.
@@ -76,6 +77,7 @@ EM_JS(void, lumora_mirror_install_apply, (), {
         const old = new Map();
         for (const b of Array.from(m.list.children)) old.set(b.dataset.id, b);
         const keep = [];
+        let marked = null;
         for (const line of lines) {
             const parts = line.split("\t");
             let b = old.get(parts[0]);
@@ -85,22 +87,25 @@ EM_JS(void, lumora_mirror_install_apply, (), {
                 b.dataset.id = parts[0];
             }
             old.delete(parts[0]);
-            if (b.textContent !== parts[2]) b.textContent = parts[2];
+            if (b.textContent !== parts[3]) b.textContent = parts[3];
             if (parts[1] === "-") b.removeAttribute("aria-pressed");
             else b.setAttribute("aria-pressed", parts[1] === "on" ? "true" : "false");
             keep.push(b);
+            if (parts[2] === "*") marked = b;
         }
         const hadFocus = m.list.contains(document.activeElement);
         for (const b of old.values()) b.remove();
         keep.forEach(function(b, i) { if (m.list.children[i] !== b) m.list.insertBefore(b, m.list.children[i] || null); });
-        // The screen that held the focus has gone: the new one's first control takes it, also when a
-        // moment without controls (a panel on its way in) lies between them and the focus fell to the page.
+        // The screen that held the focus has gone: the control the game moved its focus to (the new
+        // screen's safe action, or on going back the one that opened the screen left) takes it, else the
+        // first; also when a moment without controls (a panel on its way in) lies between them and the
+        // focus fell to the page.
         const gone = !m.list.contains(document.activeElement);
         if (hadFocus && gone) m.focusOwed = true;
         if (m.focusOwed && keep.length > 0) {
             m.focusOwed = false;
             const lost = !document.activeElement || document.activeElement === document.body;
-            if (gone && (lost || hadFocus)) keep[0].focus();
+            if (gone && (lost || hadFocus)) (marked || keep[0]).focus();
         }
         void m.list.offsetHeight;
     };
@@ -161,13 +166,17 @@ ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
 }
 
 void ScreenReaderMirror::Sync() {
+    // The game's focus follows the screen first, so that the page learns where it went in the same frame.
+    auto& focus = Render::KeyboardFocus::Of(engine_);
+    focus.Sync(engine_);
     std::ostringstream lines;
     lines.precision(17);  // an address as a double, every digit
     using Toggle = UIButton::ToggleState;
     for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_)) {
         const Toggle state = control.button->toggleState;
         const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
-        lines << IdOf(control.button) << '\t' << shown << '\t' << control.label << '\n';
+        const char* focused = control.button == focus.focused() ? "*" : "-";
+        lines << IdOf(control.button) << '\t' << shown << '\t' << focused << '\t' << control.label << '\n';
     }
     std::string signature = lines.str();
     if (signature == lastSignature_) return;
