@@ -5,6 +5,7 @@
 #include "app/AdOverlay.h"
 #include "app/BackdropCover.h"
 #include "app/LaunchFade.h"
+#include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
@@ -61,15 +62,7 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
-// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
-const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
-
-void StyleButton(Platform::UIButton& button, const Color& color) {
-    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
-    image->sprite = "panel";
-    image->color = color;
-}
 
 struct Builder {
     Platform::Engine& engine;
@@ -85,6 +78,13 @@ struct Builder {
         if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger(name);
     }
     static void HidePanel(GameObject& panel) { SetPanelTrigger(panel, "Hide"); }
+    // The delete confirmation at once (a click that follows in the same frame finds it), and the
+    // settings panel's machine in the state that says so.
+    static void ShowConfirm(GameObject& settings, bool shown) {
+        if (Platform::Transform* confirm = settings.transform().Find("DeleteConfirmPanel"))
+            confirm->gameObject().SetActive(shown);
+        SetPanelTrigger(settings, shown ? "ShowConfirm" : "HideConfirm");
+    }
 
     void RegisterTypes() {
         RegisterStateHooks(engine.stateHooks());
@@ -289,6 +289,7 @@ struct Builder {
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
         GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& ownAnswers = MakePanel("MenuOwnAnswers", "Scene/OwnAnswersPanelStateMachine.json");
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
@@ -296,6 +297,7 @@ struct Builder {
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
+        BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
 
         MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
                   72.0f);
@@ -381,6 +383,7 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
@@ -450,7 +453,11 @@ struct Builder {
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+        // Two quiet buttons side by side: the player's own answers, and about.
+        auto& own = MakeButton(panel, "OwnAnswersButton", {{0.5f, 0.5f}, {-205.0f, y}, {390.0f, kRowHeight}}, "button",
+                               "UI_OWN_ANSWERS", [this] { SetTrigger("ShowOwnAnswers"); });
+        StyleButton(own, kQuietButton);
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;
@@ -458,7 +465,7 @@ struct Builder {
         // panel's own machine (data/Scene/SettingsPanelStateMachine.json), so that the back key closes it
         // and leaves the settings open.
         auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
-                                 "button", "UI_DELETE_PROGRESS", [&panel] { SetPanelTrigger(panel, "ShowConfirm"); });
+                                 "button", "UI_DELETE_PROGRESS", [&panel] { ShowConfirm(panel, true); });
         StyleButton(erase, kDestructiveButton);
         MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&panel] { HidePanel(panel); })
@@ -481,12 +488,12 @@ struct Builder {
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
         MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button",
-                   "UI_DELETE_KEEP", [&settings] { SetPanelTrigger(settings, "HideConfirm"); })
+                   "UI_DELETE_KEEP", [&settings] { ShowConfirm(settings, false); })
             .defaultFocus = true;
         auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}},
                                  "button", "UI_DELETE_YES", [&settings] {
                                      if (GameManager::Instance) GameManager::Instance->DeleteProgress();
-                                     SetPanelTrigger(settings, "HideConfirm");
+                                     ShowConfirm(settings, false);
                                  });
         StyleButton(erase, kDestructiveButton);
         confirm.SetActive(false);

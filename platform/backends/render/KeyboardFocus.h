@@ -6,10 +6,16 @@
 // default control, and going back to a screen hands it back to the control that had it there. The
 // focused control carries `UIButton::focused`, which the renderer draws as a ring; a pointer press
 // hides the ring and lets the screens open without focus until a key is used again.
+//
+// A text field (a UITextField beside the control's UIButton) is edited while it has the focus, or
+// after a press on it: then typed text goes into it, Left, Right, Home, End, Backspace and Delete edit
+// it, Enter submits it, Space and S are letters (a backend sends them again as text), and Escape only
+// leaves the field. Tab still walks on, leaving the field; a pointer press elsewhere leaves it too.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -21,6 +27,7 @@ namespace Platform {
 class Camera;
 class Engine;
 class GameObject;
+class Scene;
 }  // namespace Platform
 
 namespace Platform::Render {
@@ -51,11 +58,15 @@ public:
     bool Key(Engine& engine, KeyCode key);
     // Moves the focus onto a control (a browser's own focus landing on its mirror); null clears it.
     void Focus(UIButton* button);
-    // A pointer was used: the ring goes until a key is used again.
-    void PointerUsed();
+    // Typed text (UTF-8) for the field being edited; false when no field is.
+    bool Text(Engine& engine, std::string_view utf8);
+    // A pointer was used: the ring goes until a key is used again, and the field being edited is left.
+    void PointerUsed(Engine& engine);
     // Follows a change of screen; once a frame, and before each key.
     void Sync(Engine& engine);
     UIButton* focused() const { return focused_.get(); }
+    // The text field being edited on screen, if any.
+    static UITextField* EditingField(const Scene& scene);
 
 private:
     using Screen = std::vector<ComponentRef<UIButton>>;
@@ -67,6 +78,7 @@ private:
 
     void SetFocus(UIButton* button);
     bool Move(const std::vector<FocusableControl>& controls, int direction);
+    static bool Edit(UITextField& field, KeyCode key);
     static bool Turn(Engine& engine, int direction);
 
     ComponentRef<UIButton> focused_;
