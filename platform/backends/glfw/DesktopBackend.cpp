@@ -180,6 +180,11 @@ public:
         hooks.draw = [this](Engine&) { return Draw(); };
         hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
         hooks.present = [this] { glfwSwapBuffers(window_); };
+        // A desktop's own power settings decide when its screen sleeps. The wish is only ever set, so
+        // this says it once.
+        hooks.keepScreenAwake = [this](bool keepAwake) {
+            if (keepAwake) engine_.log().Info("Screen: a desktop window does not keep the screen awake");
+        };
         return hooks;
     }
 
@@ -322,6 +327,13 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     if (!storeOpened)
         engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
                             "); settings last for this run only");
+    // A desktop has nothing to vibrate (a run told it is a phone asks it to).
+    engine->events().AddListener(
+        [log = &engine->log(), said = false](const std::string& kind, const std::string&) mutable {
+            if (kind != "vibrate" || said) return;
+            said = true;
+            log->Info("Vibration: a desktop cannot vibrate; the game plays on without it");
+        });
     RegisterQuitPlugin(*engine);
     return engine;
 }
