@@ -2,6 +2,7 @@
 // no display is available); an offscreen screenshot with --screenshot.
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
                       << ") or in its source tree; give one with --data DIR\n";
             return 1;
         }
+    }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
