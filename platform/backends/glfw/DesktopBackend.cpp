@@ -342,6 +342,105 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
     return DrawOffscreen(engine, StartOffscreenGpu(width, height, Render::SharedAtlases::Find("")), pngPath);
 }
 
+namespace {
+
+// GLFW and a window with an OpenGL ES 3 context, swapping with the display; null (said on standard error,
+// GLFW ended) when there is none.
+GLFWwindow* OpenDesktopWindow(const Options& options) {
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
+    if (!glfwInit()) {
+        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
+        return nullptr;
+    }
+    GLFWwindow* window = OpenWindow(options.width, options.height);
+    if (!window) {
+        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    glfwMakeContextCurrent(nullptr);
+    return window;
+}
+
+// The renderer builds its programs and uploads the atlases on another thread while the scene is built:
+// neither needs the other. Its log line waits for the engine's thread; the context is left current nowhere.
+std::future<bool> StartRenderer(Render::Renderer& renderer, std::string& error, const std::string& atlasPath,
+                                GLFWwindow* window) {
+    return std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
+        glfwMakeContextCurrent(window);
+        Render::RendererOptions rendererOptions;
+        rendererOptions.atlasPath = atlasPath;
+        rendererOptions.logProblems = false;
+        const bool started = renderer.Initialize(rendererOptions, &error);
+        glfwMakeContextCurrent(nullptr);
+        return started;
+    });
+}
+
+// The engine of a window, its screen the framebuffer's size, printing its lines and events.
+std::unique_ptr<Engine> CreateWindowEngine(const Options& options, GLFWwindow* window, bool scripted) {
+    Options framebuffer = options;
+    glfwGetFramebufferSize(window, &framebuffer.width, &framebuffer.height);
+    auto engine = CreateEngine(framebuffer);
+    PrintLogAndEvents(*engine);
+    // A player's links go to the browser; a scripted run stays on this machine.
+    if (!scripted) {
+        engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
+            if (kind != "open-url") return;
+            std::string error;
+            if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
+        });
+    }
+    return engine;
+}
+
+// Frames until the window closes, the game quits or the script ends: the wall clock's time, clamped,
+// or the script's own.
+void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, AudioOutput& audio,
+               const ScriptFn& perFrame) {
+    WindowFrame windowFrame(window, engine, renderer, audio);
+    FrameStep step(engine, windowFrame.Hooks());
+    double last = glfwGetTime();
+    bool first = true;
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        std::optional<float> scripted;
+        if (perFrame && !(scripted = perFrame(engine))) break;
+        const double now = glfwGetTime();
+        float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+        if (scripted) dt = *scripted;
+        first = false;
+        last = now;
+        if (step.Run(dt).quit) break;
+        if (engine.time().frameCount == 1) windowFrame.AfterFirstFrame();
+    }
+}
+
+// The game in an open window: the renderer started beside the scene, then the frames. 0 on success.
+int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame,
+                 const std::string& atlasPath) {
+    Render::Renderer renderer;
+    std::string error;
+    auto rendererStarted = StartRenderer(renderer, error, atlasPath, window);
+    auto engine = CreateWindowEngine(options, window, static_cast<bool>(perFrame));
+    auto audio = AudioOutput::OpenDefault();
+    if (build) build(*engine);
+    const bool started = rendererStarted.get();
+    glfwMakeContextCurrent(window);
+    if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
+    if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
+    if (!started) {
+        engine->log().Error("Renderer: " + error);
+        return 1;
+    }
+    RunFrames(window, *engine, renderer, *audio, perFrame);
+    return 0;
+}
+
+}  // namespace
+
 int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
     // The atlases are read (or painted, without a baked file) on another thread while the window, its
     // context and the scene come up, so that the first frame finds them made (the future waits for them
@@ -351,81 +450,10 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         Render::SharedAtlases::Get(atlasPath, Render::FontAtlas::kDefaultFontPath);
     });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
-
-    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
-    if (!glfwInit()) {
-        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
-        return 1;
-    }
-    GLFWwindow* window = OpenWindow(options.width, options.height);
-    if (!window) {
-        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-    glfwMakeContextCurrent(nullptr);
-    int fbWidth = 0, fbHeight = 0;
-    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-
-    int status = 0;
-    {
-        // The renderer builds its programs and uploads the atlases on another thread while the scene is
-        // built: neither needs the other. Its log line waits for the engine's thread.
-        Render::Renderer renderer;
-        std::string error;
-        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
-            glfwMakeContextCurrent(window);
-            Render::RendererOptions rendererOptions;
-            rendererOptions.atlasPath = atlasPath;
-            rendererOptions.logProblems = false;
-            const bool started = renderer.Initialize(rendererOptions, &error);
-            glfwMakeContextCurrent(nullptr);
-            return started;
-        });
-        Options framebuffer = options;
-        framebuffer.width = fbWidth;
-        framebuffer.height = fbHeight;
-        auto engine = CreateEngine(framebuffer);
-        PrintLogAndEvents(*engine);
-        // A player's links go to the browser; a scripted run stays on this machine.
-        if (!perFrame) {
-            engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
-                if (kind != "open-url") return;
-                std::string error;
-                if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
-            });
-        }
-        auto audio = AudioOutput::OpenDefault();
-        if (build) build(*engine);
-        const bool started = rendererStarted.get();
-        glfwMakeContextCurrent(window);
-        if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
-        if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
-        if (!started) {
-            engine->log().Error("Renderer: " + error);
-            status = 1;
-        } else {
-            WindowFrame windowFrame(window, *engine, renderer, *audio);
-            FrameStep step(*engine, windowFrame.Hooks());
-            double last = glfwGetTime();
-            bool first = true;
-            while (!glfwWindowShouldClose(window)) {
-                glfwPollEvents();
-                std::optional<float> scripted;
-                if (perFrame && !(scripted = perFrame(*engine))) break;
-                const double now = glfwGetTime();
-                float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
-                if (scripted) dt = *scripted;
-                first = false;
-                last = now;
-                if (step.Run(dt).quit) break;
-                if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
-            }
-        }
-        // The engine and the renderer go while the context is still there.
-    }
+    GLFWwindow* window = OpenDesktopWindow(options);
+    if (!window) return 1;
+    // The game's engine and renderer are gone when it returns, while their context is still there.
+    const int status = PlayInWindow(window, options, build, perFrame, atlasPath);
     glfwDestroyWindow(window);
     glfwTerminate();
     return status;
