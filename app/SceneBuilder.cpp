@@ -64,6 +64,9 @@ const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
 const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
 
+// As large as the ball's window allows (its corners just inside the rim).
+constexpr float kTriangleScale = 0.64f;
+
 void StyleButton(Platform::UIButton& button, const Color& color) {
     auto* image = button.gameObject().GetComponent<Platform::UIImage>();
     image->sprite = "panel";
@@ -162,7 +165,29 @@ struct Builder {
         collider.radius = 0.5f;
         auto& mesh = ball.AddComponent<Platform::MeshRenderer>();
         mesh.mesh = "sphere";
+        GameObject& glass = BuildGlass(ball);
 
+        GameObject& holder = ball.CreateChild("TriangleHolder");
+        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+        auto& sprite = BuildTriangle(holder);
+        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+        GameObject& answer = BuildAnswer(answerHolder);
+
+        ball.AddComponent<RevealChime>();
+        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
+        player.ballCollider = &collider;
+        player.ballRigidbody = &body;
+        player.ballMeshRenderer = &mesh;
+        player.triangleHolder = &holder;
+        player.triangle = &sprite.gameObject();
+        player.answerHolder = &answerHolder;
+        player.answerObj = &answer;
+        player.glass = &glass;
+        TimeTheReveal(player);
+        BuildPlayArea(gameplay, player, anchor);
+    }
+
+    static GameObject& BuildGlass(GameObject& ball) {
         GameObject& glass = ball.CreateChild("Glass");
         glass.transform().localScale = {1.06f, 1.06f, 1.06f};
         auto& glassMesh = glass.AddComponent<Platform::MeshRenderer>();
@@ -173,12 +198,12 @@ struct Builder {
         glassMaterial->shader = "glass";
         glassMaterial->color = {0.8f, 0.85f, 1.0f, 0.22f};
         glassMesh.materials = {glassMaterial};
+        return glass;
+    }
 
-        GameObject& holder = ball.CreateChild("TriangleHolder");
-        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+    // The triangle in its holder, and the holder's dive.
+    static Platform::SpriteRenderer& BuildTriangle(GameObject& holder) {
         GameObject& triangle = holder.CreateChild("Triangle");
-        // As large as the ball's window allows (its corners just inside the rim).
-        constexpr float kTriangleScale = 0.64f;
         triangle.transform().localScale = {kTriangleScale, kTriangleScale, kTriangleScale};
         auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
         sprite.sprite = "triangle";
@@ -201,8 +226,10 @@ struct Builder {
         dive.diveScale = {0.3f, 0.3f, 0.3f};
         dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
         dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        return sprite;
+    }
 
-        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+    GameObject& BuildAnswer(GameObject& answerHolder) {
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
         // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
@@ -220,20 +247,13 @@ struct Builder {
         auto& appear = answer.AddComponent<BeautifulTextString>();
         appear.animateAppear = true;
         appear.appearZoneLength = 0.35f;
+        return answer;
+    }
 
-        ball.AddComponent<RevealChime>();
-        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
-        player.ballCollider = &collider;
-        player.ballRigidbody = &body;
-        player.ballMeshRenderer = &mesh;
-        player.triangleHolder = &holder;
-        player.triangle = &triangle;
-        player.answerHolder = &answerHolder;
-        player.answerObj = &answer;
-        player.glass = &glass;
-        // An answer within about a second of the ask, and the next question taken right after it: the
-        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
-        // return and is whole by about 1.85 s, when the triangle is back.
+    // An answer within about a second of the ask, and the next question taken right after it: the old
+    // text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the return
+    // and is whole by about 1.85 s, when the triangle is back.
+    static void TimeTheReveal(OrvaneGames::Lumora::Player& player) {
         player.timeHideTextDelay = 0.0f;
         player.timeHideText = 0.3f;
         player.timeHideTriangle = 0.6f;
@@ -243,7 +263,9 @@ struct Builder {
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    }
 
+    void BuildPlayArea(GameObject& gameplay, OrvaneGames::Lumora::Player& player, GameObject& anchor) {
         auto& layout = systems->AddComponent<OrvaneGames::Lumora::GamePlayManager>();
         layout.gameplayObj = &gameplay;
         layout.player = &player;
