@@ -4,9 +4,11 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
+#include "app/StoreNotice.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
@@ -60,8 +62,6 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
-// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
-const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
 
 // As large as the ball's window allows (its corners just inside the rim).
@@ -79,12 +79,6 @@ const Vector2 kTitleSize{900.0f, 120.0f};
 // The top bar's round buttons, each this far in from its corner.
 const Vector2 kCornerButton{140.0f, 140.0f};
 constexpr float kCornerInset = 110.0f;
-
-void StyleButton(Platform::UIButton& button, const Color& color) {
-    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
-    image->sprite = "panel";
-    image->color = color;
-}
 
 struct Builder {
     Platform::Engine& engine;
@@ -307,6 +301,7 @@ struct Builder {
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
         GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& ownAnswers = MakePanel("MenuOwnAnswers", "Scene/OwnAnswersPanelStateMachine.json");
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
@@ -314,10 +309,12 @@ struct Builder {
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
+        BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
         BuildTutorial(tutorial);
         BuildRate(rate);
         BuildQuit(quit);
         BuildAdverts();
+        BuildStoreNotice();
         BuildLaunchFade();
 
         auto& menu = canvas->AddComponent<Platform::StateMachine>();
@@ -332,6 +329,7 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
@@ -491,7 +489,11 @@ struct Builder {
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+        // Two quiet buttons side by side: the player's own answers, and about.
+        auto& own = MakeButton(panel, "OwnAnswersButton", {{0.5f, 0.5f}, {-205.0f, y}, {390.0f, kRowHeight}}, "button",
+                               "UI_OWN_ANSWERS", [this] { SetTrigger("ShowOwnAnswers"); });
+        StyleButton(own, kQuietButton);
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;
@@ -571,6 +573,24 @@ struct Builder {
         holder.ballShopScrollContent = &content;
         holder.ballShopCardTemplate = MakeShopCardPrefab();
         MakeButton(panel, "CloseShop", kPanelClose, "button", "UI_CLOSE", [this] { SetTrigger("HideShop"); });
+    }
+
+    // Over everything but the launch fade: a save that cannot be made is told to the player.
+    void BuildStoreNotice() {
+        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", kWholeCanvas, false);
+        notice.AddComponent<Platform::CanvasGroup>();
+        MakeImage(notice, "StoreNoticeShade", kWholeCanvas, "white", {0.0f, 0.0f, 0.0f, 0.6f});
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        GameObject& text =
+            MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
+        text.GetComponent<Platform::UITextMeshLabel>()->balance = true;
+        auto& component = canvas->AddComponent<StoreNotice>();
+        component.panel = &notice;
+        component.text = text.GetComponent<LocalizationAgent>();
+        auto& button = MakeButton(notice, "StoreNoticeClose", {{0.5f, 0.5f}, {0.0f, -260.0f}, {440.0f, 140.0f}},
+                                  "button", "UI_CLOSE", [&component] { component.Press(); });
+        if (auto* label = button.gameObject().transform().Find("StoreNoticeCloseLabel"))
+            component.buttonText = label->gameObject().GetComponent<LocalizationAgent>();
     }
 
     void BuildDecor() {

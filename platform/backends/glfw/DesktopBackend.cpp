@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <string>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/Utf8.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
@@ -49,7 +51,7 @@ const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 void PrintLogAndEvents(Engine& engine) {
     // Lines written while the engine started (a damaged store found and salvaged) come first.
     for (const auto& line : engine.log().lines())
-        std::printf("%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
+        std::fprintf(stderr, "%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
     engine.log().AddListener([](LogLevel level, const std::string& text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
@@ -73,6 +75,9 @@ public:
         });
         glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action, mods);
+        });
+        glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codePoint) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCharacter(codePoint);
         });
         glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
@@ -133,25 +138,40 @@ private:
     // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
     void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
     void OnKey(int key, int action, int mods) {
-        // Held keys that walk or turn repeat; the others count once a press.
-        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT;
+        // Held keys that walk, turn or edit repeat; the others count once a press.
+        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT ||
+                             key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE;
         if (action != GLFW_PRESS && !(repeats && action == GLFW_REPEAT)) return;
+        auto& focus = Render::KeyboardFocus::Of(engine_);
+        if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) {
+            if (const char* pasted = glfwGetClipboardString(window_)) focus.Text(engine_, pasted);
+            return;
+        }
         KeyCode code;
         switch (key) {
             case GLFW_KEY_ESCAPE: code = KeyCode::Escape; break;
-            case GLFW_KEY_S:
-                code = KeyCode::S;
-                joltPending_ = true;
-                break;
+            case GLFW_KEY_S: code = KeyCode::S; break;
             case GLFW_KEY_SPACE: code = KeyCode::Space; break;
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: code = KeyCode::Return; break;
             case GLFW_KEY_TAB: code = (mods & GLFW_MOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; break;
             case GLFW_KEY_LEFT: code = KeyCode::Left; break;
             case GLFW_KEY_RIGHT: code = KeyCode::Right; break;
+            case GLFW_KEY_BACKSPACE: code = KeyCode::Backspace; break;
+            case GLFW_KEY_DELETE: code = KeyCode::Delete; break;
+            case GLFW_KEY_HOME: code = KeyCode::Home; break;
+            case GLFW_KEY_END: code = KeyCode::End; break;
             default: return;
         }
-        if (!Render::KeyboardFocus::Of(engine_).Key(engine_, code)) engine_.input().QueueKeyDown(code);
+        // A text field being edited takes S and Space as letters (they come again as characters).
+        if (focus.Key(engine_, code)) return;
+        engine_.input().QueueKeyDown(code);
+        if (code == KeyCode::S) joltPending_ = true;
+    }
+    void OnCharacter(unsigned int codePoint) {
+        std::string text;
+        Utf8::Append(text, static_cast<char32_t>(codePoint));
+        Render::KeyboardFocus::Of(engine_).Text(engine_, text);
     }
 
     GLFWwindow* window_;
@@ -310,7 +330,8 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
             dt.reset();
         if (!dt || step.Run(*dt).quit) break;
     }
-    return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
+    const bool drawn = DrawOffscreen(*engine, gpu.get(), options.screenshotPath);
+    return SaveBeforeExit(*engine) && drawn ? 0 : 1;
 }
 
 }  // namespace
@@ -321,12 +342,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
-    if (!storeOpened && error) *error = storeError;
-    if (!storeOpened)
-        engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
-                            "); settings last for this run only");
+    if (error) *error = storeError;
     // A desktop has nothing to vibrate (a run told it is a phone asks it to).
     engine->events().AddListener(
         [log = &engine->log(), said = false](const std::string& kind, const std::string&) mutable {
@@ -431,12 +448,15 @@ int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderF
     glfwMakeContextCurrent(window);
     if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
     if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
+    int status = 0;
     if (!started) {
         engine->log().Error("Renderer: " + error);
-        return 1;
+        status = 1;
+    } else {
+        RunFrames(window, *engine, renderer, *audio, perFrame);
     }
-    RunFrames(window, *engine, renderer, *audio, perFrame);
-    return 0;
+    if (!SaveBeforeExit(*engine)) status = 1;
+    return status;
 }
 
 }  // namespace
