@@ -18,9 +18,7 @@
 // What CreateEngine installs (in EngineConfig, filled from the Options by EngineConfigFrom in
 // shared/BackendShared.h, or on the engine right after making it):
 //   store         a KeyValueStore that keeps what was flushed (SQLite file, localStorage, memory);
-//                 one that cannot be opened is an error line and a memory store, never a stop (the
-//                 headless backend, whose tests and scripts name the store they mean, refuses
-//                 instead: null, and the reason in `error`);
+//                 one that cannot be opened is an error line and a memory store, never a stop;
 //   device        platform, isMobile, systemLanguage (SystemLanguageFromEnvironment or the host's
 //                 own), version, screen size and dpi;
 //   random        the seed;
