@@ -19,6 +19,8 @@
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/WindowIcon.h"
+#include "platform/backends/glfw/WindowPlacement.h"
 #include "platform/backends/glfw/WindowShake.h"
 #include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/KeyboardFocus.h"
@@ -91,6 +93,7 @@ public:
 
     void BeforeStep() {
         router_.BeforeStep();
+        Render::KeyboardFocus::Of(engine_).Sync(engine_);
         if (joltPending_) {
             engine_.input().SetAcceleration(kJoltAcceleration);
             joltPending_ = false;
@@ -255,19 +258,70 @@ private:
     int height_ = 0;
 };
 
-GLFWwindow* OpenWindow(int width, int height) {
+// The application's id: the class the desktop matches the window to its menu entry by.
+constexpr const char* kWindowClass = "com.orvanegames.Lumora";
+
+std::vector<WindowPlacement> WorkAreas() {
+    std::vector<WindowPlacement> areas;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    for (int i = 0; i < count; ++i) {
+        WindowPlacement area;
+        glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+        if (area.width <= 0 || area.height <= 0) continue;
+        // The primary one first: a first window opens there.
+        areas.insert(monitors[i] == primary ? areas.begin() : areas.end(), area);
+    }
+    return areas;
+}
+
+// Where the window opens: the remembered place, else a first window on the work area, else the size
+// asked for where the window manager puts it.
+std::optional<WindowPlacement> ChoosePlacement(const Options& options, std::string* problem) {
+    const auto areas = WorkAreas();
+    if (auto remembered = WindowPlacement::Load(options.placementFile, problem)) return remembered->OnScreen(areas);
+    if (options.fitToWorkArea && !areas.empty()) return WindowPlacement::First(areas.front());
+    return std::nullopt;
+}
+
+GLFWwindow* OpenWindow(const Options& options, const std::optional<WindowPlacement>& placement) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    // Shown once it stands where it belongs.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "lumora");
     // No samples on the surface: the renderer draws through its own multisampled target.
     glfwWindowHint(GLFW_SAMPLES, 0);
-    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
-    // Some drivers offer ES 3 only through the native context API.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-    return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    const int width = placement ? placement->width : options.width;
+    const int height = placement ? placement->height : options.height;
+    GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    if (!window) {
+        // Some drivers offer ES 3 only through the native context API.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+        window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    }
+    if (!window) return nullptr;
+    glfwSetWindowSizeLimits(window, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight, GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (placement) glfwSetWindowPos(window, placement->x, placement->y);
+    glfwShowWindow(window);
+    return window;
+}
+
+void RememberPlacement(GLFWwindow* window, const std::string& file, Engine& engine) {
+    if (file.empty()) return;
+    WindowPlacement p;
+    glfwGetWindowPos(window, &p.x, &p.y);
+    glfwGetWindowSize(window, &p.width, &p.height);
+    if (p.width <= 0 || p.height <= 0) return;  // minimised: the last size shown stays
+    std::string error;
+    if (!p.Save(file, &error)) engine.log().Error("Window: " + error + "; its place is not remembered");
 }
 
 // An offscreen context with the renderer started in it, made without the engine, so that it can come
@@ -361,15 +415,17 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
 
 namespace {
 
-// GLFW and a window with an OpenGL ES 3 context, swapping with the display; null (said on standard error,
-// GLFW ended) when there is none.
-GLFWwindow* OpenDesktopWindow(const Options& options) {
+// GLFW and a window with an OpenGL ES 3 context, swapping with the display, placed where it was last
+// (a stored place that cannot be used is `placementProblem`); null (said on standard error, GLFW ended)
+// when there is none.
+GLFWwindow* OpenDesktopWindow(const Options& options, std::string* placementProblem) {
     glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
     if (!glfwInit()) {
         std::fprintf(stderr, "error: the window system is not available (no display?)\n");
         return nullptr;
     }
-    GLFWwindow* window = OpenWindow(options.width, options.height);
+    const auto placement = ChoosePlacement(options, placementProblem);
+    GLFWwindow* window = OpenWindow(options, placement);
     if (!window) {
         std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
         glfwTerminate();
@@ -437,11 +493,13 @@ void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, A
 
 // The game in an open window: the renderer started beside the scene, then the frames. 0 on success.
 int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame,
-                 const std::string& atlasPath) {
+                 const std::string& atlasPath, const std::string& placementProblem) {
     Render::Renderer renderer;
     std::string error;
     auto rendererStarted = StartRenderer(renderer, error, atlasPath, window);
     auto engine = CreateWindowEngine(options, window, static_cast<bool>(perFrame));
+    if (!placementProblem.empty()) engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
+    SetWindowIcon(window, engine->resources(), engine->log());
     auto audio = AudioOutput::OpenDefault();
     if (build) build(*engine);
     const bool started = rendererStarted.get();
@@ -455,6 +513,7 @@ int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderF
     } else {
         RunFrames(window, *engine, renderer, *audio, perFrame);
     }
+    RememberPlacement(window, options.placementFile, *engine);
     if (!SaveBeforeExit(*engine)) status = 1;
     return status;
 }
@@ -470,10 +529,11 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         Render::SharedAtlases::Get(atlasPath, Render::FontAtlas::kDefaultFontPath);
     });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
-    GLFWwindow* window = OpenDesktopWindow(options);
+    std::string placementProblem;
+    GLFWwindow* window = OpenDesktopWindow(options, &placementProblem);
     if (!window) return 1;
     // The game's engine and renderer are gone when it returns, while their context is still there.
-    const int status = PlayInWindow(window, options, build, perFrame, atlasPath);
+    const int status = PlayInWindow(window, options, build, perFrame, atlasPath, placementProblem);
     glfwDestroyWindow(window);
     glfwTerminate();
     return status;
