@@ -607,7 +607,9 @@ struct Builder {
         GameObject& notice = MakeUiObject(*canvas, "StoreNotice", kWholeCanvas, false);
         notice.AddComponent<Platform::CanvasGroup>();
         MakeImage(notice, "StoreNoticeShade", kWholeCanvas, "white", {0.0f, 0.0f, 0.0f, 0.6f});
-        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        // A shade lighter than the panels, so that it stands apart from one it opens over.
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel",
+                  {0.16f, 0.13f, 0.34f, 1.0f});
         GameObject& text =
             MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
         text.GetComponent<Platform::UITextMeshLabel>()->balance = true;
