@@ -3,6 +3,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
@@ -276,6 +277,8 @@ struct Builder {
         AddAccessibleLabel(MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}},
                                       "icon_shop", "", [this] { SetTrigger("ShowShop"); }),
                            "UI_SHOP");
+        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
+                                     [this] { SetTrigger("ShowHistory"); });
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -283,6 +286,8 @@ struct Builder {
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
+        GameObject& history = MakePanel("MenuHistory", "Scene/HistoryPanelStateMachine.json");
+        BuildHistoryPanel(history, [&history] { HidePanel(history); });
 
         BuildSettings(settings);
         BuildShop(shop);
@@ -366,6 +371,7 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuHistory = &history;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }

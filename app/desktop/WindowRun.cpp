@@ -48,6 +48,7 @@ int RunWindow(const WindowOptions& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.width = options.width;
     desktop.height = options.height;
+    desktop.wallClockStart = options.wallClockStart;
     std::unique_ptr<ScriptPlayer> player;
     auto build = [&](Platform::Engine& engine) {
         engine.device().reducedMotion = options.driver.reducedMotion;

@@ -1,9 +1,12 @@
 // Entry point: the desktop window by default; the scripted headless driver with --headless (or where
 // no display is available); an offscreen screenshot with --screenshot.
+#include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,6 +14,10 @@
 #include "app/HeadlessDriver.h"
 #include "app/desktop/WindowRun.h"
 #include "platform/backends/shared/BackendShared.h"
+
+#if LUMORA_HAS_DESKTOP
+#include "platform/backends/glfw/SharePainter.h"
+#endif
 
 namespace {
 
@@ -34,6 +41,11 @@ options:
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
   --seed N             seed of the random generator (default 1)
+  --clock SECONDS      the wall clock starts at this Unix time and runs with
+                       the frames (default: the system's clock in the window;
+                       2026-01-01 12:00 UTC headless and for screenshots)
+  --share-dir DIR      headless: where shared pictures go (default: the
+                       store's folder)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -45,7 +57,7 @@ Reports and events go to standard output, log lines to standard error.
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
   back, click NAME, key NAME, trigger NAME,
   pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  print state|prefs|panels|audio|shop|controls|history, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -80,6 +92,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    std::optional<std::int64_t> clock;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -126,6 +139,15 @@ int main(int argc, char** argv) {
             const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end) return Fail("--seed needs a whole number");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--clock") {
+            if (!value(v)) return Fail("--clock needs SECONDS");
+            char* end = nullptr;
+            errno = 0;
+            const long long seconds = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno == ERANGE) return Fail("--clock needs a whole number of seconds");
+            clock = seconds;
+        } else if (arg == "--share-dir") {
+            if (!value(options.engine.shareDir)) return Fail("--share-dir needs a DIR");
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
             int w = 0, h = 0;
@@ -150,12 +172,19 @@ int main(int argc, char** argv) {
         }
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (clock) options.engine.wallClockStart = *clock;
+#if LUMORA_HAS_DESKTOP
+    options.engine.sharePainter = Platform::Desktop::WriteSharePictureOffscreen;
+#endif
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;
         window.driver = options;
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
+        // Pictures repeat: their clock stands still unless one is given.
+        window.wallClockStart = clock;
+        if (!clock && !screenshotPath.empty()) window.wallClockStart = options.engine.wallClockStart;
         if (screenGiven) {
             window.width = options.engine.screenWidth;
             window.height = options.engine.screenHeight;

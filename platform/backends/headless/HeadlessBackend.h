@@ -2,10 +2,14 @@
 // a fixed frame time. It drives the tests and the scripted driver.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Sharing.h"
+#include "platform/WallClock.h"
 
 namespace Platform::Headless {
 
@@ -19,6 +23,15 @@ struct Options {
     std::uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // The wall clock starts here (seconds since 1970 UTC) and runs with the frame time.
+    std::int64_t wallClockStart = WallClock::kFixedStart;
+    // Where shared pictures go; empty: the store's folder (the working folder with a memory store).
+    std::string shareDir;
+    // Draws a share picture of the scene and writes it as PNG at the path; without one (no GPU in this
+    // build), pictures cannot be made and sharing says so.
+    using SharePainter =
+        std::function<bool(Engine&, const ShareRequest&, const std::string& pngPath, std::string* error)>;
+    SharePainter sharePainter;
 };
 
 // Null (and `error`) when the store file cannot be opened.
