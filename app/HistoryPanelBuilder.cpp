@@ -81,12 +81,12 @@ void BuildHistoryAndShareControls(GameObject& overlay, GameObject& answer, std::
     Quiet(historyButton);
     auto& share = overlay.AddComponent<ShareAnswer>();
     share.answerObject = &answer;
-    auto& shareButton = MakeButton(overlay, "ShareButton", {{0.5f, 0.0f}, {0.0f, 330.0f}, {420.0f, 130.0f}}, "button",
+    auto& shareButton = MakeButton(overlay, "ShareButton", {{0.5f, 0.0f}, {0.0f, 440.0f}, {420.0f, 130.0f}}, "button",
                                    "UI_SHARE", [&share] { share.Share(); });
     share.shareButton = &shareButton.gameObject();
     shareButton.gameObject().SetActive(false);
     Platform::UITextMeshLabel& message =
-        PlainLabel(overlay, "ShareMessage", {{0.5f, 0.0f}, {0.0f, 455.0f}, {1000.0f, 90.0f}}, 42.0f);
+        PlainLabel(overlay, "ShareMessage", {{0.5f, 0.0f}, {0.0f, 310.0f}, {1000.0f, 90.0f}}, 42.0f);
     message.singleLine = true;
     share.message = &message.gameObject();
     message.gameObject().SetActive(false);

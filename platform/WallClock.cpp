@@ -23,7 +23,8 @@ void WallClock::SetSource(Source now, LocalOffset offset) {
 
 std::int64_t WallClock::Now(const Engine& engine) const {
     if (source_) return source_();
-    return fixedStart_ + static_cast<std::int64_t>(std::floor(engine.time().time));
+    // Frame times add up in floating point: a whole second may come out a hair short of itself.
+    return fixedStart_ + static_cast<std::int64_t>(std::floor(engine.time().time + 1e-4));
 }
 
 CalendarTime WallClock::Local(std::int64_t utc) const { return FromUnix(utc + (offset_ ? offset_(utc) : 0)); }
