@@ -22,7 +22,7 @@ public:
     // Set by the scene.
     Platform::GameObject* shareButton = nullptr;
     Platform::GameObject* answerObject = nullptr;  // carries the answer's LocalizationAgent
-    Platform::GameObject* message = nullptr;        // carries a UITextMeshLabel
+    Platform::GameObject* message = nullptr;       // carries a UITextMeshLabel
     std::string promptKey = "ANSWER_PROMPT";
     std::string caption = "Lumora";
     float messageSeconds = 2.0f;

@@ -16,8 +16,7 @@ const Color kCaptionColor{0.93f, 0.9f, 1.0f, 1.0f};
 constexpr float kCaptionPixels = 0.085f;  // of the side
 }  // namespace
 
-void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request,
-                       DrawList& out) {
+void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request, DrawList& out) {
     const int size = std::max(request.size, 1);
     DrawListBuilder& builder = renderer.builder();
     builder.Build(scene, time, size, size, out);

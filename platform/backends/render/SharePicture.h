@@ -24,8 +24,7 @@ inline constexpr float kShareSubjectRadius = 0.34f;
 inline constexpr float kShareCaptionCentre = 0.1f;
 
 // Builds the picture's draw list (exposed for tests that check it without a GPU).
-void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request,
-                       DrawList& out);
+void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request, DrawList& out);
 // Draws it into the bound request.size x request.size framebuffer and reads it back: RGBA, top row first.
 std::vector<std::uint8_t> DrawSharePicture(Renderer& renderer, const Scene& scene, float time,
                                            const ShareRequest& request);
