@@ -14,7 +14,6 @@ namespace Platform::Render {
 namespace {
 const Color kCaptionColor{0.93f, 0.9f, 1.0f, 1.0f};
 constexpr float kCaptionPixels = 0.085f;  // of the side
-}  // namespace
 
 void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request, DrawList& out) {
     const int size = std::max(request.size, 1);
@@ -62,12 +61,12 @@ void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const
     out.interface.push_back(item);
 }
 
-std::vector<std::uint8_t> DrawSharePicture(Renderer& renderer, const Scene& scene, float time,
-                                           const ShareRequest& request) {
+}  // namespace
+
+void DrawSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request) {
     DrawList list;
     BuildSharePicture(renderer, scene, time, request, list);
     renderer.Submit(list, request.size, request.size);
-    return Renderer::ReadPixels(request.size, request.size);
 }
 
 }  // namespace Platform::Render

@@ -3,9 +3,6 @@
 // framebuffer is bound.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/Sharing.h"
 
 namespace Platform {
@@ -15,7 +12,6 @@ class Scene;
 namespace Platform::Render {
 
 class Renderer;
-struct DrawList;
 
 // Where the subject sits in the square: its centre this far up from the bottom, its radius this much
 // of the side, leaving the band below for the caption.
@@ -23,10 +19,7 @@ inline constexpr float kShareSubjectCentre = 0.56f;
 inline constexpr float kShareSubjectRadius = 0.34f;
 inline constexpr float kShareCaptionCentre = 0.1f;
 
-// Builds the picture's draw list (exposed for tests that check it without a GPU).
-void BuildSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request, DrawList& out);
-// Draws it into the bound request.size x request.size framebuffer and reads it back: RGBA, top row first.
-std::vector<std::uint8_t> DrawSharePicture(Renderer& renderer, const Scene& scene, float time,
-                                           const ShareRequest& request);
+// Draws it into the bound request.size x request.size framebuffer; the caller reads it back.
+void DrawSharePicture(Renderer& renderer, const Scene& scene, float time, const ShareRequest& request);
 
 }  // namespace Platform::Render
