@@ -76,7 +76,7 @@ void BuildHistoryPanel(GameObject& panel, std::function<void()> close) {
 }
 
 void BuildHistoryAndShareControls(GameObject& overlay, GameObject& answer, std::function<void()> showHistory) {
-    auto& historyButton = MakeButton(overlay, "HistoryButton", {{0.5f, 1.0f}, {0.0f, -110.0f}, {380.0f, 120.0f}},
+    auto& historyButton = MakeButton(overlay, "HistoryButton", {{0.5f, 1.0f}, {0.0f, -110.0f}, {380.0f, 130.0f}},
                                      "button", "UI_HISTORY", std::move(showHistory));
     Quiet(historyButton);
     auto& share = overlay.AddComponent<ShareAnswer>();

@@ -15,8 +15,9 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
         kSettle + "print controls\nkey Tab\nkey Return\nprint audio\n" + kSettle + "key Space\nwait 6\nprint state\n" +
         // Tab reaches the settings button first (top left), Enter opens it, Tab and Space switch music off.
         "key Tab\nprint controls\nkey Return\n" + kSettle + "key Tab\nkey Space\nprint controls\nprint prefs\n" +
-        // Escape goes back; Shift+Tab from nowhere lands on the last control of the game screen: the shop.
-        "key Escape\n" + kSettle + "key Shift+Tab\nkey Enter\n" + kSettle +
+        // Escape goes back; Shift+Tab from nowhere lands on the last control of the game screen (Share,
+        // under the ball), and once more on the shop.
+        "key Escape\n" + kSettle + "key Shift+Tab\nkey Shift+Tab\nkey Enter\n" + kSettle +
         // Right turns the shop by one card; Tab walks to that card's ball, Enter chooses its skin.
         "key Right\nframes 3\nprint controls\nkey Tab\nkey Return\nframes 2\nprint state\nquit\n");
 
@@ -34,8 +35,10 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     EXPECT_NE(states[0].find("gameplay=Playing"), std::string::npos) << states[0];
     EXPECT_EQ(Count(out, "event announce " + answer + "\n"), 1) << out;
     // The focus ring sits on the settings button, which is read by its name.
-    EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\ncontrol ShopButton \"Shop\"\n"),
-              std::string::npos);
+    EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\ncontrol HistoryButton \"History\"\n"
+                       "control ShopButton \"Shop\"\ncontrol ShareButton \"Share\"\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("event enter MenuSettings\n"), std::string::npos);
     // While settings are open only their controls are in reach, the switches with their state.
     EXPECT_NE(out.find("control MusicToggle \"Music\" off focused\ncontrol SoundToggle \"Sound\" on\n"),
@@ -54,12 +57,12 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
                                 // No shop on screen: the arrows leave everything as it is; Tab with the
                                 // launch fade gone walks on, and Enter then presses, it does not ask.
                                 "key Left\nkey Right\nframes 2\nprint state\n"
-                                "key Tab\nkey Tab\nkey Tab\nprint controls\n"
+                                "key Tab\nkey Tab\nkey Tab\nkey Tab\nprint controls\n"
                                 "key Return\nframes 2\nprint state\nquit\n");
     const auto states = Lines(out, "state ");
     ASSERT_EQ(states.size(), 2u) << out;
     EXPECT_NE(states[0].find("gameplay=Playing screen=GameplayMain"), std::string::npos) << out;
-    // Three Tabs over two controls come round to the first again.
+    // Four Tabs over three controls come round to the first again.
     EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event trigger ShowSettings\n"), std::string::npos);
     EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);

@@ -24,9 +24,11 @@ protected:
         manager->gameStateController = menu;
         manager->canvasGameplayCurrent = &scene.CreateObject("Overlay", nullptr, false);
         Platform::GameObject** slots[] = {&manager->menuSettings, &manager->menuShop, &manager->menuAbout,
-                                          &manager->menuTutorial, &manager->menuRate, &manager->menuQuit};
-        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout", "MenuTutorial", "MenuRate", "MenuQuit"};
-        for (int i = 0; i < 6; ++i) {
+                                          &manager->menuTutorial, &manager->menuRate, &manager->menuQuit,
+                                          &manager->menuHistory};
+        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",  "MenuTutorial",
+                               "MenuRate",     "MenuQuit", "MenuHistory"};
+        for (int i = 0; i < 7; ++i) {
             Platform::GameObject& panel = scene.CreateObject(names[i], nullptr, false);
             auto& machine = panel.AddComponent<Platform::StateMachine>();
             ASSERT_TRUE(machine.LoadDefinition(kPanelMachine, engine->stateHooks()));
@@ -60,6 +62,7 @@ TEST_F(UI_ManagerTest, EachScreenShowsItsPanelsAndTheOverlay) {
                           {"MenuTutorial", "MenuTutorial", true},
                           {"MenuRate", "MenuRate", false},
                           {"MenuQuit", "MenuQuit", false},
+                          {"MenuHistory", "MenuHistory", false},
                           {"GameplayMain", "", true}};
     for (const auto& c : cases) {
         manager->ChangeActiveUI(c.screen);
@@ -92,7 +95,8 @@ TEST_F(UI_ManagerTest, BackKeyActionPerScreen) {
     const std::pair<UI_State, const char*> cases[] = {
         {UI_State::MenuSettings, "MenuSettings:Hide"}, {UI_State::MenuShop, "menu:HideShop"},
         {UI_State::MenuAbout, "MenuAbout:Hide"},       {UI_State::MenuTutorial, "MenuTutorial:Hide"},
-        {UI_State::MenuQuit, "MenuQuit:Hide"},         {UI_State::GameplayMain, "menu:ShowQuit"}};
+        {UI_State::MenuQuit, "MenuQuit:Hide"},         {UI_State::MenuHistory, "MenuHistory:Hide"},
+        {UI_State::GameplayMain, "menu:ShowQuit"}};
     for (const auto& [state, expected] : cases) {
         triggers.clear();
         manager->currentState = state;
