@@ -10,13 +10,6 @@ namespace OrvaneGames {
 
 namespace {
 Platform::KeyValueStore& Store() { return Platform::Engine::Get().store(); }
-
-constexpr Platform::EnumNameTable<PrefsCenter::RateUsStatus, 4> kRateUsNames{{
-    {PrefsCenter::RateUsStatus::NotShownYet, "NotShownYet"},
-    {PrefsCenter::RateUsStatus::Later, "Later"},
-    {PrefsCenter::RateUsStatus::BannedToShow, "BannedToShow"},
-    {PrefsCenter::RateUsStatus::Rated, "Rated"},
-}};
 }  // namespace
 
 int PrefsCenter::GetInt(const std::string& key) { return Store().GetInt(key, 0); }
@@ -63,13 +56,13 @@ std::string PrefsCenter::MuteSFX() { return GetString("MuteSFX"); }
 void PrefsCenter::SetMuteSFX(const std::string& value) { SetString("MuteSFX", value); }
 
 std::string_view PrefsCenter::RateUsStatusName(RateUsStatus status) {
-    return Platform::EnumName(kRateUsNames, status, "NotShownYet");
+    return Platform::EnumName(rateUsStatusNames, status, "NotShownYet");
 }
 
 PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
     const std::string text = GetString(_rateUsStatusStringName);
     if (text.empty()) return RateUsStatus::NotShownYet;
-    if (auto status = Platform::EnumFromName(kRateUsNames, text, Platform::NameMatch::IgnoreCase)) return *status;
+    if (auto status = ParseEnum<RateUsStatus>(text)) return *status;
     Platform::LogError("Stored RateUsStatus \"" + text + "\" names no status; read as NotShownYet");
     return RateUsStatus::NotShownYet;
 }

@@ -5,15 +5,15 @@
 
 namespace OrvaneGames::Lumora {
 
-AnswersHandler* AnswersHandler::instance = nullptr;
+AnswersHandler* AnswersHandler::_instance = nullptr;
 
 AnswersHandler::~AnswersHandler() {
-    if (instance == this) instance = nullptr;
+    if (_instance == this) _instance = nullptr;
 }
 
 AnswersHandler& AnswersHandler::GetInstance() {
-    if (!instance) instance = &Platform::Engine::Get().Lazy<AnswersHandler>();
-    return *instance;
+    if (!_instance) _instance = &Platform::Engine::Get().Lazy<AnswersHandler>();
+    return *_instance;
 }
 
 Answer AnswersHandler::GetAnswer() {

@@ -11,7 +11,9 @@ namespace OrvaneGames::Lumora {
 class AnswersHandler : public Platform::Component {
 public:
     ~AnswersHandler() override;
-    static AnswersHandler* instance;
+    // The name the game's rules give this field is reserved in C++ (an underscore and a capital);
+    // this is its nearest legal spelling.
+    static AnswersHandler* _instance;
     // The published instance; a bare one without answers (owned by the engine) when none exists.
     static AnswersHandler& GetInstance();
     static AnswersHandler& Instance() { return GetInstance(); }
@@ -25,7 +27,7 @@ public:
     Answer GetAnswer(int id);
 
 protected:
-    void Awake() override { instance = this; }
+    void Awake() override { _instance = this; }
 };
 
 }  // namespace OrvaneGames::Lumora

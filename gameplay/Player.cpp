@@ -26,7 +26,7 @@ Player* Player::Instance = nullptr;
 Player::Player() = default;
 
 Player::~Player() {
-    if (isSubscribedToInput && InputManager::instance) InputManager::instance->OnShake.Remove(this);
+    if (isSubscribedToInput && InputManager::_instance) InputManager::_instance->OnShake.Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/StateMachine.h"
 #include "services/RateManager.h"
 #include "shop/BallsContentHolder.h"
-#include "ui/SettingsToggle.h"
+#include "ui/ButtonToggleAudio.h"
+#include "ui/ButtonToggleShakeInput.h"
+#include "ui/ButtonToggleVibration.h"
 
 UI_Manager* UI_Manager::Instance = nullptr;
 
@@ -92,8 +94,12 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
 }
 
 void UI_Manager::RefreshToggles() {
+    // By kind (audio, shake input, vibration), whatever order the scene holds them in, so that the
+    // order never changes with the panel's layout.
     auto& scene = Platform::Engine::Get().scene();
-    for (auto* t : scene.FindObjectsOfType<SettingsToggle>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleAudio>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleShakeInput>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleVibration>()) t->Refresh();
 }
 
 void UI_Manager::TurnUIOnOff(const std::vector<Platform::GameObject*>& allUI,

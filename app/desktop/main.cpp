@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -155,8 +156,8 @@ int main(int argc, char** argv) {
             std::istringstream ss(v);
             if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
                 return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.screenWidth = w;
-            options.engine.screenHeight = h;
+            options.engine.width = w;
+            options.engine.height = h;
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
                       << ") or in its source tree; give one with --data DIR\n";
             return 1;
         }
+    }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
     if (clock) options.engine.wallClockStart = *clock;
@@ -186,8 +192,8 @@ int main(int argc, char** argv) {
         window.wallClockStart = clock;
         if (!clock && !screenshotPath.empty()) window.wallClockStart = options.engine.wallClockStart;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }

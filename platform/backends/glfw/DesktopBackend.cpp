@@ -27,6 +27,7 @@
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/shared/BackendShared.h"
+#include "platform/backends/shared/FrameStep.h"
 
 namespace Platform::Desktop {
 
@@ -165,6 +166,73 @@ private:
     bool joltActive_ = false;
 };
 
+// A window's part of each frame, as the frame step's hooks: its input, the framebuffer's size as the
+// engine's screen, the picture through the multisampled target, the sound and the swap.
+class WindowFrame {
+public:
+    WindowFrame(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, AudioOutput& audio)
+        : window_(window), engine_(engine), renderer_(renderer), audio_(audio), input_(window, engine) {}
+    // The hooks hold this frame.
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
+
+    FrameHooks Hooks() {
+        FrameHooks hooks;
+        hooks.input = [this](Engine&) { Input(); };
+        hooks.afterStep = [this](Engine&) { input_.AfterStep(); };
+        hooks.draw = [this](Engine&) { return Draw(); };
+        hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
+        hooks.present = [this] { glfwSwapBuffers(window_); };
+        return hooks;
+    }
+
+    // After the first frame is shown: its time, and the shaders' variants warmed.
+    void AfterFirstFrame() {
+        engine_.log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after start");
+        // Into the target the frames draw through, whose samples pick the driver's variants; a window
+        // with nothing to draw into yet (minimised) warms up over its frames.
+        if (HasArea() && (!multisampled_ || target_.Bind(width_, height_)))
+            renderer_.Prewarm();
+        else
+            renderer_.StartWarmUp();
+    }
+
+private:
+    bool HasArea() const { return width_ > 0 && height_ > 0; }
+
+    void Input() {
+        input_.BeforeStep();
+        glfwGetFramebufferSize(window_, &width_, &height_);
+        if (HasArea()) {
+            engine_.screen().width = width_;
+            engine_.screen().height = height_;
+        }
+    }
+
+    bool Draw() {
+        if (!HasArea()) return false;
+        std::string why;
+        if (multisampled_ && !target_.Bind(width_, height_, &why)) {
+            // Edges a little rougher, nothing else lost.
+            engine_.log().Error("Renderer: " + why + "; drawing without multisampling");
+            multisampled_ = false;
+        }
+        renderer_.Render(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
+        if (multisampled_) target_.ResolveInto(0);
+        return true;
+    }
+
+    GLFWwindow* window_;
+    Engine& engine_;
+    Render::Renderer& renderer_;
+    AudioOutput& audio_;
+    WindowInput input_;
+    MultisampleTarget target_;
+    bool multisampled_ = true;
+    int width_ = 0;
+    int height_ = 0;
+};
+
 GLFWwindow* OpenWindow(int width, int height) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -251,15 +319,15 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
     auto engine = CreateEngine(options);
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
+    // Only the last frame is drawn, after the loop; the sound stays silent.
+    FrameStep step(*engine, {});
     for (int frame = 0;; ++frame) {
         std::optional<float> dt = kFixedFrame;
         if (perFrame)
             dt = perFrame(*engine);
         else if (frame >= 60)
             dt.reset();
-        if (!dt) break;
-        engine->Step(*dt);
-        if (engine->device().quitRequested()) break;
+        if (!dt || step.Run(*dt).quit) break;
     }
     return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
 }
@@ -267,18 +335,11 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
 }  // namespace
 
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error) {
-    EngineConfig config;
-    if (!options.dataFolder.empty()) config.dataFolder = options.dataFolder;
+    EngineConfig config =
+        EngineConfigFrom(options, options.platform, options.systemLanguage.value_or(SystemLanguageFromEnvironment()));
     const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    config.platform = options.platform;
-    config.isMobile = options.platform == RuntimePlatform::Android || options.platform == RuntimePlatform::IPhonePlayer;
-    config.systemLanguage = options.systemLanguage.value_or(SystemLanguageFromEnvironment());
-    if (!options.version.empty()) config.version = options.version;
-    config.seed = options.seed;
-    config.screen.width = std::max(options.width, 1);
-    config.screen.height = std::max(options.height, 1);
     const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
     if (options.wallClockStart)
@@ -363,14 +424,12 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
             status = 1;
         } else {
             InstallWindowSharing(*engine, renderer, window);
-            MultisampleTarget target;
-            bool multisampled = true;
-            WindowInput input(window, *engine);
+            WindowFrame windowFrame(window, *engine, renderer, *audio);
+            FrameStep step(*engine, windowFrame.Hooks());
             double last = glfwGetTime();
             bool first = true;
             while (!glfwWindowShouldClose(window)) {
                 glfwPollEvents();
-                input.BeforeStep();
                 std::optional<float> scripted;
                 if (perFrame && !(scripted = perFrame(*engine))) break;
                 const double now = glfwGetTime();
@@ -378,36 +437,8 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 if (scripted) dt = *scripted;
                 first = false;
                 last = now;
-                glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-                if (fbWidth > 0 && fbHeight > 0) {
-                    engine->screen().width = fbWidth;
-                    engine->screen().height = fbHeight;
-                }
-                engine->Step(dt);
-                input.AfterStep();
-                if (engine->device().quitRequested()) break;
-                if (fbWidth > 0 && fbHeight > 0) {
-                    std::string why;
-                    if (multisampled && !target.Bind(fbWidth, fbHeight, &why)) {
-                        // Edges a little rougher, nothing else lost.
-                        engine->log().Error("Renderer: " + why + "; drawing without multisampling");
-                        multisampled = false;
-                    }
-                    renderer.Render(engine->scene(), static_cast<float>(engine->time().time), fbWidth, fbHeight);
-                    if (multisampled) target.ResolveInto(0);
-                }
-                audio->Sync(*engine);
-                glfwSwapBuffers(window);
-                if (engine->time().frameCount == 1) {
-                    engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) +
-                                       " ms after start");
-                    // Into the target the frames draw through, whose samples pick the driver's variants;
-                    // a window with nothing to draw into yet (minimised) warms up over its frames.
-                    if (fbWidth > 0 && fbHeight > 0 && (!multisampled || target.Bind(fbWidth, fbHeight)))
-                        renderer.Prewarm();
-                    else
-                        renderer.StartWarmUp();
-                }
+                if (step.Run(dt).quit) break;
+                if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
             }
         }
         // The engine and the renderer go while the context is still there.

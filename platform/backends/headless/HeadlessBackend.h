@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
@@ -21,8 +22,8 @@ struct Options {
     SystemLanguage systemLanguage = SystemLanguage::English;
     std::string version = "1.0.0";
     std::uint32_t seed = 1;
-    int screenWidth = 1080;
-    int screenHeight = 1920;
+    int width = 1080;
+    int height = 1920;
     // The wall clock starts here (seconds since 1970 UTC) and runs with the frame time.
     std::int64_t wallClockStart = WallClock::kFixedStart;
     // Where shared pictures go; empty: the store's folder (the working folder with a memory store).
@@ -37,5 +38,11 @@ struct Options {
 // Null (and `error`) when the store file cannot be opened.
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
 static_assert(EngineFactory<Options>);
+
+// Called before each frame, with this frame's input to write: the frame's duration, or nothing to stop.
+using NextFrame = std::function<std::optional<float>(Engine&)>;
+
+// Steps frames in the backends' order until `nextFrame` says stop or the game quits.
+void Run(Engine& engine, const NextFrame& nextFrame);
 
 }  // namespace Platform::Headless
