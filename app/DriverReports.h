@@ -24,6 +24,8 @@ std::string ShopLines();
 std::string ControlsLines(Platform::Engine& engine);
 // The answer history, newest first: `history N "TEXT" skin=TYPE own=0|1`, N from 1.
 std::string HistoryLines();
+// The player's own answers as stored, one a line: `own N "TEXT"`, N counted from 1.
+std::string OwnAnswersLines();
 float ShakeThreshold();
 // Prints "event trigger NAME" and "event enter STATE" for the menu state machine, as they happen.
 void PrintMenuEvents(const SceneHandles& handles, std::ostream& out);

@@ -32,6 +32,8 @@ struct DriverCommand {
         PrintShop,
         PrintControls,
         PrintHistory,
+        PrintOwn,
+        Type,
         Scroll,
         Key,
         Quit
@@ -53,7 +55,8 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::istream& in);
 
-// The names `key` understands: Space, Return (or Enter), Tab, Shift+Tab, Left, Right, Escape, S.
+// The names `key` understands: Space, Return (or Enter), Tab, Shift+Tab, Left, Right, Escape, S, and
+// for a text field Backspace, Delete, Home, End.
 std::optional<Platform::KeyCode> ParseKeyName(const std::string& name);
 
 }  // namespace Lumora::App

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "gameplay/AnswersHandler.h"
 #include "platform/Engine.h"
 #include "platform/WallClock.h"
 
@@ -80,7 +81,6 @@ void AnswerHistory::Record(const std::string& text, const std::string& skin, boo
     store.Save();
 }
 
-// Until the ball can answer with the player's own words, every answer is its own.
-bool ShownAnswerWasOwn() { return false; }
+bool ShownAnswerWasOwn() { return AnswersHandler::GetInstance().LastAnswerWasOwn(); }
 
 }  // namespace OrvaneGames::Lumora

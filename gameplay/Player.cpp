@@ -210,7 +210,11 @@ Platform::Routine Player::ShowAnswerCoroutine() {
 
     display->text = appear->stringFinal;
     const Answer answer = AnswersHandler::GetInstance().GetAnswer();
-    agent->SetKey(answer.key);
+    // The player's own words are no key: shown as they stand, through the same display and reveal.
+    if (answer.own)
+        agent->SetLiteralText(answer.key);
+    else
+        agent->SetKey(answer.key);
     appear->stringOriginal = agent->localizedText;
     appear->idleColor = Platform::Color::White();
     appear->hiddenColor = Platform::Color::Clear();

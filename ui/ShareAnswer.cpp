@@ -37,8 +37,9 @@ std::string ShortPath(const std::string& path) {
 bool ShareAnswer::AnswerIsWhole() const {
     using OrvaneGames::Lumora::Player;
     const auto* agent = answerObject ? answerObject->GetComponent<LocalizationAgent>() : nullptr;
+    // The player's own words stand as they are, whatever they say; the ball's are keys, the prompt among them.
     return Player::Instance && !Player::Instance->isBusy && agent && !agent->key().empty() &&
-           agent->key() != promptKey && GameManager::Instance &&
+           (agent->isLiteral() || agent->key() != promptKey) && GameManager::Instance &&
            GameManager::Instance->GetCurrentGameState() == GameplayState::Playing && UI_Manager::Instance &&
            UI_Manager::Instance->currentState == UI_State::GameplayMain;
 }

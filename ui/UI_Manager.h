@@ -27,6 +27,7 @@ public:
     Platform::GameObject* menuTutorial = nullptr;
     Platform::GameObject* menuRate = nullptr;
     Platform::GameObject* menuQuit = nullptr;
+    Platform::GameObject* menuOwnAnswers = nullptr;
     Platform::GameObject* menuHistory = nullptr;
     Platform::StateMachine* gameStateController = nullptr;
 

@@ -41,7 +41,8 @@ options:
                        Unknown (default: the machine's locale)
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --clock SECONDS      the wall clock starts at this Unix time and runs with
                        the frames (default: the system's clock in the window;
                        2026-01-01 12:00 UTC headless and for screenshots)
@@ -56,9 +57,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls|history, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own|history, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     bool screenGiven = false;
     bool dataGiven = false;
     std::optional<std::int64_t> clock;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
             const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end) return Fail("--seed needs a whole number");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--clock") {
             if (!value(v)) return Fail("--clock needs SECONDS");
             char* end = nullptr;
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
 #if LUMORA_HAS_DESKTOP
     options.engine.sharePainter = Platform::Desktop::WriteSharePictureOffscreen;
 #endif
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;

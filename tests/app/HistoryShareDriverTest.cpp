@@ -74,6 +74,16 @@ TEST_F(HistoryShareTest, TheTextIsWhatThePlayerSawInTheLanguageOfTheMoment) {
     EXPECT_NE(Lines(out, "state ")[0].find("language=GERMAN"), std::string::npos) << out;
 }
 
+TEST_F(HistoryShareTest, AnOwnAnswerIsKeptAsOwnAndCanBeShared) {
+    const std::string out =
+        Run("pref set OwnAnswer0 string \"Ask the cat\"\npref set AnswerSource string MINE\n" + kPastTutorial +
+            "tap\nwait 2.5\nprint history\nprint controls\nclick HistoryButton\nwait 0.5\n"
+            "print controls\n");
+    EXPECT_EQ(Lines(out, "history "), std::vector<std::string>{"history 1 \"Ask the cat\" skin=DEFAULT own=1"}) << out;
+    EXPECT_EQ(Count(out, "control ShareButton \"Share\""), 1) << out;
+    EXPECT_EQ(Count(out, "control HistoryRow1 \"Ask the cat. 2026-01-01 12:00 · Midnight · Your own\""), 1) << out;
+}
+
 TEST_F(HistoryShareTest, ThePanelShowsSixAtATimeAndTurnsItsPagesByKeyboard) {
     std::string seed;
     for (int n = 1; n <= 7; ++n)

@@ -23,12 +23,12 @@ protected:
         manager = &root.AddComponent<UI_Manager>();
         manager->gameStateController = menu;
         manager->canvasGameplayCurrent = &scene.CreateObject("Overlay", nullptr, false);
-        Platform::GameObject** slots[] = {&manager->menuSettings, &manager->menuShop, &manager->menuAbout,
-                                          &manager->menuTutorial, &manager->menuRate, &manager->menuQuit,
-                                          &manager->menuHistory};
-        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",  "MenuTutorial",
-                               "MenuRate",     "MenuQuit", "MenuHistory"};
-        for (int i = 0; i < 7; ++i) {
+        Platform::GameObject** slots[] = {&manager->menuSettings,  &manager->menuShop, &manager->menuAbout,
+                                          &manager->menuTutorial,  &manager->menuRate, &manager->menuQuit,
+                                          &manager->menuOwnAnswers, &manager->menuHistory};
+        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",      "MenuTutorial",
+                               "MenuRate",     "MenuQuit", "MenuOwnAnswers", "MenuHistory"};
+        for (int i = 0; i < 8; ++i) {
             Platform::GameObject& panel = scene.CreateObject(names[i], nullptr, false);
             auto& machine = panel.AddComponent<Platform::StateMachine>();
             ASSERT_TRUE(machine.LoadDefinition(kPanelMachine, engine->stateHooks()));
@@ -59,6 +59,7 @@ TEST_F(UI_ManagerTest, EachScreenShowsItsPanelsAndTheOverlay) {
     const Case cases[] = {{"MenuSettings", "MenuSettings", false},
                           {"MenuShop", "MenuShop", false},
                           {"MenuAbout", "MenuSettings MenuAbout", false},
+                          {"MenuOwnAnswers", "MenuSettings MenuOwnAnswers", false},
                           {"MenuTutorial", "MenuTutorial", true},
                           {"MenuRate", "MenuRate", false},
                           {"MenuQuit", "MenuQuit", false},
@@ -93,9 +94,10 @@ TEST_F(UI_ManagerTest, UnknownOrMiscasedNameChangesNothing) {
 
 TEST_F(UI_ManagerTest, BackKeyActionPerScreen) {
     const std::pair<UI_State, const char*> cases[] = {
-        {UI_State::MenuSettings, "MenuSettings:Hide"}, {UI_State::MenuShop, "menu:HideShop"},
-        {UI_State::MenuAbout, "MenuAbout:Hide"},       {UI_State::MenuTutorial, "MenuTutorial:Hide"},
-        {UI_State::MenuQuit, "MenuQuit:Hide"},         {UI_State::MenuHistory, "MenuHistory:Hide"},
+        {UI_State::MenuSettings, "MenuSettings:Hide"},     {UI_State::MenuShop, "menu:HideShop"},
+        {UI_State::MenuAbout, "MenuAbout:Hide"},           {UI_State::MenuTutorial, "MenuTutorial:Hide"},
+        {UI_State::MenuOwnAnswers, "MenuOwnAnswers:Hide"}, {UI_State::MenuQuit, "MenuQuit:Hide"},
+        {UI_State::MenuHistory, "MenuHistory:Hide"},
         {UI_State::GameplayMain, "menu:ShowQuit"}};
     for (const auto& [state, expected] : cases) {
         triggers.clear();

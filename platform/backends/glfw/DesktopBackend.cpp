@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <string>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Sharing.h"
 #include "platform/Store.h"
+#include "platform/Utf8.h"
 #include "platform/WallClock.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
@@ -77,6 +79,9 @@ public:
         glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action, mods);
         });
+        glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codePoint) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCharacter(codePoint);
+        });
         glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
         });
@@ -136,25 +141,40 @@ private:
     // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
     void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
     void OnKey(int key, int action, int mods) {
-        // Held keys that walk or turn repeat; the others count once a press.
-        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT;
+        // Held keys that walk, turn or edit repeat; the others count once a press.
+        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT ||
+                             key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE;
         if (action != GLFW_PRESS && !(repeats && action == GLFW_REPEAT)) return;
+        auto& focus = Render::KeyboardFocus::Of(engine_);
+        if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) {
+            if (const char* pasted = glfwGetClipboardString(window_)) focus.Text(engine_, pasted);
+            return;
+        }
         KeyCode code;
         switch (key) {
             case GLFW_KEY_ESCAPE: code = KeyCode::Escape; break;
-            case GLFW_KEY_S:
-                code = KeyCode::S;
-                joltPending_ = true;
-                break;
+            case GLFW_KEY_S: code = KeyCode::S; break;
             case GLFW_KEY_SPACE: code = KeyCode::Space; break;
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: code = KeyCode::Return; break;
             case GLFW_KEY_TAB: code = (mods & GLFW_MOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; break;
             case GLFW_KEY_LEFT: code = KeyCode::Left; break;
             case GLFW_KEY_RIGHT: code = KeyCode::Right; break;
+            case GLFW_KEY_BACKSPACE: code = KeyCode::Backspace; break;
+            case GLFW_KEY_DELETE: code = KeyCode::Delete; break;
+            case GLFW_KEY_HOME: code = KeyCode::Home; break;
+            case GLFW_KEY_END: code = KeyCode::End; break;
             default: return;
         }
-        if (!Render::KeyboardFocus::Of(engine_).Key(engine_, code)) engine_.input().QueueKeyDown(code);
+        // A text field being edited takes S and Space as letters (they come again as characters).
+        if (focus.Key(engine_, code)) return;
+        engine_.input().QueueKeyDown(code);
+        if (code == KeyCode::S) joltPending_ = true;
+    }
+    void OnCharacter(unsigned int codePoint) {
+        std::string text;
+        Utf8::Append(text, static_cast<char32_t>(codePoint));
+        Render::KeyboardFocus::Of(engine_).Text(engine_, text);
     }
 
     GLFWwindow* window_;

@@ -1,9 +1,10 @@
 // What several backends need alike, kept here so that no backend borrows from another: the engine
-// config from a backend's Options, the user's store file, the machine's language, the quit plugin,
-// the system's clock and where a picture is saved. See platform/Backend.h.
+// config from a backend's Options, the user's store file, the machine's language, a fresh random seed,
+// the quit plugin, the system's clock and where a picture is saved. See platform/Backend.h.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/Device.h"
@@ -38,6 +39,10 @@ std::string UserStorePath();
 
 // The language of this machine's locale (LC_ALL, LC_MESSAGES, then LANG); Unknown when none says.
 SystemLanguage SystemLanguageFromEnvironment();
+
+// A seed that differs from run to run: the operating system's entropy, mixed with the clock for where
+// that source is not random. A run that must repeat passes its own seed instead.
+std::uint32_t FreshSeed();
 
 // The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
 void RegisterQuitPlugin(Engine& engine);
