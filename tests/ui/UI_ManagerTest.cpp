@@ -23,8 +23,8 @@ protected:
         manager = &root.AddComponent<UI_Manager>();
         manager->gameStateController = menu;
         manager->canvasGameplayCurrent = &scene.CreateObject("Overlay", nullptr, false);
-        Platform::GameObject** slots[] = {&manager->menuSettings,  &manager->menuShop, &manager->menuAbout,
-                                          &manager->menuTutorial,  &manager->menuRate, &manager->menuQuit,
+        Platform::GameObject** slots[] = {&manager->menuSettings,   &manager->menuShop,   &manager->menuAbout,
+                                          &manager->menuTutorial,   &manager->menuRate,   &manager->menuQuit,
                                           &manager->menuOwnAnswers, &manager->menuHistory};
         const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",      "MenuTutorial",
                                "MenuRate",     "MenuQuit", "MenuOwnAnswers", "MenuHistory"};
@@ -97,8 +97,7 @@ TEST_F(UI_ManagerTest, BackKeyActionPerScreen) {
         {UI_State::MenuSettings, "MenuSettings:Hide"},     {UI_State::MenuShop, "menu:HideShop"},
         {UI_State::MenuAbout, "MenuAbout:Hide"},           {UI_State::MenuTutorial, "MenuTutorial:Hide"},
         {UI_State::MenuOwnAnswers, "MenuOwnAnswers:Hide"}, {UI_State::MenuQuit, "MenuQuit:Hide"},
-        {UI_State::MenuHistory, "MenuHistory:Hide"},
-        {UI_State::GameplayMain, "menu:ShowQuit"}};
+        {UI_State::MenuHistory, "MenuHistory:Hide"},       {UI_State::GameplayMain, "menu:ShowQuit"}};
     for (const auto& [state, expected] : cases) {
         triggers.clear();
         manager->currentState = state;
