@@ -4,12 +4,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "gameplay/AnswersHandler.h"
 #include "platform/Engine.h"
 #include "platform/WallClock.h"
 
 namespace OrvaneGames::Lumora {
+
+namespace {
+// The keys already reported as unreadable in this run: each is said once, not at every read.
+struct ReportedKeys {
+    std::set<std::string> keys;
+};
+}  // namespace
 
 std::string AnswerHistory::SlotKey(int slot) {
     char text[8];
@@ -44,7 +52,9 @@ bool AnswerHistory::Decode(const std::string& text, HistoryEntry& out) {
 }
 
 std::vector<HistoryEntry> AnswerHistory::Entries() {
-    const auto& store = Platform::Engine::Get().store();
+    auto& engine = Platform::Engine::Get();
+    const auto& store = engine.store();
+    auto& reported = engine.Lazy<ReportedKeys>().keys;
     std::vector<HistoryEntry> entries;
     std::vector<std::string> unreadable;
     for (int slot = 0; slot < kLimit; ++slot) {
@@ -54,7 +64,7 @@ std::vector<HistoryEntry> AnswerHistory::Entries() {
         // An entry in the slot its number does not lead to was not written here.
         if (Decode(store.GetString(key), entry) && (entry.number - 1) % kLimit == slot)
             entries.push_back(std::move(entry));
-        else
+        else if (reported.insert(key).second)
             unreadable.push_back(key);
     }
     if (!unreadable.empty()) {

@@ -8,8 +8,8 @@
 //         answer takes the place of the first
 //   time  seconds since 1970-01-01 UTC, from the engine's wall clock
 //
-// An entry that cannot be read is left out (with a log line) and written over in its turn. Delete
-// progress erases the whole store, and with it the history.
+// An entry that cannot be read is left out (said once a run, in a log line) and written over in its
+// turn. Delete progress erases the whole store, and with it the history.
 #pragma once
 
 #include <cstdint>

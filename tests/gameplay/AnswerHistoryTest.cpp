@@ -56,6 +56,9 @@ TEST_F(AnswerHistoryTest, AnEntryThatCannotBeReadCostsOnlyItself) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, "answer 1");
     EXPECT_TRUE(TestLog::Has(engine->log(), Platform::LogLevel::Error, "History.01, History.02, History.03"));
+    // Said once, not at every read.
+    AnswerHistory::Entries();
+    EXPECT_EQ(TestLog::Count(engine->log(), Platform::LogLevel::Error, "History: left out"), 1u);
     // The next answer follows the newest one that can be read, into its own slot.
     AnswerHistory::Record("answer next", "DEFAULT", false);
     EXPECT_EQ(AnswerHistory::Entries().front().text, "answer next");
