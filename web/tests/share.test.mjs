@@ -68,6 +68,16 @@ describe("share", () => {
       const [r, g, b] = picture.pixel(540, 440);
       assert.ok(b > r + 40, `triangle ${[r, g, b]}`);
       assert.ok(picture.pixel(8, 8).reduce((s, v) => s + v, 0) < 160, `sky ${picture.pixel(8, 8)}`);
+      // The game's name in light letters under the ball, nothing like it in the band above: the picture
+      // is the right way up.
+      const light = (top) => {
+        let n = 0;
+        for (let y = top; y < top + 70; y += 2)
+          for (let x = 300; x < 780; x += 2) n += picture.pixel(x, y).every((v) => v > 200) ? 1 : 0;
+        return n;
+      };
+      assert.ok(light(937) > 100, `caption ${light(937)}`);
+      assert.equal(light(70), 0);
       await page.getByRole("status").filter({hasText: "Shared"}).waitFor({timeout: 5000});
       assert.deepEqual(problems, []);
     } finally {
