@@ -15,6 +15,7 @@
 
 #if LUMORA_HAS_DESKTOP
 #include "platform/backends/glfw/DesktopBackend.h"
+#include "platform/backends/glfw/WindowPlacement.h"
 #endif
 
 namespace Lumora::App {
@@ -49,6 +50,9 @@ int RunWindow(const WindowOptions& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.wallClockStart = options.wallClockStart;
+    desktop.fitToWorkArea = !options.sizeGiven;
+    // A scripted run plays the same every time: it neither reads nor moves the player's window place.
+    if (!options.sizeGiven && !script) desktop.placementFile = Platform::Desktop::WindowPlacement::DefaultPath();
     std::unique_ptr<ScriptPlayer> player;
     auto build = [&](Platform::Engine& engine) {
         engine.device().reducedMotion = options.driver.reducedMotion;

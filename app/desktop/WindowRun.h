@@ -16,6 +16,9 @@ struct WindowOptions {
     int width = 720;
     int height = 1280;
     std::optional<std::int64_t> wallClockStart;  // none: the system's clock
+    // False: the window takes its size from the screen (and, played without a script, where the player
+    // last left it); the picture keeps width x height.
+    bool sizeGiven = false;
 };
 
 // False when this build has no window backend.

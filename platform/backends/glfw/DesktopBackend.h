@@ -32,6 +32,10 @@ struct Options {
     std::optional<std::int64_t> wallClockStart;
     int width = 720;
     int height = 1280;
+    // The window's size from the screen instead: as large as the work area allows at the game's shape.
+    bool fitToWorkArea = false;
+    // Where the window's size and place are remembered between runs; empty: nowhere.
+    std::string placementFile;
 };
 
 using SceneBuilderFn = std::function<void(Platform::Engine&)>;
