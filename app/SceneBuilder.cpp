@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/BackdropCover.h"
+#include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
 #include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
@@ -313,6 +314,8 @@ struct Builder {
         canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
         canvas->AddComponent<Platform::RectLayout>().size = kWholeCanvas.size;
         GameObject& overlay = BuildTopBar();
+        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
+                                     [this] { SetTrigger("ShowHistory"); });
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -321,6 +324,8 @@ struct Builder {
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
+        GameObject& history = MakePanel("MenuHistory", "Scene/HistoryPanelStateMachine.json");
+        BuildHistoryPanel(history, [&history] { HidePanel(history); });
 
         BuildSettings(settings);
         BuildShop(shop);
@@ -346,6 +351,7 @@ struct Builder {
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
         ui.menuOwnAnswers = &ownAnswers;
+        ui.menuHistory = &history;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
