@@ -213,7 +213,8 @@ struct Builder {
         text.width = kTriangleSide * kTextInset;
         text.height = kTriangleSide * 0.8660254f * kTextInset;
         text.fontSize = 0.09f;
-        text.minFontSize = 0.056f;
+        text.minFontSize = 0.047f;
+        text.maxLines = 3;
         handles.answerDisplay = &text;
         auto& agent = answer.AddComponent<LocalizationAgent>();
         agent.SetKey("ANSWER_PROMPT");

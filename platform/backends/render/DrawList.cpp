@@ -257,13 +257,21 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
 void DrawListBuilder::AddWorldText(const TextMesh& text, DrawList& out) {
     TextStyle style{text.fontSize, text.width, text.color};
     if (text.shape == TextMesh::Shape::TriangleDown) style.triangleHeight = text.height;
-    // Long answers and long words shrink to their shape, in small steps, down to the label's floor.
-    const float floor = text.minFontSize > 0.0f ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
-    for (float size = text.fontSize;; size *= 0.95f) {
+    // Long answers shrink to their shape in small steps, down to the label's floor; there a word too
+    // wide for its line is hyphenated, and text that still does not fit (a long text of the player's)
+    // shrinks on, so that nothing ever spills out of the shape.
+    const bool shrinks = text.minFontSize > 0.0f;
+    const float floor = shrinks ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
+    for (float size = text.fontSize;;) {
         scratch_.clear();
-        style.lineHeight = std::max(size, floor);
+        const bool atFloor = shrinks && size <= floor;
+        style.lineHeight = size;
+        style.maxLines = atFloor ? 0 : text.maxLines;
+        style.hyphenate = atFloor;
         const TextMetrics m = layout_.Layout(text.text, style, scratch_);
-        if (!m.overflow || style.lineHeight <= floor) break;
+        if (!m.overflow || !shrinks || size <= floor * kLeastTextFit) break;
+        const float next = size * 0.95f;
+        size = size > floor && next < floor ? floor : next;
     }
     if (text.outline.a > 0.0f) {
         // Eight offset copies under the letters make a soft rim of the outline colour.

@@ -107,6 +107,8 @@ public:
 
     // Interface labels that do not fit their rectangle are shrunk, down to this fraction of their size.
     static constexpr float kMinimumTextFit = 0.5f;
+    // How far below its floor a world label may shrink before it is left as it is.
+    static constexpr float kLeastTextFit = 0.3f;
 
 private:
     void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
