@@ -196,11 +196,14 @@ struct Builder {
         dive.diveY = true;
         dive.maxDistanceY = 0.06f;
         dive.diveRotZ = true;
-        dive.maxAngleRotZ = 120.0f;
+        dive.maxAngleRotZ = 90.0f;
         dive.alwaysMaxRotZ = true;
         dive.diveScale = {0.3f, 0.3f, 0.3f};
         dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-        dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        // The turn eases out steeply (2t^3 - 5t^2 + 4t): flung round at once on the way down, and on the
+        // way back upright halfway through the return, when the new letters begin, then settling after
+        // a slight overswing (4%).
+        dive.curveRotZ = Platform::AnimationCurve({{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
 
         GameObject& answerHolder = holder.CreateChild("AnswerHolder");
         GameObject& answer = answerHolder.CreateChild("Answer");
@@ -233,14 +236,15 @@ struct Builder {
         player.answerObj = &answer;
         player.glass = &glass;
         // An answer within about a second of the ask, and the next question taken right after it: the
-        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
-        // return and is whole by about 1.85 s, when the triangle is back.
+        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.5 s into the
+        // 1 s return, once the triangle is nearly upright (about 1.12 s after the ask), and is whole by
+        // about 1.92 s.
         player.timeHideTextDelay = 0.0f;
         player.timeHideText = 0.3f;
         player.timeHideTriangle = 0.6f;
-        player.timeAppearTextDelay = 0.3f;
-        player.timeAppearText = 0.7f;
-        player.timeAppearTriangle = 1.2f;
+        player.timeAppearTextDelay = 0.5f;
+        player.timeAppearText = 0.6f;
+        player.timeAppearTriangle = 1.0f;
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);

@@ -154,6 +154,59 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
     EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
 }
 
+TEST_F(BallInSceneTest, TheNewAnswersLettersArriveOnceTheTriangleIsNearlyUpright) {
+    Platform::GameObject* holder = engine->scene().Find("TriangleHolder", true);
+    ASSERT_NE(holder, nullptr);
+    const Platform::Quaternion upright = holder->transform().localRotation;
+    const std::string prompt = handles.answerDisplay->text;
+    // Whether any letter of the new answer shows, and whether all show fully: the alpha of the colour
+    // tag before each letter (the reveal writes one before the first).
+    const auto shown = [&](bool& all) {
+        const std::string& text = handles.answerDisplay->text;
+        std::string plain;
+        bool any = false;
+        all = true;
+        int alpha = 255;
+        for (std::size_t i = 0; i < text.size();) {
+            if (text.compare(i, 8, "<color=#") == 0 && i + 17 <= text.size()) {
+                alpha = std::stoi(text.substr(i + 14, 2), nullptr, 16);
+                i += 17;
+                continue;
+            }
+            const char c = text[i++];
+            plain += c;
+            if (c == ' ' || (static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+            any = any || alpha > 0;
+            all = all && alpha == 255;
+        }
+        if (plain == prompt) all = false;
+        return plain != prompt && any;
+    };
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    int first = -1, whole = -1;
+    float tiltAtFirst = 0.0f;
+    for (int frame = 1; frame <= 150 && whole < 0; ++frame) {
+        bool all = false;
+        const bool any = shown(all);
+        if (first < 0 && any) {
+            first = frame;
+            tiltAtFirst = Platform::Quaternion::Angle(holder->transform().localRotation, upright);
+        }
+        if (all) whole = frame;
+        Frames(1);
+    }
+    // Frame n is n/60 s after the ask.
+    ASSERT_GT(first, 0);
+    EXPECT_LE(tiltAtFirst, 15.0f) << "the first letter arrives on a triangle still turned so far";
+    EXPECT_LE(first, 72) << "the first letter within 1.2 s";
+    ASSERT_GT(whole, 0);
+    EXPECT_LE(whole, 120) << "the answer is whole by 2.0 s";
+    std::printf("first letter %.2f s at %.1f degrees, whole %.2f s\n", first / 60.0, tiltAtFirst, whole / 60.0);
+}
+
 TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
     const auto same = [](Platform::Color a, Platform::Color b) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;

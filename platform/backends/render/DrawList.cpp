@@ -107,8 +107,9 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
         out.viewProjection =
             Matrix4::Orthographic(-halfW, halfW, -halfH, halfH, camera->nearClipPlane, camera->farClipPlane) * view;
         bool holds = false;
+        float opacity = 0.0f;
         for (const auto& child : const_cast<Scene&>(scene).root().children())
-            VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
+            VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds, opacity);
         // Back to front; among equals the sorting order, then the scene's order.
         std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
@@ -150,7 +151,7 @@ void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
 }
 
 void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation,
-                                 DrawList& out, bool& holdsContent) {
+                                 DrawList& out, bool& holdsContent, float& contentOpacity) {
     if (!object.activeSelf() || object.GetComponent<RectLayout>()) return;
     const Transform& t = object.transform();
     const Matrix4 world = parent * Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
@@ -178,6 +179,9 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
                 out.opaque.push_back(item);
             }
         } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            // Faded out, it still keeps its window open: the dive's lowest point shows the window empty.
+            ownContent = true;
+            contentOpacity = std::max(contentOpacity, sprite->color.a);
             if (sprite->color.a <= 0.0f) continue;
             DrawItem item;
             item.kind = DrawKind::Quad;
@@ -206,8 +210,13 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
         }
     }
     bool childContent = false;
-    for (const auto& child : object.children()) VisitWorld(*child, world, rotation, out, childContent);
-    for (std::size_t index : windowed) out.opaque[index].window = childContent;
+    float childOpacity = 0.0f;
+    for (const auto& child : object.children()) VisitWorld(*child, world, rotation, out, childContent, childOpacity);
+    for (std::size_t index : windowed) {
+        out.opaque[index].window = childContent;
+        out.opaque[index].murk = childContent ? 1.0f - std::clamp(childOpacity, 0.0f, 1.0f) : 0.0f;
+    }
+    contentOpacity = std::max(contentOpacity, childOpacity);
     holdsContent = holdsContent || ownContent || childContent;
 }
 

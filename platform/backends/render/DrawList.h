@@ -63,6 +63,7 @@ struct DrawItem {
     // Meshes.
     Skin skin = Skin::Default;
     bool window = false;
+    float murk = 0.0f;  // with a window: how far its contents have faded (0 to 1), stirring the liquid behind
     Color color2 = Color::White();
     Vector3 gravity;  // "_Gravity" in the object's frame
     // Quads: a unit square around the origin in world items, `rect` on the canvas in interface items.
@@ -111,8 +112,9 @@ public:
     static constexpr float kLeastTextFit = 0.3f;
 
 private:
+    // `contentOpacity` gathers the most opaque sprite among the object's contents.
     void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
-                    bool& holdsContent);
+                    bool& holdsContent, float& contentOpacity);
     void AddInterface(const UiNode& node, DrawList& out);
     struct LabelLook {
         bool alignLeft = false;

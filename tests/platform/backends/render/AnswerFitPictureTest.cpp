@@ -81,8 +81,8 @@ TEST_P(AnswerFitPictureTest, NoInkFallsOutsideTheTriangle) {
                 }
             }
             EXPECT_GT(ink, 30) << width << "x" << height << " " << c.where << ": the letters' pixels";
-            EXPECT_EQ(outside, 0) << width << "x" << height << " " << c.where << ": ink outside the triangle, first at ("
-                                  << firstX << ", " << firstY << ")";
+            EXPECT_EQ(outside, 0) << width << "x" << height << " " << c.where
+                                  << ": ink outside the triangle, first at (" << firstX << ", " << firstY << ")";
         }
     }
 }
