@@ -63,6 +63,9 @@ const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
 // Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
 const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
+// A destructive action that is not the panel's purpose: 6:1 between the words and the face.
+const Color kQuietDestructiveButton{0.36f, 0.12f, 0.2f, 1.0f};
+const Color kQuietDestructiveText{1.0f, 0.62f, 0.66f, 1.0f};
 
 void StyleButton(Platform::UIButton& button, const Color& color) {
     auto* image = button.gameObject().GetComponent<Platform::UIImage>();
@@ -260,6 +263,28 @@ struct Builder {
         layout.ratioGapTopBot = 0.45f;
     }
 
+    // The first game's card sits below the ball, leaving it in full view, with a pointer up at it. Its
+    // text speaks of the input at hand: a tap or a shake on a phone, a click or a key elsewhere.
+    void BuildTutorial(GameObject& tutorial) {
+        // The ball's glass ends about 335 canvas pixels below the centre, the advert begins about 790 below.
+        constexpr float kCardTop = -400.0f, kCardHeight = 380.0f, kCardY = kCardTop - kCardHeight * 0.5f;
+        if (auto* back = tutorial.transform().Find(tutorial.name + "Back")) {
+            auto& box = *back->gameObject().GetComponent<Platform::RectLayout>();
+            box.offset = {0.0f, kCardY};
+            box.size = {940.0f, kCardHeight};
+        }
+        MakeImage(tutorial, "TutorialPointer", {{0.5f, 0.5f}, {0.0f, kCardTop + 25.0f}, {96.0f, 50.0f}}, "pointer",
+                  {0.55f, 0.45f, 0.95f, 1.0f});
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, kCardTop - 55.0f}, {860.0f, 80.0f}},
+                  "UI_TUTORIAL_TITLE", 60.0f);
+        const char* text = engine.device().isMobile ? "UI_TUTORIAL_TEXT_PHONE" : "UI_TUTORIAL_TEXT_DESKTOP";
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, kCardTop - 155.0f}, {860.0f, 110.0f}}, text, 44.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
+        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, kCardTop - 290.0f}, {440.0f, 130.0f}}, "button",
+                   "UI_GOT_IT", [&tutorial] { HidePanel(tutorial); });
+    }
+
     GameObject& MakePanel(const std::string& name, const std::string& machineFile) {
         GameObject& panel = MakeUiObject(*canvas, name, {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
         panel.AddComponent<Platform::CanvasGroup>();
@@ -293,13 +318,7 @@ struct Builder {
         BuildShop(shop);
         BuildAbout(about);
 
-        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
-                  72.0f);
-        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
-            .GetComponent<Platform::UITextMeshLabel>()
-            ->balance = true;
-        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
-                   [&tutorial] { HidePanel(tutorial); });
+        BuildTutorial(tutorial);
 
         MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
         GameObject& rateText =
@@ -391,6 +410,8 @@ struct Builder {
             auto* text = object.GetComponent<Platform::UITextMeshLabel>();
             text->alignLeft = true;
             text->singleLine = true;
+            // A label that shrinks to fit its language takes the column's others with it.
+            text->sizeGroup = "SettingsLabels";
         };
         auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
             label(name, key);
@@ -443,15 +464,18 @@ struct Builder {
         auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
-        y -= 155.0f;
-        // Red, narrower and well above Close; it only opens the confirmation below.
+        // Set apart from the list (a row's gap below About and above Close) and as wide as About, at a
+        // secondary weight: dark red with light red words. It only opens the confirmation below.
+        y -= 185.0f;
         auto confirmSlot = std::make_shared<GameObject*>(nullptr);
-        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
+        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}},
                                  "button", "UI_DELETE_PROGRESS", [confirmSlot] {
                                      if (*confirmSlot) (*confirmSlot)->SetActive(true);
                                      if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("PanelOpen");
                                  });
-        StyleButton(erase, kDestructiveButton);
+        StyleButton(erase, kQuietDestructiveButton);
+        for (const auto& child : erase.gameObject().children())
+            if (auto* words = child->GetComponent<Platform::UITextMeshLabel>()) words->color = kQuietDestructiveText;
         MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&panel] { HidePanel(panel); });
         // The confirmation is drawn over the whole panel, so it comes last.

@@ -1,4 +1,5 @@
-// The ball in the app's own scene: taps against drags, the mobile slow-down, the spin and its return to rest.
+// The ball in the app's own scene: taps against drags, the mobile slow-down, the spin and its return to rest,
+// the reveal's pace, and the first game's card that points at the ball in the words of the device at hand.
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
@@ -9,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "shop/BallsContentHolder.h"
 
@@ -226,6 +228,31 @@ TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
         EXPECT_TRUE(same(handles.answerDisplay->color, worn->inkColor)) << skin;
         EXPECT_TRUE(same(handles.answerDisplay->outline, worn->inkOutline)) << skin;
         EXPECT_FALSE(same(handles.answerDisplay->color, worn->triangleColor)) << skin << ": ink and triangle differ";
+    }
+}
+
+TEST(TutorialCardTest, SpeaksOfATapOrAShakeOnAPhoneAndOfAClickOrAKeyElsewhere) {
+    struct Case {
+        Platform::RuntimePlatform platform;
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {{Platform::RuntimePlatform::Android, {"Tap", "shake"}},
+                          {Platform::RuntimePlatform::IPhonePlayer, {"Tap", "shake"}},
+                          {Platform::RuntimePlatform::Other, {"Click", "S", "Space"}}};
+    for (const auto& c : cases) {
+        Platform::Headless::Options o;
+        o.dataFolder = LUMORA_TEST_DATA;
+        o.platform = c.platform;
+        auto engine = Platform::Headless::CreateEngine(o);
+        Lumora::App::BuildScene(*engine, o.dataFolder);
+        for (int i = 0; i < 30; ++i) engine->Step(1.0f / 60.0f);
+        Platform::GameObject* text = engine->scene().Find("TutorialText", true);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->activeInHierarchy()) << "the first game shows the card";
+        const std::string shown = text->GetComponent<Platform::UITextMeshLabel>()->text;
+        for (const char* word : c.words)
+            EXPECT_NE(shown.find(word), std::string::npos) << static_cast<int>(c.platform) << ": " << shown;
+        EXPECT_EQ(shown.find(c.words[0][0] == 'T' ? "Click" : "Tap"), std::string::npos) << shown;
     }
 }
 

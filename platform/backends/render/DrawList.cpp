@@ -117,6 +117,7 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
     }
 
     ComputeUiLayout(scene, nodes_);
+    FitLabelGroups();
     for (const UiNode& node : nodes_) AddInterface(node, out);
     // Over everything, so that nothing of the control's own face hides it.
     for (const UiNode& node : nodes_) AddFocusRing(node, out);
@@ -244,8 +245,10 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
         } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
             AddInterfaceText(node, text->text, text->color, text->fontSize, {}, out);
         } else if (auto* label = dynamic_cast<const UITextMeshLabel*>(component.get())) {
-            AddInterfaceText(node, label->text, label->color, label->fontSize,
-                             {label->alignLeft, label->singleLine, label->balance}, out);
+            LabelLook look{label->alignLeft, label->singleLine, label->balance};
+            if (const auto group = groupFits_.find(label->sizeGroup); group != groupFits_.end())
+                look.startFit = group->second;
+            AddInterfaceText(node, label->text, label->color, label->fontSize, look, out);
         } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
             DrawItem item;
             item.kind = DrawKind::Mesh;
@@ -300,19 +303,30 @@ void DrawListBuilder::AddWorldText(const TextMesh& text, DrawList& out) {
     out.glyphs.insert(out.glyphs.end(), scratch_.begin(), scratch_.end());
 }
 
-void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
-                                       const LabelLook& look, DrawList& out) {
-    const float alpha = color.a * node.alpha;
-    if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
+void DrawListBuilder::FitLabelGroups() {
+    groupFits_.clear();
+    for (const UiNode& node : nodes_) {
+        const auto* label = node.object->GetComponent<UITextMeshLabel>();
+        if (!label || !label->enabled() || label->sizeGroup.empty() || label->text.empty()) continue;
+        const float fit = FitInterfaceText(node, label->text, label->color, label->fontSize,
+                                           {label->alignLeft, label->singleLine, label->balance});
+        const auto [at, added] = groupFits_.try_emplace(label->sizeGroup, fit);
+        if (!added) at->second = std::min(at->second, fit);
+    }
+}
+
+float DrawListBuilder::FitInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                                        const LabelLook& look) {
     const float linePerPixel = font_->lineHeight() / font_->pixelHeight();
     const float pixels = fontSize * std::fabs(node.scale.y);
-    TextStyle style{pixels * linePerPixel, node.rect.width, color.WithAlpha(alpha)};
+    TextStyle style{pixels * linePerPixel, node.rect.width, color};
     style.align = look.alignLeft ? TextAlign::Left : TextAlign::Center;
     style.balance = look.balance;
     // One line only: wrapping is off and the line must fit the width.
     if (look.singleLine) style.wrapWidth = 0.0f;
     // Translations run longer than the words the layout was made for: shrink until the text fits.
-    for (float fit = 1.0f;; fit *= 0.9f) {
+    float fit = look.startFit;
+    for (;; fit *= 0.9f) {
         scratch_.clear();
         style.lineHeight = pixels * fit * linePerPixel;
         const TextMetrics m = layout_.Layout(text, style, scratch_);
@@ -320,6 +334,14 @@ void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& te
                           (!look.singleLine || m.width <= node.rect.width + 0.5f);
         if (fits || fit * 0.9f < kMinimumTextFit) break;
     }
+    return fit;
+}
+
+void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                                       const LabelLook& look, DrawList& out) {
+    const float alpha = color.a * node.alpha;
+    if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
+    FitInterfaceText(node, text, color.WithAlpha(alpha), fontSize, look);
     if (look.singleLine && look.alignLeft) {
         // Wrapping is off, so the layout centred the line on its own width: move it to the left edge.
         float minX = 1e9f;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -120,9 +121,16 @@ private:
         bool alignLeft = false;
         bool singleLine = false;
         bool balance = false;
+        float startFit = 1.0f;  // the largest fraction of its size the text may take
     };
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
                           const LabelLook& look, DrawList& out);
+    // Lays the text out into scratch_ at the largest fraction of its size, from the look's start, that
+    // fits the node's rectangle; returns that fraction.
+    float FitInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                           const LabelLook& look);
+    // The size each group of labels shares this frame.
+    void FitLabelGroups();
     void AddWorldText(const TextMesh& text, DrawList& out);
     // The keyboard focus ring around a focused control.
     void AddFocusRing(const UiNode& node, DrawList& out);
@@ -133,6 +141,7 @@ private:
     std::shared_ptr<const SpriteAtlas> sprites_;
     TextLayout layout_;
     std::vector<UiNode> nodes_;
+    std::unordered_map<std::string, float> groupFits_;
     std::vector<GlyphQuad> scratch_;
     std::set<std::string> reported_;
 };

@@ -199,9 +199,11 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
         const char* screen;
         std::vector<const char*> triggers;
     };
-    const Case cases[] = {
-        {"MenuSettings", {"ShowSettings"}}, {"MenuShop", {"ShowShop"}}, {"MenuAbout", {"ShowSettings", "ShowAbout"}},
-        {"MenuQuit", {"ShowQuit"}},         {"MenuRate", {"ShowRate"}}, {"MenuTutorial", {"ShowTutorial"}}};
+    const Case cases[] = {{"MenuSettings", {"ShowSettings"}},
+                          {"MenuShop", {"ShowShop"}},
+                          {"MenuAbout", {"ShowSettings", "ShowAbout"}},
+                          {"MenuQuit", {"ShowQuit"}},
+                          {"MenuRate", {"ShowRate"}}};
     for (const auto& c : cases) {
         Start(kWidth, kHeight);
         Launch();
@@ -224,6 +226,46 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
     }
 }
 
+TEST_F(AppPictureTest, TheTutorialSitsBelowTheBallLeavingItInFullView) {
+    Launch({{"GameStartCount", 0}});
+    ASSERT_EQ(handles.menuStateMachine->currentStateName(), "MenuTutorial");
+    Frames(30);
+    float x, y, r;
+    BallOnPicture(x, y, r);
+    const Picture withCard = RenderThisFrame();
+    Platform::GameObject* tutorial = engine->scene().Find("MenuTutorial", true);
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetActive(false);
+    const Picture game = RenderThisFrame();
+    // The ball and its glass, a little past the rim, are as they are without the card.
+    int covered = 0;
+    for (int py = int(y - r * 1.08f); py < int(y + r * 1.08f); ++py)
+        for (int px = int(x - r * 1.08f); px < int(x + r * 1.08f); ++px)
+            if (std::hypot(px - x, py - y) < r * 1.08f && withCard.At(px, py).Distance(game.At(px, py)) > 0.02f)
+                ++covered;
+    EXPECT_EQ(covered, 0) << "pixels of the ball under the card";
+    // The card lies below it, whole: nothing of the game shows through its middle.
+    const int top = int(y + r * 1.2f), bottom = int(kHeight * 0.9f);
+    ASSERT_LT(top, bottom);
+    Platform::GameObject* gameplay = engine->scene().Find("Gameplay", true);
+    ASSERT_NE(gameplay, nullptr);
+    tutorial->SetActive(true);
+    gameplay->SetActive(false);
+    const Picture cardAlone = RenderThisFrame();
+    int changed = 0, ghost = 0, total = 0;
+    for (int py = top; py < bottom; py += 2)
+        for (int px = kWidth / 5; px < kWidth * 4 / 5; px += 2, ++total) {
+            if (withCard.At(px, py).Distance(game.At(px, py)) > 0.05f) ++changed;
+            if (withCard.At(px, py).Distance(cardAlone.At(px, py)) > 0.02f) ++ghost;
+        }
+    EXPECT_GT(changed, total / 2) << "the card below the ball";
+    EXPECT_EQ(ghost, 0) << "the game through the card";
+    // A pointer between the card and the ball, on its axis.
+    const int tipY = int(y + r * 1.3f);
+    EXPECT_GT(withCard.At(int(x), tipY).Distance(game.At(int(x), tipY)), 0.2f)
+        << "the pointer at " << x << ", " << tipY << " below the ball at " << y << " of radius " << r;
+}
+
 TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     struct Case {
         const char* what;
@@ -234,7 +276,6 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     };
     const Case cases[] = {
         {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
-        {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
         {"delete confirmation over settings",
          {"ShowSettings"},
          true,
