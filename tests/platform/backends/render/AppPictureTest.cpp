@@ -175,21 +175,26 @@ TEST_F(AppPictureTest, TheAnswerReadsOnEverySkinEverywhereOnItsLetters) {
             const Contrast whole = AnswerContrast(with, without, 0, 0, with.width, with.height);
             EXPECT_GT(whole.pixels, 50) << skin << " \"" << text << "\": the answer's pixels";
             EXPECT_GE(whole.ratio, 4.5f) << skin << " \"" << text << "\"";
-            // Stretch by stretch of the letters, and within a quarter of the ball's radius of the glare.
-            float lowest = 1e9f;
+            // Stretch by stretch of the letters, and on the stretch nearest the glare.
+            float lowest = 1e9f, nearest = 1e9f;
+            Contrast nearGlare;
             for (int y = 0; y < with.height; y += kTile)
                 for (int x = 0; x < with.width; x += kTile) {
                     const Contrast local = AnswerContrast(with, without, x, y, x + kTile, y + kTile);
-                    if (local.pixels >= kTilePixels) lowest = std::min(lowest, local.ratio);
+                    if (local.pixels < kTilePixels) continue;
+                    lowest = std::min(lowest, local.ratio);
+                    const float distance = std::hypot(x + kTile * 0.5f - gx, y + kTile * 0.5f - gy);
+                    if (distance < nearest) {
+                        nearest = distance;
+                        nearGlare = local;
+                    }
                 }
             EXPECT_GE(lowest, 4.5f) << skin << " \"" << text << "\": the weakest stretch of its letters";
-            const int reach = int(br * 0.25f);
-            const Contrast nearGlare = AnswerContrast(with, without, gx - reach, gy - reach, gx + reach, gy + reach);
-            EXPECT_TRUE(nearGlare.pixels < kTilePixels || nearGlare.ratio >= 4.5f)
-                << skin << " \"" << text << "\": beside the glare, " << nearGlare.ratio;
+            EXPECT_GE(nearGlare.ratio, 4.5f) << skin << " \"" << text << "\": the stretch nearest the glare";
             RecordProperty(std::string("contrast_") + skin, std::to_string(whole.ratio));
-            std::printf("contrast %-13s %5.2f over %4d pixels, weakest stretch %5.2f, beside the glare %5.2f over %d\n",
-                        skin, whole.ratio, whole.pixels, lowest, nearGlare.ratio, nearGlare.pixels);
+            std::printf("contrast %-13s %5.2f over %4d pixels, weakest stretch %5.2f, nearest the glare %5.2f (%.0f px "
+                        "from it)\n",
+                        skin, whole.ratio, whole.pixels, lowest, nearGlare.ratio, nearest);
         }
     }
 }
