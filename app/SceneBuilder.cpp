@@ -4,9 +4,11 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
+#include "app/StoreNotice.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
@@ -60,18 +62,10 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
-// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
-const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
 // A destructive action that is not the panel's purpose: 6:1 between the words and the face.
 const Color kQuietDestructiveButton{0.36f, 0.12f, 0.2f, 1.0f};
 const Color kQuietDestructiveText{1.0f, 0.62f, 0.66f, 1.0f};
-
-void StyleButton(Platform::UIButton& button, const Color& color) {
-    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
-    image->sprite = "panel";
-    image->color = color;
-}
 
 struct Builder {
     Platform::Engine& engine;
@@ -310,6 +304,7 @@ struct Builder {
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
         GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& ownAnswers = MakePanel("MenuOwnAnswers", "Scene/OwnAnswersPanelStateMachine.json");
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
@@ -317,6 +312,7 @@ struct Builder {
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
+        BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
 
         BuildTutorial(tutorial);
 
@@ -363,6 +359,7 @@ struct Builder {
         ads.interstitial = &adInterstitial;
         MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&ads] { ads.CloseInterstitial(); });
+        BuildStoreNotice();
 
         // A black overlay over everything: the screen opens from it at launch.
         // In a browser the page's loading screen gives way to the first frame; a fade from black after
@@ -390,6 +387,7 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
@@ -461,7 +459,11 @@ struct Builder {
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+        // Two quiet buttons side by side: the player's own answers, and about.
+        auto& own = MakeButton(panel, "OwnAnswersButton", {{0.5f, 0.5f}, {-205.0f, y}, {390.0f, kRowHeight}}, "button",
+                               "UI_OWN_ANSWERS", [this] { SetTrigger("ShowOwnAnswers"); });
+        StyleButton(own, kQuietButton);
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         // Set apart from the list (a row's gap below About and above Close) and as wide as About, at a
@@ -548,6 +550,25 @@ struct Builder {
         holder.ballShopCardTemplate = MakeShopCardPrefab();
         MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [this] { SetTrigger("HideShop"); });
+    }
+
+    // Over everything but the launch fade: a save that cannot be made is told to the player.
+    void BuildStoreNotice() {
+        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        notice.AddComponent<Platform::CanvasGroup>();
+        MakeImage(notice, "StoreNoticeShade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
+                  {0.0f, 0.0f, 0.0f, 0.6f});
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        GameObject& text =
+            MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
+        text.GetComponent<Platform::UITextMeshLabel>()->balance = true;
+        auto& component = canvas->AddComponent<StoreNotice>();
+        component.panel = &notice;
+        component.text = text.GetComponent<LocalizationAgent>();
+        auto& button = MakeButton(notice, "StoreNoticeClose", {{0.5f, 0.5f}, {0.0f, -260.0f}, {440.0f, 140.0f}},
+                                  "button", "UI_CLOSE", [&component] { component.Press(); });
+        if (auto* label = button.gameObject().transform().Find("StoreNoticeCloseLabel"))
+            component.buttonText = label->gameObject().GetComponent<LocalizationAgent>();
     }
 
     void BuildDecor() {

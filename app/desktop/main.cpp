@@ -1,7 +1,12 @@
 // Entry point: the desktop window by default; the scripted headless driver with --headless (or where
 // no display is available); an offscreen screenshot with --screenshot.
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,7 +38,8 @@ options:
                        Unknown (default: the machine's locale)
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -43,9 +49,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -62,6 +68,9 @@ wait 5.5
 print state
 quit
 )";
+
+// Beyond what a GPU draws into in one piece.
+constexpr long long kLargestScreen = 16384;
 
 int Fail(const std::string& message) {
     std::cerr << "lumora: " << message << "\n\n" << kUsage;
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -123,18 +133,26 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!value(v)) return Fail("--seed needs N");
             char* end = nullptr;
-            const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end) return Fail("--seed needs a whole number");
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-' || v[0] == '+' || std::isspace(static_cast<unsigned char>(v[0])))
+                return Fail("--seed needs a whole number, not \"" + v + "\"");
+            if (errno == ERANGE || seed > UINT32_MAX)
+                return Fail("--seed " + v + " is too large: the seed is a number from 0 to 4294967295");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
-            int w = 0, h = 0;
+            long long w = 0, h = 0;
             char x = 0;
             std::istringstream ss(v);
-            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
-                return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.screenWidth = w;
-            options.engine.screenHeight = h;
+            if (!(ss >> w >> x >> h) || x != 'x' || !ss.eof())
+                return Fail("--screen needs WIDTHxHEIGHT in pixels (for example 720x1280), not \"" + v + "\"");
+            if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen)
+                return Fail("--screen " + v + ": the width and the height must each be from 1 to " +
+                            std::to_string(kLargestScreen) + " pixels");
+            options.engine.width = static_cast<int>(w);
+            options.engine.height = static_cast<int>(h);
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -149,7 +167,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
+    }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;
@@ -157,8 +181,8 @@ int main(int argc, char** argv) {
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }

@@ -53,8 +53,8 @@ TEST(AnswerLayoutTest, EveryAnswerFitsTheTriangleBreakingWordsOnlyWithAHyphen) {
     constexpr int kMostLinesAboveTheFloor = 3;
     Platform::Headless::Options options;
     options.dataFolder = LUMORA_TEST_DATA;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
+    options.width = kWidth;
+    options.height = kHeight;
     auto engine = Platform::Headless::CreateEngine(options);
     engine->store().SetInt("GameStartCount", 3);
     engine->store().SetString("RateUsStatus", "BannedToShow");

@@ -208,7 +208,8 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
                           {"MenuShop", {"ShowShop"}},
                           {"MenuAbout", {"ShowSettings", "ShowAbout"}},
                           {"MenuQuit", {"ShowQuit"}},
-                          {"MenuRate", {"ShowRate"}}};
+                          {"MenuRate", {"ShowRate"}},
+                          {"MenuOwnAnswers", {"ShowSettings", "ShowOwnAnswers"}}};
     for (const auto& c : cases) {
         Start(kWidth, kHeight);
         Launch();
@@ -281,6 +282,7 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     };
     const Case cases[] = {
         {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
+        {"own answers over settings", {"ShowSettings", "ShowOwnAnswers"}, false, {"MenuSettings"}},
         {"delete confirmation over settings",
          {"ShowSettings"},
          true,
