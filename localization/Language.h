@@ -68,9 +68,12 @@ constexpr const LanguageRow* Find(int value) {
         if (row.value == value) return &row;
     return nullptr;
 }
+// A loop of its own, not Find: gcc's -fsanitize=undefined will not compare a row's address with null in
+// a constant expression.
 constexpr bool NamedAsInTheTable(Language language, std::string_view name) {
-    const LanguageRow* row = Find(static_cast<int>(language));
-    return row && row->name == name;
+    for (const LanguageRow& row : kLanguageTable)
+        if (row.value == static_cast<int>(language)) return row.name == name;
+    return false;
 }
 }  // namespace LanguageTableDetail
 
