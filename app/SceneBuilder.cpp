@@ -323,8 +323,6 @@ struct Builder {
         canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
         canvas->AddComponent<Platform::RectLayout>().size = kWholeCanvas.size;
         GameObject& overlay = BuildTopBar();
-        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
-                                     [this] { SetTrigger("ShowHistory"); });
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -376,6 +374,8 @@ struct Builder {
                                       {{1.0f, 1.0f}, {-kCornerInset, -kCornerInset}, kCornerButton}, "icon_shop", "",
                                       [this] { SetTrigger("ShowShop"); }),
                            "UI_SHOP");
+        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
+                                     [this] { SetTrigger("ShowHistory"); });
         return overlay;
     }
 

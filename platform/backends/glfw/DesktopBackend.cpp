@@ -422,6 +422,10 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     config.store = SqliteStore::Open(storePath, &storeError);
     auto engine = std::make_unique<Engine>(std::move(config));
     if (error) *error = storeError;
+    if (options.wallClockStart)
+        WallClock::Of(*engine).SetFixed(*options.wallClockStart);
+    else
+        InstallSystemClock(*engine);
     // A desktop has nothing to vibrate (a run told it is a phone asks it to).
     engine->events().AddListener(
         [log = &engine->log(), said = false](const std::string& kind, const std::string&) mutable {
@@ -429,10 +433,6 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
             said = true;
             log->Info("Vibration: a desktop cannot vibrate; the game plays on without it");
         });
-    if (options.wallClockStart)
-        WallClock::Of(*engine).SetFixed(*options.wallClockStart);
-    else
-        InstallSystemClock(*engine);
     RegisterQuitPlugin(*engine);
     return engine;
 }
