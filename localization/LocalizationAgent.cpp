@@ -70,6 +70,11 @@ void LocalizationAgent::SetTemplate(const std::string& newKey, const std::string
     Localize();
 }
 
+void LocalizationAgent::SetCount(const std::string& placeholder, long long count) {
+    _count = count;
+    SetTemplate(placeholder, std::to_string(count));
+}
+
 std::string LocalizationAgent::ApplyTemplate(const std::string& inString) const {
     std::string text = inString;
     for (const auto& [placeholder, value] : stringTemplate) {
@@ -106,7 +111,9 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
     switch (localizationType) {
         case LocalizationType::TEXT: {
             // Without a manager the key reads as itself, as it does for a key the file lacks.
-            std::string text = manager ? manager->GetLocalizedTextValue(_key) : _key;
+            std::string text = !manager ? _key
+                               : _count ? manager->GetLocalizedTextValue(_key, *_count)
+                                        : manager->GetLocalizedTextValue(_key);
             if (!text.empty()) {
                 text = ApplyTemplate(text);
                 if (!textMPComponent && !textComponent) FindElements();
