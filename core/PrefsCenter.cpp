@@ -78,6 +78,9 @@ void PrefsCenter::SetRateUs(RateUsStatus status) {
     SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status)));
 }
 
+bool PrefsCenter::ShopBadge() { return GetBool("ShopBadge"); }
+void PrefsCenter::SetShopBadge(bool value) { SetBool("ShopBadge", value); }
+
 bool PrefsCenter::GetIsBallUnlocked(const std::string& ballType) { return GetBool(ballType + "Unlocked"); }
 void PrefsCenter::SetIsBallUnlocked(const std::string& ballType, bool value) { SetBool(ballType + "Unlocked", value); }
 bool PrefsCenter::GetIsBallInUse(const std::string& ballType) { return GetBool(ballType + "InUse"); }

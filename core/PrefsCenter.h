@@ -49,6 +49,10 @@ public:
     static void SetRateUs(RateUsStatus status);
     static std::string_view RateUsStatusName(RateUsStatus status);
 
+    // A skin was unlocked during play and the shop has not been opened since: its button wears a badge.
+    static bool ShopBadge();
+    static void SetShopBadge(bool value);
+
     static bool GetIsBallUnlocked(const std::string& ballType);
     static void SetIsBallUnlocked(const std::string& ballType, bool value);
     static bool GetIsBallInUse(const std::string& ballType);

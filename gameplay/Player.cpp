@@ -227,6 +227,7 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     // Whole now: read out to assistive technology.
     engine.device().Announce(agent->localizedText);
     PrefsCenter::SetAnswersShown(PrefsCenter::Incremented(PrefsCenter::AnswersShown()));
+    if (BallsContentHolder::Instance) BallsContentHolder::Instance->OnAnswerCounted();
     EndAnswer();
     co_await Platform::NextFrame{};
 }
