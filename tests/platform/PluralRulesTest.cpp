@@ -55,7 +55,8 @@ TEST(PluralRulesTest, EachLanguageListsTheFormsItUses) {
 
 // A million takes the "many" form in the Romance languages (as in "un million de réponses").
 TEST(PluralRulesTest, MillionsTakeTheManyFormWhereALanguageHasIt) {
-    for (const char* tag : {"fr", "it", "es", "pt"}) EXPECT_EQ(Platform::PluralRules(tag).Select(1000000), "many") << tag;
+    for (const char* tag : {"fr", "it", "es", "pt"})
+        EXPECT_EQ(Platform::PluralRules(tag).Select(1000000), "many") << tag;
     EXPECT_EQ(Platform::PluralRules("en").Select(1000000), "other");
 }
 
