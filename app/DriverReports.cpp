@@ -11,6 +11,7 @@
 #include "app/ControlLookup.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/PrefsCenter.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
@@ -129,6 +130,14 @@ std::string ShopLines() {
         s << "card " << BallTypeName(card->ballType) << " unlocked=" << (card->isUnlocked ? 1 : 0)
           << " inuse=" << (card->isInUse ? 1 : 0) << " scale=" << FloatText(card->ballScale()) << '\n';
     }
+    return s.str();
+}
+
+std::string OwnAnswersLines() {
+    std::ostringstream s;
+    int number = 0;
+    for (const auto& answer : OrvaneGames::PrefsCenter::OwnAnswers())
+        s << "own " << ++number << " \"" << answer << "\"\n";
     return s.str();
 }
 

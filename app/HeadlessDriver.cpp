@@ -2,6 +2,7 @@
 #include "app/HeadlessDriver.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "app/DriverReports.h"
@@ -42,7 +43,10 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
     SceneHandles handles = BuildScene(*engine, options.engine.dataFolder);
     PrintMenuEvents(handles, out);
     ScriptPlayer player(script.commands, handles, out);
-    while (player.BeforeFrame(*engine)) engine->Step(player.frameTime());
+    Platform::Headless::Run(*engine, [&player](Platform::Engine& running) -> std::optional<float> {
+        if (!player.BeforeFrame(running)) return std::nullopt;
+        return player.frameTime();
+    });
     engine.reset();
     out.flush();
     const int status = player.ReportResult(log);

@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/LaunchFade.h"
+#include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
@@ -61,15 +62,7 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
-// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
-const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
-
-void StyleButton(Platform::UIButton& button, const Color& color) {
-    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
-    image->sprite = "panel";
-    image->color = color;
-}
 
 struct Builder {
     Platform::Engine& engine;
@@ -282,6 +275,7 @@ struct Builder {
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
         GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& ownAnswers = MakePanel("MenuOwnAnswers", "Scene/OwnAnswersPanelStateMachine.json");
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
@@ -289,6 +283,7 @@ struct Builder {
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
+        BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
 
         MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
                   72.0f);
@@ -368,6 +363,7 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
@@ -459,7 +455,11 @@ struct Builder {
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+        // Two quiet buttons side by side: the player's own answers, and about.
+        auto& own = MakeButton(panel, "OwnAnswersButton", {{0.5f, 0.5f}, {-205.0f, y}, {390.0f, kRowHeight}}, "button",
+                               "UI_OWN_ANSWERS", [this] { SetTrigger("ShowOwnAnswers"); });
+        StyleButton(own, kQuietButton);
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;

@@ -35,8 +35,8 @@ struct OffscreenApp {
         if (!renderer->Initialize({}, error)) return false;
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_BENCH_DATA;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
+        options.width = kWidth;
+        options.height = kHeight;
         engine = Platform::Headless::CreateEngine(options);
         engine->log().SetCapture(false);
         handles = Lumora::App::BuildScene(*engine, options.dataFolder);

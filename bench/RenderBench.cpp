@@ -22,8 +22,8 @@ constexpr int kHeight = 1280;
 std::unique_ptr<Platform::Engine> StartApp() {
     Platform::Headless::Options options;
     options.dataFolder = LUMORA_BENCH_DATA;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
+    options.width = kWidth;
+    options.height = kHeight;
     auto engine = Platform::Headless::CreateEngine(options);
     engine->log().SetCapture(false);
     Lumora::App::BuildScene(*engine, options.dataFolder);

@@ -5,24 +5,24 @@
 #include "platform/Engine.h"
 #include "ui/UI_Manager.h"
 
-InputManager* InputManager::instance = nullptr;
+InputManager* InputManager::_instance = nullptr;
 
 InputManager::InputManager() : lowPassFilterFactor(accelerometerUpdateInterval / lowPassKernelWidthInSeconds) {}
 
 InputManager::~InputManager() {
-    if (instance == this) instance = nullptr;
+    if (_instance == this) _instance = nullptr;
 }
 
 InputManager& InputManager::GetInstance() {
-    if (!instance) {
+    if (!_instance) {
         // Not attached to the scene: it never receives frame calls, so it never detects a shake.
         InputManager& bare = Platform::Engine::Get().Lazy<InputManager>();
-        instance = &bare;
+        _instance = &bare;
     }
-    return *instance;
+    return *_instance;
 }
 
-void InputManager::Awake() { instance = this; }
+void InputManager::Awake() { _instance = this; }
 
 void InputManager::Start() {
     lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;

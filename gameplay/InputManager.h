@@ -13,7 +13,9 @@ public:
     // The published instance; when none exists yet a bare one (owned by the engine, never updated) is made.
     static InputManager& GetInstance();
     static InputManager& Instance() { return GetInstance(); }
-    static InputManager* instance;
+    // The name the game's rules give this field is reserved in C++ (an underscore and a capital);
+    // this is its nearest legal spelling.
+    static InputManager* _instance;
 
     const float accelerometerUpdateInterval = 1.0f / 60.0f;
     const float lowPassKernelWidthInSeconds = 1.0f;

@@ -25,7 +25,7 @@ Player* Player::Instance = nullptr;
 Player::Player() = default;
 
 Player::~Player() {
-    if (isSubscribedToInput && InputManager::instance) InputManager::instance->OnShake.Remove(this);
+    if (isSubscribedToInput && InputManager::_instance) InputManager::_instance->OnShake.Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -209,7 +209,11 @@ Platform::Routine Player::ShowAnswerCoroutine() {
 
     display->text = appear->stringFinal;
     const Answer answer = AnswersHandler::GetInstance().GetAnswer();
-    agent->SetKey(answer.key);
+    // The player's own words are no key: shown as they stand, through the same display and reveal.
+    if (answer.own)
+        agent->SetLiteralText(answer.key);
+    else
+        agent->SetKey(answer.key);
     appear->stringOriginal = agent->localizedText;
     appear->idleColor = Platform::Color::White();
     appear->hiddenColor = Platform::Color::Clear();

@@ -13,7 +13,8 @@
 //                                   satisfies EngineFactory;
 //   and, for a backend with a frame loop of its own, the loop (Desktop::RunDesktop, Web::Host::Run).
 //
-// What CreateEngine installs (in EngineConfig, or on the engine right after making it):
+// What CreateEngine installs (in EngineConfig, filled from the Options by EngineConfigFrom in
+// shared/BackendShared.h, or on the engine right after making it):
 //   store         a KeyValueStore that keeps what was flushed (SQLite file, localStorage, memory);
 //                 one that cannot be opened is an error line and a memory store, never a stop;
 //   device        platform, isMobile, systemLanguage (SystemLanguageFromEnvironment or the host's
@@ -23,7 +24,8 @@
 //                 that read asynchronously; a request completes on a later frame;
 //   the quit bridge  RegisterQuitPlugin(engine) (shared/BackendShared.h), once.
 //
-// Each frame, in this order, the loop:
+// Each frame, in this order, the loop (measuring the clock, then one Platform::FrameStep::Run of
+// shared/FrameStep.h, which calls the host's hooks in their place):
 //   clock   measures the frame (a fixed 1/60 s headless or scripted; the host's clock, clamped, in a
 //           window) and hands it to Engine::Step, the only time the game sees;
 //   input   before Step: writes Input (acceleration in g, the back key, the pointer axes) and routes

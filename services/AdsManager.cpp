@@ -8,9 +8,17 @@
 
 namespace OrvaneGames {
 
-AdsManager& AdsManager::GetInstance() { return Platform::Engine::Get().Lazy<AdsManager>(); }
+AdsManager* AdsManager::instance = nullptr;
 
-AdsManager::~AdsManager() { DetachInterstitialHandlers(); }
+AdsManager& AdsManager::GetInstance() {
+    if (!instance) instance = &Platform::Engine::Get().Lazy<AdsManager>();
+    return *instance;
+}
+
+AdsManager::~AdsManager() {
+    DetachInterstitialHandlers();
+    if (instance == this) instance = nullptr;
+}
 
 void AdsManager::InitAdmob(const InitData& initDataObj) {
     auto& engine = Platform::Engine::Get();

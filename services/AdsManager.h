@@ -18,8 +18,9 @@ public:
     AdsManager& operator=(const AdsManager&) = delete;
     ~AdsManager();
 
-    // One per engine, made on first use and dropped with the engine.
+    // One per engine, made on first use and dropped with the engine (which clears `instance`).
     static AdsManager& GetInstance();
+    static AdsManager* instance;
 
     std::shared_ptr<Platform::InterstitialAd> admobInterstitial;
     Platform::AdRequest admobRequestInterstitial;

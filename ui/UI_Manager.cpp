@@ -8,7 +8,9 @@
 #include "platform/StateMachine.h"
 #include "services/RateManager.h"
 #include "shop/BallsContentHolder.h"
-#include "ui/SettingsToggle.h"
+#include "ui/ButtonToggleAudio.h"
+#include "ui/ButtonToggleShakeInput.h"
+#include "ui/ButtonToggleVibration.h"
 
 UI_Manager* UI_Manager::Instance = nullptr;
 
@@ -17,7 +19,7 @@ UI_Manager::~UI_Manager() {
 }
 
 std::vector<Platform::GameObject*> UI_Manager::PanelList() const {
-    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit};
+    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit, menuOwnAnswers};
 }
 
 void UI_Manager::SetOverlay(bool on) {
@@ -56,6 +58,12 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
                 TurnUIOnOff(all, show);
                 ChangeGameState(GameplayState::Menu);
                 break;
+            case UI_State::MenuOwnAnswers:
+                SetOverlay(false);
+                show = {menuSettings, menuOwnAnswers};
+                TurnUIOnOff(all, show);
+                ChangeGameState(GameplayState::Menu);
+                break;
             case UI_State::MenuTutorial:
                 SetOverlay(true);
                 show = {menuTutorial};
@@ -86,8 +94,12 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
 }
 
 void UI_Manager::RefreshToggles() {
+    // By kind (audio, shake input, vibration), whatever order the scene holds them in, so that the
+    // order never changes with the panel's layout.
     auto& scene = Platform::Engine::Get().scene();
-    for (auto* t : scene.FindObjectsOfType<SettingsToggle>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleAudio>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleShakeInput>()) t->Refresh();
+    for (auto* t : scene.FindObjectsOfType<ButtonToggleVibration>()) t->Refresh();
 }
 
 void UI_Manager::TurnUIOnOff(const std::vector<Platform::GameObject*>& allUI,
@@ -128,6 +140,7 @@ void UI_Manager::BackButtonAction() {
         case UI_State::MenuSettings: HidePanel(menuSettings); break;
         case UI_State::MenuShop: SetMenuTrigger("HideShop"); break;
         case UI_State::MenuAbout: HidePanel(menuAbout); break;
+        case UI_State::MenuOwnAnswers: HidePanel(menuOwnAnswers); break;
         case UI_State::MenuTutorial: HidePanel(menuTutorial); break;
         case UI_State::MenuRate:
             if (RateManager::Instance) RateManager::Instance->ResponseRatePanel("Later");

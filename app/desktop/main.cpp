@@ -2,6 +2,7 @@
 // no display is available); an offscreen screenshot with --screenshot.
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,7 +34,8 @@ options:
                        Unknown (default: the machine's locale)
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for the window and screenshots)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -43,9 +45,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
             const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end) return Fail("--seed needs a whole number");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
             int w = 0, h = 0;
@@ -133,8 +137,8 @@ int main(int argc, char** argv) {
             std::istringstream ss(v);
             if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
                 return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.screenWidth = w;
-            options.engine.screenHeight = h;
+            options.engine.width = w;
+            options.engine.height = h;
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -149,7 +153,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A data folder that is not there is a bad start, not a game with every text and sound missing.
+    if (dataGiven && !std::filesystem::is_directory(options.engine.dataFolder)) {
+        std::cerr << "lumora: no data folder at \"" << options.engine.dataFolder << "\"\n";
+        return 1;
+    }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;
@@ -157,8 +167,8 @@ int main(int argc, char** argv) {
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
         if (screenGiven) {
-            window.width = options.engine.screenWidth;
-            window.height = options.engine.screenHeight;
+            window.width = options.engine.width;
+            window.height = options.engine.height;
         }
         return Lumora::App::RunWindow(window);
     }

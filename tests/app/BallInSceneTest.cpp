@@ -6,6 +6,8 @@
 #include "core/GameManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Player.h"
+#include "localization/LocalizationAgent.h"
+#include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -152,6 +154,105 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
     Frames(6 * 60);
     EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
     EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
+}
+
+TEST_F(BallInSceneTest, WithEveryRevealTimeAtZeroEachWaitLastsOneFrame) {
+    player->timeHideTriangle = player->timeHideText = player->timeHideTextDelay = 0.0f;
+    player->timeAppearTriangle = player->timeAppearText = player->timeAppearTextDelay = 0.0f;
+    auto* agent = player->answerObj->GetComponent<LocalizationAgent>();
+    ASSERT_NE(agent, nullptr);
+    const std::string before = agent->localizedText;
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);  // the ask: the old text has vanished at once, the dive ends a frame later
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    EXPECT_EQ(handles.answerDisplay->text.rfind("<color=", 0), 0u) << "tagged during the reveal";
+    Frames(1);  // the swap: the new text has appeared at once, the return dive ends a frame later
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    EXPECT_EQ(handles.answerDisplay->text.rfind("<color=", 0), 0u);
+    Frames(1);  // the end
+    EXPECT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_EQ(handles.answerDisplay->text, agent->localizedText) << "plain once the ball is ready again";
+    EXPECT_NE(agent->localizedText, before);
+}
+
+TEST_F(BallInSceneTest, AnAnswerDrawnWhileTheLanguageReloadsAppearsOnTheOldTextThenShowsOnceReady) {
+    // On a phone the language file arrives through a request, on the frame after it is asked for.
+    engine.reset();
+    Platform::Headless::Options o;
+    o.dataFolder = LUMORA_TEST_DATA;
+    o.platform = Platform::RuntimePlatform::Android;
+    engine = Platform::Headless::CreateEngine(o);
+    engine->store().SetInt("GameStartCount", 3);
+    engine->store().SetString("RateUsStatus", "BannedToShow");
+    handles = Lumora::App::BuildScene(*engine, o.dataFolder);
+    Frames(5);
+    player = Player::Instance;
+    camera = engine->scene().mainCamera();
+    auto* manager = LocalizationManager::Instance;
+    auto* agent = player->answerObj->GetComponent<LocalizationAgent>();
+    ASSERT_TRUE(manager && agent && manager->GetIsReady());
+    // The old text goes at once; the new one takes half a second to come.
+    player->timeHideTriangle = player->timeHideText = player->timeHideTextDelay = 0.0f;
+    player->timeAppearTriangle = 0.5f;
+    player->timeAppearText = 0.2f;
+    player->timeAppearTextDelay = 0.1f;
+
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);
+    const std::string held = agent->localizedText;
+    manager->ChangeLanguage(Language::GERMAN);
+    ASSERT_FALSE(manager->GetIsReady());
+    // The swap sets the new key before the German file is in: the new text's appearance runs on the
+    // text the agent held, and the reveal keeps writing it over the display until its end.
+    int framesOnTheHeldText = 0;
+    for (int i = 0; i < 60 && GameManager::Instance->GetCurrentGameState() != GameplayState::Playing; ++i) {
+        Frames(1);
+        const std::string& shown = handles.answerDisplay->text;
+        if (shown.rfind("<color=", 0) == 0 && shown.find(held) != std::string::npos) ++framesOnTheHeldText;
+    }
+    EXPECT_TRUE(manager->GetIsReady());
+    EXPECT_GT(framesOnTheHeldText, 10);
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::Playing);
+    EXPECT_EQ(agent->localizedText, manager->GetLocalizedTextValue(agent->key()));
+    EXPECT_NE(agent->localizedText, held);
+    EXPECT_EQ(handles.answerDisplay->text, agent->localizedText) << "the new answer, in German, once the ball is ready";
+}
+
+TEST_F(BallInSceneTest, AHiddenBallStopsDrawingButKeepsItsSpin) {
+    Drag({3.0f, 1.0f}, 10, BallOnScreen());
+    const Platform::Vector3 spin = player->ballRigidbody->angularVelocity;
+    ASSERT_GT(spin.Magnitude(), 0.0f);
+    player->DisplayPlayer(false);
+    EXPECT_FALSE(player->ballMeshRenderer->enabled());
+    EXPECT_FALSE(player->triangle->GetComponent<Platform::SpriteRenderer>()->enabled());
+    EXPECT_FALSE(handles.answerDisplay->enabled());
+    EXPECT_FALSE(player->glass->GetComponent<Platform::MeshRenderer>()->enabled());
+    EXPECT_EQ(player->ballRigidbody->angularVelocity, spin) << "hiding the ball does not stop its body";
+    Frames(1);
+    EXPECT_GT(player->ballRigidbody->angularVelocity.Magnitude(), 0.0f);
+    player->DisplayPlayer(true);
+    EXPECT_TRUE(player->ballMeshRenderer->enabled());
+    EXPECT_TRUE(handles.answerDisplay->enabled());
+}
+
+TEST_F(BallInSceneTest, ADragDuringTheReturnAbandonsIt) {
+    player->restTime = 0.5f;
+    player->returnTime = 1.0f;
+    Drag({3.0f, 1.0f}, 10, {10.0f, 10.0f});
+    Frames(30 + 30);  // half way back to rest
+    ASSERT_TRUE(player->isRotated);
+    ASSERT_GT(player->cooldownTimer, player->restTime);
+    Drag({0.5f, 0.0f}, 1, {10.0f, 10.0f});
+    EXPECT_LT(player->cooldownTimer, player->restTime) << "the spin starts its rest over";
+    // The rest and the whole return follow the new drag: 90 frames, not the 30 left of the old return.
+    Frames(45);
+    EXPECT_TRUE(player->isRotated);
+    EXPECT_GT(Platform::Quaternion::Angle(player->transform().localRotation, player->defaultRotation), 1.0f);
+    Frames(50);
+    EXPECT_FALSE(player->isRotated);
+    EXPECT_EQ(player->transform().localRotation, player->defaultRotation);
 }
 
 TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {

@@ -1,6 +1,9 @@
 // Stored settings: encodings, absent values and flushing.
 #include "core/PrefsCenter.h"
 
+#include <optional>
+#include <utility>
+
 #include "CoreFixtures.h"
 
 using OrvaneGames::PrefsCenter;
@@ -42,6 +45,19 @@ TEST_F(PrefsCenterTest, RateStatusIsStoredByNameAndReadIgnoringCase) {
         store().SetString("RateUsStatus", text);
         EXPECT_EQ(PrefsCenter::RateUs(), PrefsCenter::RateUsStatus::Later) << text;
     }
+}
+
+TEST_F(PrefsCenterTest, ParseEnumMatchesWholeNamesOnly) {
+    using Status = PrefsCenter::RateUsStatus;
+    const std::pair<const char*, std::optional<Status>> cases[] = {
+        {"rated", Status::Rated},
+        {"NOTSHOWNYET", Status::NotShownYet},
+        {"bannedToShow", Status::BannedToShow},
+        {"Rate", std::nullopt},
+        {"Rated ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(PrefsCenter::ParseEnum<Status>(text), expected) << text;
 }
 
 TEST_F(PrefsCenterTest, UnknownRateStatusIsLoggedAndReadAsNotShownYet) {

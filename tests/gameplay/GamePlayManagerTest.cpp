@@ -17,8 +17,8 @@ class GamePlayLayoutTest : public LumoraTest::EngineTest {
 protected:
     GamePlayManager& Build(int width, int height, float orthographicSize, Platform::Vector3 cameraAt = {}) {
         Platform::Headless::Options options;
-        options.screenWidth = width;
-        options.screenHeight = height;
+        options.width = width;
+        options.height = height;
         MakeEngine(options);
         auto& scene = engine->scene();
         Platform::GameObject& cam = scene.CreateObject("Camera");

@@ -47,6 +47,10 @@ printf 'frames 2\nprint state\nquit\n' > "$work/elsewhere/demo.txt"
 out="$(cd "$work/elsewhere" && "$app" --headless --store "$work/store.db" --script demo.txt 2>"$work/log.txt")" ||
   fail "the installed binary exited with $?: $(cat "$work/log.txt")"
 grep -q '^state ' <<<"$out" || fail "no state report on standard output: $out"
+status=0
+(cd "$work/elsewhere" && "$app" --headless --data "$work/no-such-data" --store "$work/store.db" --script demo.txt \
+  >/dev/null 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "a --data folder that is not there exited with $status, not 1"
 if grep -q '^error:' "$work/log.txt"; then fail "the installed run logged errors: $(cat "$work/log.txt")"; fi
 if grep -q '^\(info\|error\):' <<<"$out"; then fail "log lines on standard output: $out"; fi
 grep -q '^info: ' "$work/log.txt" || fail "no log lines on standard error"

@@ -72,9 +72,11 @@ TEST_F(AdsManagerTest, OneInstancePerEngine) {
     EXPECT_EQ(engine->FindLazy<AdsManager>(), nullptr);
     AdsManager& first = AdsManager::GetInstance();
     EXPECT_EQ(&first, &AdsManager::GetInstance());
+    EXPECT_EQ(AdsManager::instance, &first);
     first.admobIDInterstitial = "left-over";
     StartEngine();
     EXPECT_EQ(engine->FindLazy<AdsManager>(), nullptr);
+    EXPECT_EQ(AdsManager::instance, nullptr);
     EXPECT_EQ(AdsManager::GetInstance().admobIDInterstitial, "");
 }
 

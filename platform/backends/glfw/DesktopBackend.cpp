@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <string>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/Utf8.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
@@ -24,6 +26,7 @@
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/shared/BackendShared.h"
+#include "platform/backends/shared/FrameStep.h"
 
 namespace Platform::Desktop {
 
@@ -72,6 +75,9 @@ public:
         });
         glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action, mods);
+        });
+        glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codePoint) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCharacter(codePoint);
         });
         glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
@@ -132,25 +138,40 @@ private:
     // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
     void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
     void OnKey(int key, int action, int mods) {
-        // Held keys that walk or turn repeat; the others count once a press.
-        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT;
+        // Held keys that walk, turn or edit repeat; the others count once a press.
+        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT ||
+                             key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE;
         if (action != GLFW_PRESS && !(repeats && action == GLFW_REPEAT)) return;
+        auto& focus = Render::KeyboardFocus::Of(engine_);
+        if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) {
+            if (const char* pasted = glfwGetClipboardString(window_)) focus.Text(engine_, pasted);
+            return;
+        }
         KeyCode code;
         switch (key) {
             case GLFW_KEY_ESCAPE: code = KeyCode::Escape; break;
-            case GLFW_KEY_S:
-                code = KeyCode::S;
-                joltPending_ = true;
-                break;
+            case GLFW_KEY_S: code = KeyCode::S; break;
             case GLFW_KEY_SPACE: code = KeyCode::Space; break;
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: code = KeyCode::Return; break;
             case GLFW_KEY_TAB: code = (mods & GLFW_MOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; break;
             case GLFW_KEY_LEFT: code = KeyCode::Left; break;
             case GLFW_KEY_RIGHT: code = KeyCode::Right; break;
+            case GLFW_KEY_BACKSPACE: code = KeyCode::Backspace; break;
+            case GLFW_KEY_DELETE: code = KeyCode::Delete; break;
+            case GLFW_KEY_HOME: code = KeyCode::Home; break;
+            case GLFW_KEY_END: code = KeyCode::End; break;
             default: return;
         }
-        if (!Render::KeyboardFocus::Of(engine_).Key(engine_, code)) engine_.input().QueueKeyDown(code);
+        // A text field being edited takes S and Space as letters (they come again as characters).
+        if (focus.Key(engine_, code)) return;
+        engine_.input().QueueKeyDown(code);
+        if (code == KeyCode::S) joltPending_ = true;
+    }
+    void OnCharacter(unsigned int codePoint) {
+        std::string text;
+        Utf8::Append(text, static_cast<char32_t>(codePoint));
+        Render::KeyboardFocus::Of(engine_).Text(engine_, text);
     }
 
     GLFWwindow* window_;
@@ -160,6 +181,73 @@ private:
     bool held_ = false;
     bool joltPending_ = false;
     bool joltActive_ = false;
+};
+
+// A window's part of each frame, as the frame step's hooks: its input, the framebuffer's size as the
+// engine's screen, the picture through the multisampled target, the sound and the swap.
+class WindowFrame {
+public:
+    WindowFrame(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, AudioOutput& audio)
+        : window_(window), engine_(engine), renderer_(renderer), audio_(audio), input_(window, engine) {}
+    // The hooks hold this frame.
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
+
+    FrameHooks Hooks() {
+        FrameHooks hooks;
+        hooks.input = [this](Engine&) { Input(); };
+        hooks.afterStep = [this](Engine&) { input_.AfterStep(); };
+        hooks.draw = [this](Engine&) { return Draw(); };
+        hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
+        hooks.present = [this] { glfwSwapBuffers(window_); };
+        return hooks;
+    }
+
+    // After the first frame is shown: its time, and the shaders' variants warmed.
+    void AfterFirstFrame() {
+        engine_.log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) + " ms after start");
+        // Into the target the frames draw through, whose samples pick the driver's variants; a window
+        // with nothing to draw into yet (minimised) warms up over its frames.
+        if (HasArea() && (!multisampled_ || target_.Bind(width_, height_)))
+            renderer_.Prewarm();
+        else
+            renderer_.StartWarmUp();
+    }
+
+private:
+    bool HasArea() const { return width_ > 0 && height_ > 0; }
+
+    void Input() {
+        input_.BeforeStep();
+        glfwGetFramebufferSize(window_, &width_, &height_);
+        if (HasArea()) {
+            engine_.screen().width = width_;
+            engine_.screen().height = height_;
+        }
+    }
+
+    bool Draw() {
+        if (!HasArea()) return false;
+        std::string why;
+        if (multisampled_ && !target_.Bind(width_, height_, &why)) {
+            // Edges a little rougher, nothing else lost.
+            engine_.log().Error("Renderer: " + why + "; drawing without multisampling");
+            multisampled_ = false;
+        }
+        renderer_.Render(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
+        if (multisampled_) target_.ResolveInto(0);
+        return true;
+    }
+
+    GLFWwindow* window_;
+    Engine& engine_;
+    Render::Renderer& renderer_;
+    AudioOutput& audio_;
+    WindowInput input_;
+    MultisampleTarget target_;
+    bool multisampled_ = true;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 GLFWwindow* OpenWindow(int width, int height) {
@@ -227,15 +315,15 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
     auto engine = CreateEngine(options);
     PrintLogAndEvents(*engine);
     if (build) build(*engine);
+    // Only the last frame is drawn, after the loop; the sound stays silent.
+    FrameStep step(*engine, {});
     for (int frame = 0;; ++frame) {
         std::optional<float> dt = kFixedFrame;
         if (perFrame)
             dt = perFrame(*engine);
         else if (frame >= 60)
             dt.reset();
-        if (!dt) break;
-        engine->Step(*dt);
-        if (engine->device().quitRequested()) break;
+        if (!dt || step.Run(*dt).quit) break;
     }
     return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
 }
@@ -243,18 +331,11 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
 }  // namespace
 
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error) {
-    EngineConfig config;
-    if (!options.dataFolder.empty()) config.dataFolder = options.dataFolder;
+    EngineConfig config =
+        EngineConfigFrom(options, options.platform, options.systemLanguage.value_or(SystemLanguageFromEnvironment()));
     const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    config.platform = options.platform;
-    config.isMobile = options.platform == RuntimePlatform::Android || options.platform == RuntimePlatform::IPhonePlayer;
-    config.systemLanguage = options.systemLanguage.value_or(SystemLanguageFromEnvironment());
-    if (!options.version.empty()) config.version = options.version;
-    config.seed = options.seed;
-    config.screen.width = std::max(options.width, 1);
-    config.screen.height = std::max(options.height, 1);
     const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
     if (!storeOpened && error) *error = storeError;
@@ -334,14 +415,12 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
             engine->log().Error("Renderer: " + error);
             status = 1;
         } else {
-            MultisampleTarget target;
-            bool multisampled = true;
-            WindowInput input(window, *engine);
+            WindowFrame windowFrame(window, *engine, renderer, *audio);
+            FrameStep step(*engine, windowFrame.Hooks());
             double last = glfwGetTime();
             bool first = true;
             while (!glfwWindowShouldClose(window)) {
                 glfwPollEvents();
-                input.BeforeStep();
                 std::optional<float> scripted;
                 if (perFrame && !(scripted = perFrame(*engine))) break;
                 const double now = glfwGetTime();
@@ -349,36 +428,8 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 if (scripted) dt = *scripted;
                 first = false;
                 last = now;
-                glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-                if (fbWidth > 0 && fbHeight > 0) {
-                    engine->screen().width = fbWidth;
-                    engine->screen().height = fbHeight;
-                }
-                engine->Step(dt);
-                input.AfterStep();
-                if (engine->device().quitRequested()) break;
-                if (fbWidth > 0 && fbHeight > 0) {
-                    std::string why;
-                    if (multisampled && !target.Bind(fbWidth, fbHeight, &why)) {
-                        // Edges a little rougher, nothing else lost.
-                        engine->log().Error("Renderer: " + why + "; drawing without multisampling");
-                        multisampled = false;
-                    }
-                    renderer.Render(engine->scene(), static_cast<float>(engine->time().time), fbWidth, fbHeight);
-                    if (multisampled) target.ResolveInto(0);
-                }
-                audio->Sync(*engine);
-                glfwSwapBuffers(window);
-                if (engine->time().frameCount == 1) {
-                    engine->log().Info("First frame shown " + std::to_string(MillisecondsSinceStart()) +
-                                       " ms after start");
-                    // Into the target the frames draw through, whose samples pick the driver's variants;
-                    // a window with nothing to draw into yet (minimised) warms up over its frames.
-                    if (fbWidth > 0 && fbHeight > 0 && (!multisampled || target.Bind(fbWidth, fbHeight)))
-                        renderer.Prewarm();
-                    else
-                        renderer.StartWarmUp();
-                }
+                if (step.Run(dt).quit) break;
+                if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
             }
         }
         // The engine and the renderer go while the context is still there.

@@ -2,7 +2,10 @@
 // a fixed frame time. It drives the tests and the scripted driver.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
@@ -17,12 +20,18 @@ struct Options {
     SystemLanguage systemLanguage = SystemLanguage::English;
     std::string version = "1.0.0";
     std::uint32_t seed = 1;
-    int screenWidth = 1080;
-    int screenHeight = 1920;
+    int width = 1080;
+    int height = 1920;
 };
 
 // Null (and `error`) when the store file cannot be opened.
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
 static_assert(EngineFactory<Options>);
+
+// Called before each frame, with this frame's input to write: the frame's duration, or nothing to stop.
+using NextFrame = std::function<std::optional<float>(Engine&)>;
+
+// Steps frames in the backends' order until `nextFrame` says stop or the game quits.
+void Run(Engine& engine, const NextFrame& nextFrame);
 
 }  // namespace Platform::Headless

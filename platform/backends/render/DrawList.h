@@ -5,7 +5,7 @@
 // meshes first; then transparent meshes, sprites and labels from back to front (a mesh by its nearest
 // point, so that a shell is drawn after what it encloses). A mesh with sprites or labels below it, as the
 // ball holds its triangle and answer, opens a window on its camera side so that they can be seen.
-// Interface: UIImage, UIText, UITextMeshLabel and MeshRenderer of the interface tree, depth first.
+// Interface: UIImage, UIText, UITextMeshLabel, UITextField and MeshRenderer of the interface tree, depth first.
 // Only enabled components are drawn. An image without a sprite name is a plain rectangle; a name the
 // sprite atlas does not know is reported once and drawn as a rounded one.
 #pragma once
@@ -28,6 +28,7 @@ namespace Platform {
 class Material;
 class Scene;
 class TextMesh;
+class UITextField;
 }  // namespace Platform
 
 namespace Platform::Render {
@@ -120,6 +121,8 @@ private:
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
                           const LabelLook& look, DrawList& out);
     void AddWorldText(const TextMesh& text, DrawList& out);
+    // A text field's one line, literal (no colour tags), scrolled so that the caret stays in view.
+    void AddTextField(const UiNode& node, const UITextField& field, DrawList& out);
     // The keyboard focus ring around a focused control.
     void AddFocusRing(const UiNode& node, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);

@@ -56,6 +56,8 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
         // on screen for the keyboard either.
         if (!node.clip.Contains(centre) || HitTest(nodes, centre).button != button) continue;
         FocusableControl control{button, rect, button->accessibleLabel};
+        if (const auto* field = node.object->GetComponent<UITextField>(); field && control.label.empty())
+            control.label = field->placeholder;
         if (control.label.empty()) control.label = TextBelow(*node.object);
         controls.push_back(std::move(control));
     }
@@ -77,9 +79,51 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
 }
 
 void KeyboardFocus::Focus(UIButton* button) {
-    if (UIButton* old = focused_.get()) old->focused = false;
+    if (UIButton* old = focused_.get()) {
+        old->focused = false;
+        if (auto* field = old->gameObject().GetComponent<UITextField>(); field && old != button) field->EndEditing();
+    }
     focused_ = button;
-    if (button) button->focused = true;
+    if (!button) return;
+    button->focused = true;
+    // The focus on a field is the place to type: no second key to start.
+    if (auto* field = button->gameObject().GetComponent<UITextField>()) field->BeginEditing();
+}
+
+UITextField* KeyboardFocus::EditingField(const Scene& scene) {
+    for (auto* field : const_cast<Scene&>(scene).FindObjectsOfType<UITextField>())
+        if (field->editing && field->isActiveAndEnabled()) return field;
+    return nullptr;
+}
+
+void KeyboardFocus::PointerUsed(Engine& engine) {
+    Focus(nullptr);
+    if (UITextField* field = EditingField(engine.scene())) field->EndEditing();
+}
+
+bool KeyboardFocus::Text(Engine& engine, std::string_view utf8) {
+    UITextField* field = EditingField(engine.scene());
+    if (!field) return false;
+    field->Insert(utf8);
+    return true;
+}
+
+bool KeyboardFocus::Edit(UITextField& field, KeyCode key) {
+    switch (key) {
+        case KeyCode::Return: field.onSubmit.Invoke(); return true;
+        case KeyCode::Escape: field.EndEditing(); return true;
+        case KeyCode::Left: field.MoveCaret(-1); return true;
+        case KeyCode::Right: field.MoveCaret(1); return true;
+        case KeyCode::Home: field.CaretHome(); return true;
+        case KeyCode::End: field.CaretEnd(); return true;
+        case KeyCode::Backspace: field.Backspace(); return true;
+        case KeyCode::Delete: field.DeleteForward(); return true;
+        case KeyCode::Space:
+        case KeyCode::S: return true;
+        case KeyCode::Tab:
+        case KeyCode::BackTab: return false;
+    }
+    return false;
 }
 
 bool KeyboardFocus::Move(const std::vector<FocusableControl>& controls, int direction) {
@@ -127,6 +171,15 @@ bool KeyboardFocus::Turn(Engine& engine, int direction) {
 }
 
 bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
+    if (UITextField* field = EditingField(engine.scene())) {
+        if (Edit(*field, key)) return true;
+        // Tab walks on from the field, also when a press (not the keyboard) put the caret there.
+        auto* button = field->gameObject().GetComponent<UIButton>();
+        if (button && focused_.get() != button) {
+            if (UIButton* old = focused_.get()) old->focused = false;
+            focused_ = button;
+        }
+    }
     switch (key) {
         case KeyCode::Tab:
         case KeyCode::BackTab: return Move(ControlsOnScreen(engine.scene()), key == KeyCode::Tab ? 1 : -1);
@@ -148,7 +201,11 @@ bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
         case KeyCode::Left:
         case KeyCode::Right: return Turn(engine, key == KeyCode::Right ? 1 : -1);
         case KeyCode::Escape:
-        case KeyCode::S: return false;
+        case KeyCode::S:
+        case KeyCode::Backspace:
+        case KeyCode::Delete:
+        case KeyCode::Home:
+        case KeyCode::End: return false;
     }
     return false;
 }

@@ -3,9 +3,15 @@
 // Enter or Space presses the focused one as a tap would, Left and Right turn the scroll view on screen
 // by one item. A key it does not take goes to the game as usual. The focused control carries
 // `UIButton::focused`, which the renderer draws as a ring; a pointer press hides the ring again.
+//
+// A text field (a UITextField beside the control's UIButton) is edited while it has the focus, or
+// after a press on it: then typed text goes into it, Left, Right, Home, End, Backspace and Delete edit
+// it, Enter submits it, Space and S are letters (a backend sends them again as text), and Escape only
+// leaves the field. Tab still walks on, leaving the field; a pointer press elsewhere leaves it too.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -43,12 +49,17 @@ public:
     bool Key(Engine& engine, KeyCode key);
     // Moves the focus onto a control (a browser's own focus landing on its mirror); null clears it.
     void Focus(UIButton* button);
-    // A pointer was used: the ring goes until a key is used again.
-    void PointerUsed() { Focus(nullptr); }
+    // Typed text (UTF-8) for the field being edited; false when no field is.
+    bool Text(Engine& engine, std::string_view utf8);
+    // A pointer was used: the ring goes until a key is used again, and the field being edited is left.
+    void PointerUsed(Engine& engine);
     UIButton* focused() const { return focused_.get(); }
+    // The text field being edited on screen, if any.
+    static UITextField* EditingField(const Scene& scene);
 
 private:
     bool Move(const std::vector<FocusableControl>& controls, int direction);
+    static bool Edit(UITextField& field, KeyCode key);
     static bool Turn(Engine& engine, int direction);
 
     ComponentRef<UIButton> focused_;

@@ -174,15 +174,11 @@ void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, dou
 
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     std::string storeProblems;
-    EngineConfig config;
-    config.dataFolder = options.dataFolder;
+    EngineConfig config = EngineConfigFrom(options, RuntimePlatform::WebGLPlayer,
+                                           SystemLanguageFromLocale(TakeString(lumora_browser_language())));
     config.rawAssetsFolder = options.rawAssetsAddress;
     config.store = LocalStorageStore::Load(&storeProblems);
-    config.platform = RuntimePlatform::WebGLPlayer;
     config.isMobile = IsMobileUserAgent(TakeString(lumora_browser_user_agent()), lumora_browser_max_touch_points());
-    config.systemLanguage = SystemLanguageFromLocale(TakeString(lumora_browser_language()));
-    config.version = options.version;
-    config.seed = options.seed;
     if (config.seed == 0) {
         config.seed = static_cast<std::uint32_t>(std::fmod(emscripten_get_now() * 1000.0, 4294967296.0)) ^
                       static_cast<std::uint32_t>(emscripten_random() * 4294967295.0);
@@ -204,7 +200,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     return engine;
 }
 
-Host::Host(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), input_(engine) {}
+Host::Host(Engine& engine, Options options)
+    : engine_(engine), options_(std::move(options)), input_(engine), frame_(engine, Hooks()) {}
 
 Host::~Host() {
     renderer_.reset();  // its GPU objects go while the context is still there
@@ -274,20 +271,38 @@ void Host::Run(FrameHook afterFirstFrame) {
 
 void Host::Frame(void* self) { static_cast<Host*>(self)->Step(); }
 
+FrameHooks Host::Hooks() {
+    FrameHooks hooks;
+    hooks.input = [this](Engine&) {
+        UpdateCanvasSize();
+        input_.BeforeStep();
+    };
+    hooks.draw = [this](Engine& engine) {
+        if (!renderer_) return false;
+        renderer_->Render(engine.scene(), static_cast<float>(engine.time().time), width_, height_);
+        return true;
+    };
+    hooks.sound = [this](Engine& engine) { audio_.Update(engine); };
+    // The browser shows the frame when the callback returns.
+    hooks.keepScreenAwake = [this](bool keepAwake) {
+        if (!keepAwake || wakeLockAsked_) return;
+        wakeLockAsked_ = true;
+        lumora_keep_screen_awake();
+    };
+    return hooks;
+}
+
 void Host::Step() {
     if (stopped_) return;
     const double now = emscripten_get_now();
     // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame.
     const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
     lastFrameMs_ = now;
-    UpdateCanvasSize();
-    input_.BeforeStep();
-    engine_.Step(deltaTime);
-    if (renderer_) renderer_->Render(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
-    audio_.Update(engine_);
-    if (!wakeLockAsked_ && engine_.device().screenKeptAwake()) {
-        wakeLockAsked_ = true;
-        lumora_keep_screen_awake();
+    if (frame_.Run(deltaTime).quit) {
+        stopped_ = true;
+        emscripten_cancel_main_loop();
+        lumora_notify_quit();
+        return;
     }
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
@@ -296,11 +311,6 @@ void Host::Step() {
         // anyway, and opening it costs the first frame up to a tenth of a second. The voices pick up
         // what the scene is already playing at the next frame.
         if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
-    }
-    if (engine_.device().quitRequested()) {
-        stopped_ = true;
-        emscripten_cancel_main_loop();
-        lumora_notify_quit();
     }
 }
 

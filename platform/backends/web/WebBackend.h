@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/backends/render/Renderer.h"
+#include "platform/backends/shared/FrameStep.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebInput.h"
 
@@ -78,6 +79,7 @@ public:
 
 private:
     static void Frame(void* self);
+    FrameHooks Hooks();
     void Step();
     void UpdateCanvasSize();
 
@@ -94,6 +96,7 @@ private:
     bool stopped_ = false;
     int width_ = 0;
     int height_ = 0;
+    FrameStep frame_;  // last: its hooks reach the members above
 };
 
 }  // namespace Platform::Web

@@ -85,8 +85,8 @@ TEST(AnswerLayoutTest, TheLongestAnswerOfEachLanguageFitsTheTriangleInWholeWords
     constexpr float kPhonePoints = 390.0f, kSmallestLinePoints = 12.0f;
     Platform::Headless::Options options;
     options.dataFolder = LUMORA_TEST_DATA;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
+    options.width = kWidth;
+    options.height = kHeight;
     auto engine = Platform::Headless::CreateEngine(options);
     engine->store().SetInt("GameStartCount", 3);
     engine->store().SetString("RateUsStatus", "BannedToShow");

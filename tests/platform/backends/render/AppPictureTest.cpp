@@ -147,9 +147,13 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
         const char* screen;
         std::vector<const char*> triggers;
     };
-    const Case cases[] = {
-        {"MenuSettings", {"ShowSettings"}}, {"MenuShop", {"ShowShop"}}, {"MenuAbout", {"ShowSettings", "ShowAbout"}},
-        {"MenuQuit", {"ShowQuit"}},         {"MenuRate", {"ShowRate"}}, {"MenuTutorial", {"ShowTutorial"}}};
+    const Case cases[] = {{"MenuSettings", {"ShowSettings"}},
+                          {"MenuShop", {"ShowShop"}},
+                          {"MenuAbout", {"ShowSettings", "ShowAbout"}},
+                          {"MenuQuit", {"ShowQuit"}},
+                          {"MenuRate", {"ShowRate"}},
+                          {"MenuTutorial", {"ShowTutorial"}},
+                          {"MenuOwnAnswers", {"ShowSettings", "ShowOwnAnswers"}}};
     for (const auto& c : cases) {
         Start(kWidth, kHeight);
         Launch();
@@ -182,6 +186,7 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     };
     const Case cases[] = {
         {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
+        {"own answers over settings", {"ShowSettings", "ShowOwnAnswers"}, false, {"MenuSettings"}},
         {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
         {"delete confirmation over settings",
          {"ShowSettings"},

@@ -26,8 +26,8 @@ protected:
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_TEST_DATA;
         options.systemLanguage = language;
-        options.screenWidth = 1170;  // a 390 x 844 pt phone at three pixels a point
-        options.screenHeight = 2532;
+        options.width = 1170;  // a 390 x 844 pt phone at three pixels a point
+        options.height = 2532;
         engine = Platform::Headless::CreateEngine(options);
         engine->store().SetInt("GameStartCount", 3);
         engine->store().SetString("RateUsStatus", "BannedToShow");

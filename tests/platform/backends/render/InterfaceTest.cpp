@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_TEST_DATA;
-        options.screenWidth = 540;
-        options.screenHeight = 960;
+        options.width = 540;
+        options.height = 960;
         engine = Platform::Headless::CreateEngine(options);
         canvas = &engine->scene().CreateObject("Canvas");
         canvas->AddComponent<Platform::RectLayout>().size = {1080.0f, 1920.0f};

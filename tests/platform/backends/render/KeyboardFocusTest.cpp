@@ -146,6 +146,43 @@ TEST_F(KeyboardFocusTest, TheArrowsTurnTheScrollViewOnScreenByOneItem) {
     }
 }
 
+TEST_F(KeyboardFocusTest, AFieldInFocusTakesTheTypingAndEscapeOnlyLeavesIt) {
+    Button(*canvas, "Before", {0.0f, 300.0f});
+    Platform::UIButton& fieldButton = Button(*canvas, "Field", {});
+    auto& field = fieldButton.gameObject().AddComponent<Platform::UITextField>();
+    int submitted = 0;
+    field.onSubmit.Add(this, [&submitted] { ++submitted; });
+    auto& focus = KeyboardFocus::Of(*engine);
+
+    EXPECT_FALSE(focus.Text(*engine, "lost"));  // no field is being edited
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_TRUE(field.editing);  // the focus on a field is the caret in it
+    EXPECT_TRUE(focus.Text(*engine, "ab"));
+    // Letters and editing keys are the field's; none presses a control or reaches the game.
+    for (KeyCode key : {KeyCode::Space, KeyCode::S, KeyCode::Left, KeyCode::Backspace, KeyCode::Home, KeyCode::End})
+        EXPECT_TRUE(Key(key));
+    EXPECT_EQ(field.text, "b");
+    EXPECT_TRUE(Key(KeyCode::Return));
+    EXPECT_EQ(submitted, 1);
+    EXPECT_TRUE(clicked.empty());
+
+    EXPECT_TRUE(Key(KeyCode::Escape));  // leaves the field, the focus stays on it
+    EXPECT_FALSE(field.editing);
+    EXPECT_EQ(Focused(), "Field");
+    EXPECT_FALSE(Key(KeyCode::Escape));  // now the game's back key
+
+    // A press put the caret there: Tab walks on from the field, and a press elsewhere leaves it.
+    focus.Focus(nullptr);
+    field.BeginEditing();
+    EXPECT_TRUE(Key(KeyCode::BackTab));
+    EXPECT_EQ(Focused(), "Before");
+    EXPECT_FALSE(field.editing);
+    field.BeginEditing();
+    focus.PointerUsed(*engine);
+    EXPECT_FALSE(field.editing);
+}
+
 // WCAG's contrast ratio of two colours.
 float Luminance(Rgb c) {
     auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
@@ -178,7 +215,7 @@ TEST_F(FocusRingTest, TheFocusedControlHasARingThatStandsOutFromAroundIt) {
     EXPECT_LT(plain.At(165, y).Distance(backdrop), 0.05f);  // no ring without the focus
     EXPECT_LT(face.Distance(plain.At(180, y)), 0.05f);      // the face itself is untouched
 
-    KeyboardFocus::Of(*engine).PointerUsed();
+    KeyboardFocus::Of(*engine).PointerUsed(*engine);
     EXPECT_LT(Render().At(162, y).Distance(backdrop), 0.05f);
 }
 

@@ -96,8 +96,8 @@ protected:
         TearDown();
         Platform::Headless::Options options;
         options.dataFolder = LUMORA_TEST_DATA;
-        options.screenWidth = width;
-        options.screenHeight = height;
+        options.width = width;
+        options.height = height;
         engine = Platform::Headless::CreateEngine(options);
         ASSERT_NE(engine, nullptr);
         std::string error;
