@@ -229,13 +229,15 @@ void colourFragment() {
 #elif defined(FUR_SHELL)  // one layer of fur: strand cross-sections that thin and curl towards the tips
     {
         if (facing < 0.0 || inWindow) discard;
+        // Lengths vary by strand and, slowly, over the coat, so that no tuft repeats the next. Where the
+        // longest strand of the clump ends below this shell, nothing is left to look up.
+        float clump = 1.0 + 0.2 * sin(7.0 * o.x + 3.0 * o.y + 6.0 * o.z * o.y);
+        if (uShell > 0.8 * clump) discard;
         // Strands stand on an even scatter over the sphere, each nudged off its grid point.
         const float strandStep = 0.028;
         float id;
         vec2 d = scatter(o, strandStep, id);
-        // Lengths vary by strand and, slowly, over the coat, so that no tuft repeats the next.
-        float clump = 0.5 + 0.25 * sin(7.0 * o.x + 3.0 * o.y + 6.0 * o.z * o.y);
-        float reach = (0.35 + 0.45 * strandHash(id + 13.0)) * (0.6 + 0.8 * clump);
+        float reach = (0.35 + 0.45 * strandHash(id + 13.0)) * clump;
         // Round the window the coat thins out to a soft ring: strands shorten towards the rim, each
         // ending at its own distance from it.
         if (uWindow == 1) reach *= sat((kWindowCos - 0.01 - 0.04 * strandHash(id + 29.0) + o.z) / 0.16);
@@ -245,7 +247,7 @@ void colourFragment() {
         d -= (vec2(strandHash(id), strandHash(id + 7.0)) - 0.5) * strandStep * 0.6 + curl * (strandStep * 1.4 * uShell);
         if (length(d) > strandStep * (0.62 * (1.0 - uShell / reach) + 0.08)) discard;
         float wrap = sat((dot(N, L) + 0.4) / 1.4);
-        vec3 tint = uColor.rgb * (0.8 + 0.4 * strandHash(id + 41.0)) * (0.85 + 0.3 * clump);
+        vec3 tint = uColor.rgb * (0.8 + 0.4 * strandHash(id + 41.0)) * (0.625 + 0.375 * clump);
         vec3 colour = tint * (0.45 + 0.75 * uShell) * (0.35 + 0.75 * wrap);
         float sheen = pow(sat(dot(N, normalize(L + V))), 20.0) * 0.12 * uShell;
         fragColor = vec4((colour + vec3(sheen)) * uOpacity, uOpacity);
