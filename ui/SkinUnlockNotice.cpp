@@ -41,8 +41,7 @@ void SkinUnlockNotice::ShowUnlock() {
     messageAgent->SetTemplate(namePlaceholder, name);
     messageAgent->SetKey(messageKey);
     shownFor = 0.0f;
-    // The page's live region reads it out, as the answer is.
-    Platform::Engine::Get().device().Announce(messageAgent->localizedText);
+    announced = false;
 }
 
 void SkinUnlockNotice::RefreshBadge() {
@@ -56,7 +55,13 @@ void SkinUnlockNotice::RefreshBadge() {
 
 void SkinUnlockNotice::Update() {
     if (shownFor < 0.0f || !message) return;
-    shownFor += Platform::Engine::Get().time().deltaTime;
+    auto& engine = Platform::Engine::Get();
+    shownFor += engine.time().deltaTime;
+    // The page's live region reads it out, as it does the answer.
+    if (!announced && shownFor >= announceDelay && messageAgent) {
+        engine.device().Announce(messageAgent->localizedText);
+        announced = true;
+    }
     const float total = fadeTime * 2.0f + showTime;
     if (shownFor >= total) {
         shownFor = -1.0f;

@@ -23,6 +23,9 @@ public:
     // Seconds: the message in full view, and each of its fades.
     float showTime = 2.5f;
     float fadeTime = 0.3f;
+    // Seconds after it appears that the message is read out: the answer, announced in the same frame,
+    // is read first instead of being cut off by it.
+    float announceDelay = 1.2f;
 
     static inline const char* const messageKey = "UI_SKIN_UNLOCKED";
     static inline const char* const namePlaceholder = "PARAM_NAME";
@@ -44,4 +47,5 @@ private:
 
     // Seconds since the message began; negative while none is showing.
     float shownFor = -1.0f;
+    bool announced = false;
 };

@@ -274,6 +274,10 @@ TEST_F(DriverTest, ASkinUnlockedInPlayIsToldAndBadgesTheShopUntilItIsOpened) {
     EXPECT_NE(play.find("control ShopButton \"Shop\""), std::string::npos) << play;
     EXPECT_NE(play.find("control ShopButton \"Shop, new skin\""), std::string::npos) << "read out with the badge";
     EXPECT_NE(play.find("pref ShopBadge int 1"), std::string::npos) << play;
+    // Read out after the answer, which it must not cut off.
+    const auto announced = Lines(play, "event announce ");
+    ASSERT_EQ(announced.size(), 2u) << play;
+    EXPECT_EQ(announced[1], "event announce New skin unlocked: Christmas");
 
     // A later answer that unlocks nothing says nothing.
     const std::string again = Run("frames 2\ntap\nwait 2.5\nprint state\nquit\n");
