@@ -54,13 +54,6 @@ std::string PluralBase(const std::string& key) {
     return {};
 }
 
-std::vector<Language> SpokenLanguages() {
-    std::vector<Language> out;
-    for (const auto& [language, name] : kLanguageNames)
-        if (language != Language::DEFAULT) out.push_back(language);
-    return out;
-}
-
 TEST(LocalizationFilesTest, EveryFileParsesAndHoldsTheEnglishKeysWithTexts) {
     const LoadedFile english = Load(Language::ENGLISH);
     ASSERT_TRUE(english.parsed) << english.error;
