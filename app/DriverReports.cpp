@@ -25,6 +25,7 @@
 #include "shop/BallShopCardParamSet.h"
 #include "shop/BallsContentHolder.h"
 #include "shop/PanelBallsHandler.h"
+#include "ui/SkinUnlockNotice.h"
 #include "ui/UI_Manager.h"
 
 namespace Lumora::App {
@@ -57,8 +58,10 @@ std::string StateLine(const SceneHandles& handles) {
             skin = std::string(BallTypeName(entry->ballType));
     }
     s << "state gameplay=" << GameplayStateName(gameplay) << " screen=" << UIStateName(screen)
-      << " language=" << LanguageName(language) << " skin=" << skin << " answer=\""
-      << (handles.answerDisplay ? handles.answerDisplay->text : std::string()) << '"';
+      << " language=" << LanguageName(language) << " skin=" << skin;
+    if (const auto* notice = handles.unlockNotice)
+        s << " shopBadge=" << (notice->badgeShown() ? 1 : 0) << " notice=\"" << notice->shownMessage() << '"';
+    s << " answer=\"" << (handles.answerDisplay ? handles.answerDisplay->text : std::string()) << '"';
     return s.str();
 }
 

@@ -43,6 +43,7 @@
 #include "ui/ButtonToggleShakeInput.h"
 #include "ui/ButtonToggleVibration.h"
 #include "ui/GameStateParametersManager.h"
+#include "ui/SkinUnlockNotice.h"
 #include "ui/StateHooks.h"
 #include "ui/UI_Manager.h"
 
@@ -370,10 +371,11 @@ struct Builder {
                                       {{0.0f, 1.0f}, {kCornerInset, -kCornerInset}, kCornerButton}, "icon_settings", "",
                                       [this] { SetTrigger("ShowSettings"); }),
                            "UI_SETTINGS");
-        AddAccessibleLabel(MakeButton(overlay, "ShopButton",
-                                      {{1.0f, 1.0f}, {-kCornerInset, -kCornerInset}, kCornerButton}, "icon_shop", "",
-                                      [this] { SetTrigger("ShowShop"); }),
-                           "UI_SHOP");
+        auto& shopButton =
+            MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-kCornerInset, -kCornerInset}, kCornerButton},
+                       "icon_shop", "", [this] { SetTrigger("ShowShop"); });
+        AddAccessibleLabel(shopButton, "UI_SHOP");
+        BuildUnlockNotice(overlay, shopButton);
         BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
                                      [this] { SetTrigger("ShowHistory"); });
         return overlay;
@@ -472,6 +474,28 @@ struct Builder {
         auto& launchFade = fade.AddComponent<LaunchFade>();
         launchFade.overlay = &fullscreen;
         launchFade.fadeIn = !pageOpens;
+    }
+
+    void BuildUnlockNotice(GameObject& overlay, Platform::UIButton& shopButton) {
+        // A dot on the shop button's corner.
+        GameObject& badge =
+            MakeImage(shopButton.gameObject(), "ShopBadge", {{1.0f, 1.0f}, {-18.0f, -18.0f}, {44.0f, 44.0f}}, "button",
+                      {1.0f, 0.36f, 0.45f, 1.0f});
+        badge.SetActive(false);
+        // Under the top bar (the history control sits between its corner buttons), clear of the ball.
+        GameObject& message = MakeImage(overlay, "UnlockMessage", {{0.5f, 1.0f}, {0.0f, -265.0f}, {680.0f, 120.0f}},
+                                        "panel", {0.24f, 0.2f, 0.48f, 0.95f});
+        message.SetActive(false);
+        auto& fade = message.AddComponent<Platform::CanvasGroup>();
+        GameObject& text = MakeLabel(message, "UnlockMessageLabel", {{0.5f, 0.5f}, {}, {640.0f, 100.0f}},
+                                     SkinUnlockNotice::messageKey, 40.0f);
+        text.GetComponent<Platform::UITextMeshLabel>()->singleLine = true;
+        auto& notice = overlay.AddComponent<SkinUnlockNotice>();
+        notice.message = &fade;
+        notice.messageAgent = text.GetComponent<LocalizationAgent>();
+        notice.shopBadge = &badge;
+        notice.shopButtonAgent = shopButton.gameObject().GetComponent<LocalizationAgent>();
+        handles.unlockNotice = &notice;
     }
 
     void BuildSettings(GameObject& panel) {
@@ -620,8 +644,9 @@ struct Builder {
         GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 900.0f}});
         auto& scroll = view.AddComponent<Platform::ScrollView>();
         GameObject& content = MakeUiObject(view, "ShopContent", {{0.5f, 0.5f}, {}, {920.0f, 900.0f}});
-        // Far enough apart that a neighbour shows only its edge, never half its name.
-        content.AddComponent<ShopCardRow>().spacing = 220.0f;
+        // Near enough that a neighbour's face shows, by 100 of its 420 units; its ball and badge stay out of
+        // view, and its words fade out as it leaves its place.
+        content.AddComponent<ShopCardRow>().spacing = 150.0f;
         scroll.content = &content;
         handles.shopScroll = &scroll;
         auto& carousel = view.AddComponent<PanelBallsHandler>();
@@ -630,6 +655,12 @@ struct Builder {
         holder.panelBallsHandler = &carousel;
         holder.ballShopScrollContent = &content;
         holder.ballShopCardTemplate = MakeShopCardPrefab();
+        GameObject& page = MakeUiObject(panel, "ShopPage", {{0.5f, 0.5f}, {0.0f, -470.0f}, {400.0f, 70.0f}});
+        auto& pageLabel = page.AddComponent<Platform::UITextMeshLabel>();
+        pageLabel.fontSize = 44.0f;
+        pageLabel.singleLine = true;
+        pageLabel.color = {0.75f, 0.72f, 0.9f, 1.0f};
+        carousel.pageLabel = &pageLabel;
         MakeButton(panel, "CloseShop", kPanelClose, "button", "UI_CLOSE", [this] {
             SetTrigger("HideShop");
         }).defaultFocus = true;

@@ -11,6 +11,8 @@ class StateMachine;
 class TextMesh;
 }  // namespace Platform
 
+class SkinUnlockNotice;
+
 namespace Lumora::App {
 
 // What the driver and the backends need to reach directly.
@@ -21,6 +23,8 @@ struct SceneHandles {
     Platform::ScrollView* shopScroll = nullptr;
     // The confirmation Delete progress opens over the settings panel.
     Platform::GameObject* deleteConfirm = nullptr;
+    // The game screen's message when play unlocks a skin, and the shop button's badge.
+    SkinUnlockNotice* unlockNotice = nullptr;
 };
 
 // Registers the game's component and hook types, then builds every object. Bad or missing data

@@ -73,6 +73,9 @@ void PrefsCenter::SetRateUs(RateUsStatus status) {
     SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status)));
 }
 
+bool PrefsCenter::ShopBadge() { return GetBool("ShopBadge"); }
+void PrefsCenter::SetShopBadge(bool value) { SetBool("ShopBadge", value); }
+
 std::string_view PrefsCenter::AnswerSourceName(AnswerSource source) {
     return Platform::EnumName(answerSourceNames, source, "BALL");
 }

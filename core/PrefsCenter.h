@@ -55,6 +55,10 @@ public:
     static void SetRateUs(RateUsStatus status);
     static std::string_view RateUsStatusName(RateUsStatus status);
 
+    // A skin was unlocked during play and the shop has not been opened since: its button wears a badge.
+    static bool ShopBadge();
+    static void SetShopBadge(bool value);
+
     // What the ball answers with: its own answers, the player's, or both. Stored by name under
     // "AnswerSource"; absent (a store from before own answers) or unknown reads as BALL.
     enum class AnswerSource { BALL = 0, MINE = 1, BOTH = 2 };

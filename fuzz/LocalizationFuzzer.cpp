@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& manager = root.AddComponent<LocalizationManager>();
     manager.languageSequence = {Language::ENGLISH, Language::RUSSIAN};
     root.SetActive(true);
-    for (const char* key : {"ANSWER_PROMPT", "UI_LOCKED", "UI_ABOUT"}) {
+    for (const char* key : {"ANSWER_PROMPT", "UI_LOCKED_other", "UI_ABOUT"}) {
         Platform::GameObject& label = scene.CreateObject(std::string("Label ") + key, &root, false);
         label.AddComponent<Platform::UITextMeshLabel>();
         auto& agent = label.AddComponent<LocalizationAgent>();

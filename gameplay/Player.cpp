@@ -240,6 +240,7 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     engine.device().Announce(agent->localizedText);
     AnswerHistory::Record(agent->localizedText, std::string(BallTypeName(ballType)), ShownAnswerWasOwn());
     PrefsCenter::SetAnswersShown(PrefsCenter::Incremented(PrefsCenter::AnswersShown()));
+    if (BallsContentHolder::Instance) BallsContentHolder::Instance->OnAnswerCounted();
     EndAnswer();
     co_await Platform::NextFrame{};
 }

@@ -78,6 +78,11 @@ void LocalizationAgent::SetTemplate(const std::string& newKey, const std::string
     Localize();
 }
 
+void LocalizationAgent::SetCount(const std::string& placeholder, long long count) {
+    _count = count;
+    SetTemplate(placeholder, std::to_string(count));
+}
+
 std::string LocalizationAgent::ApplyTemplate(const std::string& inString) const {
     std::string text = inString;
     for (const auto& [placeholder, value] : stringTemplate) {
@@ -114,7 +119,9 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
     switch (localizationType) {
         case LocalizationType::TEXT: {
             // Without a manager the key reads as itself, as it does for a key the file lacks.
-            std::string text = manager && !literal_ ? manager->GetLocalizedTextValue(_key) : _key;
+            std::string text = !manager || literal_ ? _key
+                               : _count             ? manager->GetLocalizedTextValue(_key, *_count)
+                                                    : manager->GetLocalizedTextValue(_key);
             if (!text.empty()) {
                 if (!literal_) text = ApplyTemplate(text);
                 if (!textMPComponent && !textComponent) FindElements();

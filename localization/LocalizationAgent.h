@@ -8,6 +8,7 @@
 // the agent localises.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     Language currentLanguage() const { return _currentLanguage; }
 
     void SetTemplate(const std::string& newKey, const std::string& newValue);
+    // A number in the text: fills the placeholder with it and picks the key's plural form for it (the
+    // file holds the key followed by "_one", "_few", "_many", "_other" as the language needs).
+    void SetCount(const std::string& placeholder, long long count);
+    const std::optional<long long>& count() const { return _count; }
     std::string ApplyTemplate(const std::string& inString) const;
     void Localize();
 
@@ -61,6 +66,7 @@ private:
     void FindElements();
 
     std::string _key;
+    std::optional<long long> _count;
     bool literal_ = false;
     Language _currentLanguage = Language::DEFAULT;
     // Routines waiting for the manager to finish a file; switching the object off ends them.

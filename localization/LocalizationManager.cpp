@@ -196,6 +196,20 @@ std::string LocalizationManager::GetLocalizedTextValue(const std::string& key) c
     return it == localizedText.end() ? key : it->second;
 }
 
+std::string LocalizationManager::PluralCategory(long long count) const {
+    const std::string tag(LanguageTag(currentLanguage));
+    if (!pluralRules || pluralRules->languageTag() != tag) pluralRules = std::make_unique<Platform::PluralRules>(tag);
+    return pluralRules->Select(count);
+}
+
+std::string LocalizationManager::GetLocalizedTextValue(const std::string& key, long long count) const {
+    const std::string category = PluralCategory(count);
+    if (const auto it = localizedText.find(key + "_" + category); it != localizedText.end()) return it->second;
+    // "other" is every language's catch-all form.
+    if (const auto it = localizedText.find(key + "_other"); it != localizedText.end()) return it->second;
+    return GetLocalizedTextValue(key);
+}
+
 const std::string& LocalizationManager::GetLocalizedImageValue(const std::string& key) const {
     const auto it = localizedImages.find(key);
     return it == localizedImages.end() ? missingSprite : it->second;

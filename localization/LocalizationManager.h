@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "localization/Language.h"
 #include "platform/Component.h"
 #include "platform/Device.h"
+#include "platform/PluralRules.h"
 
 class LocalizationAgent;
 
@@ -39,6 +41,10 @@ public:
     void AddToAgentsPool(LocalizationAgent* newAgent);
     // The key itself when the table has no entry for it.
     std::string GetLocalizedTextValue(const std::string& key) const;
+    // The form of a text with a number: the key followed by "_" and the count's plural category in the
+    // current language ("UI_PROGRESS_few"); the "_other" form when the file lacks that one.
+    std::string GetLocalizedTextValue(const std::string& key, long long count) const;
+    std::string PluralCategory(long long count) const;
     const std::string& GetLocalizedImageValue(const std::string& key) const;
 
     // The app's language for a device language; ENGLISH for anything it does not speak.
@@ -55,6 +61,8 @@ private:
     Platform::Routine LoadLocalizedTextByWebRequest(std::string fileName);
 
     bool isReady = false;
+    // The plural rules of currentLanguage, made on the first count asked for in it.
+    mutable std::unique_ptr<Platform::PluralRules> pluralRules;
     // The file of the load under way or last done, for the log lines.
     std::string loadingFileName;
     Platform::RoutineId webLoad = 0;

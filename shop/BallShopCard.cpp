@@ -49,13 +49,43 @@ void BallShopCard::UpdateState() {
     if (ballButton) ballButton->interactable = isInUse || isUnlocked;
 
     const int remaining = answersToUnlock();
-    Show(textInfo, remaining > 0);
-    Show(imageLocked, remaining > 0);
-    if (remaining > 0 && textInfoAgent) {
-        // The count first, so that the key change localises with the right number.
-        textInfoAgent->SetTemplate(lockedCountPlaceholder, std::to_string(remaining));
+    const bool locked = remaining > 0;
+    Show(textInfo, locked);
+    Show(imageLocked, locked);
+    Show(imageLock, locked);
+    Show(progressBar, locked);
+    Show(textChoose, isUnlocked && !isInUse);
+    // The name of a locked skin sits in its shade.
+    if (textName) textName->color = locked ? Platform::Color{0.55f, 0.52f, 0.65f, 1.0f} : Platform::Color::White();
+    if (!locked) return;
+    const int seen = price - remaining;
+    if (textInfoAgent) {
+        // The numbers first, so that the key change localises with them.
+        textInfoAgent->SetTemplate(lockedDonePlaceholder, std::to_string(seen));
+        textInfoAgent->SetCount(lockedCountPlaceholder, price);
         if (textInfoAgent->key() != lockedTextKey) textInfoAgent->SetKey(lockedTextKey);
     }
+    if (progressBar && progressFill) {
+        const float width = progressBar->size.x * static_cast<float>(seen) / static_cast<float>(price);
+        progressFill->size.x = width;
+        progressFill->offset.x = (width - progressBar->size.x) * 0.5f;
+    }
+}
+
+void BallShopCard::FitToView(float visibleLeft, float visibleRight, float nearness) {
+    const auto* own = GetComponent<Platform::RectLayout>();
+    if (own) {
+        const float half = own->size.x * 0.5f;
+        const float left = std::clamp(visibleLeft, -half, half), right = std::clamp(visibleRight, -half, half);
+        auto* shade = imageLocked ? imageLocked->gameObject().GetComponent<Platform::RectLayout>() : nullptr;
+        for (Platform::RectLayout* rect : {cardBack, shade}) {
+            if (!rect) continue;
+            rect->size.x = std::max(0.0f, right - left);
+            rect->offset.x = (left + right) * 0.5f;
+        }
+    }
+    // Gone well before the card is a step away: a neighbour shows its face only.
+    if (details) details->alpha = std::clamp(nearness * 2.0f - 1.0f, 0.0f, 1.0f);
 }
 
 void BallShopCard::OnButtonUse() {

@@ -46,14 +46,25 @@ void BallsContentHolder::LoadShop() {
     UpdateShop();
 }
 
-void BallsContentHolder::UnlockEarnedBalls() {
+std::vector<BallType> BallsContentHolder::UnlockEarnedBalls() {
     const int answersShown = OrvaneGames::PrefsCenter::AnswersShown();
+    std::vector<BallType> unlocked;
     for (auto& entry : ballsShopCardsParams) {
         if (entry.isUnlocked || entry.price <= 0 || answersShown < entry.price) continue;
         entry.isUnlocked = true;
+        unlocked.push_back(entry.ballType);
         Platform::LogInfo("Ball skin unlocked: " + std::string(BallTypeName(entry.ballType)) + " after " +
                           std::to_string(answersShown) + " answers");
     }
+    return unlocked;
+}
+
+void BallsContentHolder::OnAnswerCounted() {
+    const auto unlocked = UnlockEarnedBalls();
+    if (unlocked.empty()) return;
+    lastUnlocked = unlocked.back();
+    OrvaneGames::PrefsCenter::SetShopBadge(true);
+    onBallUnlocked.Invoke();
 }
 
 void BallsContentHolder::SaveShop() {
@@ -133,6 +144,10 @@ std::int32_t BallsContentHolder::GetBallEffectReverseProbability(BallType newBal
 void BallsContentHolder::PopulateShop_Menu() {
     // The player may have seen enough answers since the last visit.
     UnlockEarnedBalls();
+    if (OrvaneGames::PrefsCenter::ShopBadge()) {
+        OrvaneGames::PrefsCenter::SetShopBadge(false);
+        onShopSeen.Invoke();
+    }
     if (isPopulated) {
         UpdateShop_Menu();
         return;

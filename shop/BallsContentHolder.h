@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Scene.h"
 #include "shop/BallShopCardParamSet.h"
 #include "shop/BallType.h"
@@ -52,13 +53,21 @@ public:
     void UpdateShop_Menu();
     void ClearShop_Menu();
 
+    // After an answer has been counted: a skin it unlocks raises the shop's badge (stored, so that it
+    // survives a restart), becomes lastUnlocked and is told through onBallUnlocked.
+    void OnAnswerCounted();
+    // Raised when play unlocks a skin, and when the shop is opened with its badge up (which lowers it).
+    Platform::Event onBallUnlocked;
+    Platform::Event onShopSeen;
+    BallType lastUnlocked = BallType::DEFAULT;
+
 protected:
     void Awake() override { Instance = this; }
     void Start() override;
 
 private:
-    // Unlocks, in memory, every priced skin whose answer count the player has reached.
-    void UnlockEarnedBalls();
+    // Unlocks, in memory, every priced skin whose answer count the player has reached; those it unlocked.
+    std::vector<BallType> UnlockEarnedBalls();
 
     std::vector<BallShopCardParamSet> ballsShopCardsParams;
     BallType inUseType = BallType::DEFAULT;

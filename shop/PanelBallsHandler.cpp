@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -99,6 +100,26 @@ void PanelBallsHandler::ScaleNearest() {
             s = scaleFocusedMesh + (scaleNormalMesh - scaleFocusedMesh) * t;
         }
         card->ballMeshRect->transform().localScale = {s, s, s};
+    }
+    // The scroll view's events that scale the balls move the cards' faces with them.
+    FitCardsToView(p, k);
+}
+
+void PanelBallsHandler::FitCardsToView(float position, int nearest) {
+    if (pageLabel)
+        pageLabel->text = cardsSum > 0 ? std::to_string(nearest + 1) + " / " + std::to_string(cardsSum) : std::string();
+    const auto* view = scrollR->GetComponent<Platform::RectLayout>();
+    const auto* content = scrollR->content ? scrollR->content->GetComponent<Platform::RectLayout>() : nullptr;
+    if (!view || !content) return;
+    // The content's left edge runs from the view's left edge at 0 to its overflow's end at 1.
+    const float contentLeft = -position * std::max(0.0f, content->size.x - view->size.x);
+    for (int i = 0; i < cardsSum; ++i) {
+        BallShopCard* card = ballCards[static_cast<std::size_t>(i)].get();
+        const auto* rect = card ? card->GetComponent<Platform::RectLayout>() : nullptr;
+        if (!rect) continue;
+        const float centre = contentLeft + rect->offset.x;
+        const float distance = std::fabs(position / horizontalStep - static_cast<float>(i));
+        card->FitToView(-centre, view->size.x - centre, std::clamp(1.0f - distance, 0.0f, 1.0f));
     }
 }
 

@@ -1,5 +1,6 @@
 // The shop's carousel: finds the cards in the scroll view, draws the ball nearest its place larger than
-// the others, and glides to the nearest card once a swipe has calmed down.
+// the others, and glides to the nearest card once a swipe has calmed down. Its neighbours show in part,
+// and a label says which card of how many is in view ("3 / 13").
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 namespace Platform {
 class ScrollView;
+class UITextMeshLabel;
 }  // namespace Platform
 
 class BallShopCard;
@@ -26,6 +28,8 @@ public:
     float scaleFocused = 1.0f;
     float scaleNormalMesh = 150.0f;
     float scaleFocusedMesh = 250.0f;
+    // Set by the scene: shows the nearest card's place and the count; none for no label.
+    Platform::UITextMeshLabel* pageLabel = nullptr;
 
     void UpdateParams();
     void MagneteToNearest();
@@ -49,6 +53,8 @@ protected:
 private:
     int NearestIndex(float position) const;
     void SetPosition(float position);
+    // Each card's part inside the view and its nearness, and the page label.
+    void FitCardsToView(float position, int nearest);
 
     std::int32_t cardsSum = 0;
     float horizontalStep = 0.0f;

@@ -3,8 +3,9 @@
 
 #include "platform/Scene.h"
 
-// Card "BallShopCard" (420 x 820 reference pixels) with children "BallMesh" (the ball model, a button that
-// chooses the skin), "TextName", "TextInfo" (the locked hint), "TextPrice", "ButtonBuy", "ButtonUse" and
-// "ImageInUse" (the in-use badge). The shop renames each copy and its ball after the skin:
-// "BallShopCard_KNITTED" with "BallMesh_KNITTED".
+// Card "BallShopCard" (420 x 820 reference pixels) with children "CardBack", "BallMesh" (the ball model, a
+// button that chooses the skin), "ImageLocked" (a locked card's shade), "Details" (under one fade: "Lock",
+// "TextName", "TextInfo" and "Progress" for the answers a locked card still needs, "TextChoose", and
+// "ImageInUse", the in-use badge), "TextPrice", "ButtonBuy" and "ButtonUse". The shop renames each copy and its ball
+// after the skin: "BallShopCard_KNITTED" with "BallMesh_KNITTED".
 Platform::Prefab MakeShopCardPrefab();

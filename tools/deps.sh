@@ -8,7 +8,7 @@
 #   tools/deps.sh --format   adds clang-format, which tools/check-format.sh runs
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3-dev zlib1g-dev libglfw3-dev
-          libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
+          libgles-dev libegl-dev libicu-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
           xdg-utils)
 for set in "$@"; do
   case "$set" in

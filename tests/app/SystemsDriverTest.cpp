@@ -279,3 +279,35 @@ TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, ASkinUnlockedInPlayIsToldAndBadgesTheShopUntilItIsOpened) {
+    // One answer short of the first priced skin (5 answers).
+    const std::string play = Run("pref set AnswersShown int 4\n" + kPastTutorial +
+                                 "print state\nprint controls\ntap\nwait 2.5\nprint state\nprint controls\n"
+                                 "wait 4\nprint state\nprint prefs\nquit\n");
+    const auto states = Lines(play, "state ");
+    ASSERT_EQ(states.size(), 3u) << play;
+    EXPECT_NE(states[0].find("shopBadge=0 notice=\"\""), std::string::npos) << states[0];
+    EXPECT_NE(states[1].find("shopBadge=1 notice=\"New skin unlocked: Christmas\""), std::string::npos) << states[1];
+    EXPECT_NE(states[2].find("shopBadge=1 notice=\"\""), std::string::npos) << "the message goes, the badge stays";
+    EXPECT_NE(play.find("control ShopButton \"Shop\""), std::string::npos) << play;
+    EXPECT_NE(play.find("control ShopButton \"Shop, new skin\""), std::string::npos) << "read out with the badge";
+    EXPECT_NE(play.find("pref ShopBadge int 1"), std::string::npos) << play;
+    // Read out after the answer, which it must not cut off.
+    const auto announced = Lines(play, "event announce ");
+    ASSERT_EQ(announced.size(), 2u) << play;
+    EXPECT_EQ(announced[1], "event announce New skin unlocked: Christmas");
+
+    // A later answer that unlocks nothing says nothing.
+    const std::string again = Run("frames 2\ntap\nwait 2.5\nprint state\nquit\n");
+    EXPECT_NE(again.find("shopBadge=1 notice=\"\""), std::string::npos) << "the badge outlives the restart: " << again;
+
+    const std::string visit = Run("frames 2\nclick ShopButton\nwait 0.5\nclick CloseShop\nwait 1\nprint state\n"
+                                  "print prefs\nquit\n");
+    EXPECT_NE(visit.find("shopBadge=0"), std::string::npos) << visit;
+    EXPECT_NE(visit.find("pref ShopBadge int 0"), std::string::npos) << visit;
+}
+
+}  // namespace

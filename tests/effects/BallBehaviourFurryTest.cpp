@@ -2,12 +2,14 @@
 // the ball's own material instance; and its registration by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "effects/BallBehaviour.h"
 #include "effects/BallBehaviour_FURRY.h"
 #include "effects/EffectComponents.h"
+#include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
@@ -116,6 +118,55 @@ TEST_F(BallBehaviourFurryTest, AnObjectWithoutAMeshRendererIsLoggedAndLeftAlone)
     EXPECT_EQ(fur->playerMaterial, nullptr);
     EXPECT_TRUE(
         engine->log().Contains("BallBehaviour_FURRY on 'Bare': 'Bare' has no mesh renderer; the fur keeps still"));
+}
+
+TEST_F(BallBehaviourFurryTest, AJoltSetsTheCoatSwayingAndItComesBackToRest) {
+    BallBehaviour_FURRY* fur = AddFur();
+    constexpr float kStep = 1.0f / 60.0f;
+    engine->Step(kStep);
+    EXPECT_FLOAT_EQ(fur->sway().Magnitude(), 0.0f) << "a device lying still leaves the coat alone";
+    // A shake to the right for a tenth of a second.
+    engine->input().SetAcceleration({2.0f, 0.0f, -1.0f});
+    for (int i = 0; i < 6; ++i) engine->Step(kStep);
+    engine->input().SetAcceleration({0.0f, 0.0f, -1.0f});
+    float most = 0.0f, least = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        engine->Step(kStep);
+        most = std::max(most, fur->sway().x);
+        least = std::min(least, fur->sway().x);
+        EXPECT_LE(fur->sway().Magnitude(), fur->maxSway + 1e-4f);
+    }
+    EXPECT_LT(least, -0.3f) << "the coat leans away from the jolt";
+    EXPECT_GT(most, 0.05f) << "and swings back past its rest";
+    for (int i = 0; i < 180; ++i) engine->Step(kStep);
+    EXPECT_LT(fur->sway().Magnitude(), 0.01f) << "three seconds on, it is still again";
+    // The lean reaches the shader in the ball's frame, on top of the wander.
+    const Vector4 written = renderer->material().GetVector("_Gravity");
+    const Vector4 wander = WorldGravity(static_cast<double>(engine->time().timeSinceLevelLoad));
+    EXPECT_NEAR(written.x, wander.x + fur->sway().x, 1e-3f);
+}
+
+TEST_F(BallBehaviourFurryTest, ASpinningBallTrailsItsCoat) {
+    auto& body = ball->AddComponent<Platform::Rigidbody>();
+    BallBehaviour_FURRY* fur = AddFur();
+    body.angularVelocity = {0.0f, 6.0f, 0.0f};
+    for (int i = 0; i < 20; ++i) engine->Step(1.0f / 60.0f);
+    EXPECT_GT(fur->sway().Magnitude(), 0.2f);
+}
+
+TEST_F(BallBehaviourFurryTest, TheGlassIsPutAwayWhileTheCoatIsWornAndBackAfter) {
+    auto& glassObject = engine->scene().CreateObject(BallBehaviour_FURRY::glassName, ball);
+    auto& glass = glassObject.AddComponent<Platform::MeshRenderer>();
+    BallBehaviour_FURRY* fur = AddFur();
+    engine->Step(kFrame);
+    EXPECT_FALSE(glass.enabled());
+    // The ball shows itself again (a new game): the glass stays away while the coat is on.
+    glass.SetEnabled(true);
+    engine->Step(kFrame);
+    EXPECT_FALSE(glass.enabled());
+    ball->RemoveComponent(*fur);
+    engine->Step(kFrame);
+    EXPECT_TRUE(glass.enabled()) << "another skin wears the glass, shown as the ball is";
 }
 
 }  // namespace

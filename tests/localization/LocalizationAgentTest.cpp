@@ -246,3 +246,66 @@ TEST_F(LocalizationAgentTest, WithoutAManagerTheKeyIsShownAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text with a number takes the form its language's plural rules give the count, from the shipped files.
+class LocalizationPluralTest : public LocalizationAgentTest {};
+
+TEST_F(LocalizationPluralTest, ACountPicksItsLanguagesFormOfTheText) {
+    Platform::Headless::Options options;
+    options.dataFolder = LUMORA_TEST_DATA;
+    MakeEngine(options);
+    auto& object = engine->scene().CreateObject("Localization", nullptr, false);
+    auto& manager = object.AddComponent<LocalizationManager>();
+    manager.languageSequence = {Language::ENGLISH, Language::RUSSIAN};
+    object.SetActive(true);
+    Frames(1);
+    auto& agent = AddAgent("UI_LOCKED");
+    agent.SetTemplate("PARAM_DONE", "0");
+    struct Case {
+        Language language;
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Language::ENGLISH, 0, "0 / 0 answers"},   {Language::ENGLISH, 1, "0 / 1 answer"},
+        {Language::ENGLISH, 2, "0 / 2 answers"},   {Language::ENGLISH, 3, "0 / 3 answers"},
+        {Language::ENGLISH, 5, "0 / 5 answers"},   {Language::ENGLISH, 11, "0 / 11 answers"},
+        {Language::ENGLISH, 21, "0 / 21 answers"}, {Language::ENGLISH, 22, "0 / 22 answers"},
+        {Language::ENGLISH, 25, "0 / 25 answers"}, {Language::ENGLISH, 101, "0 / 101 answers"},
+        {Language::RUSSIAN, 0, "0 / 0 ответов"},   {Language::RUSSIAN, 1, "0 / 1 ответ"},
+        {Language::RUSSIAN, 2, "0 / 2 ответа"},    {Language::RUSSIAN, 3, "0 / 3 ответа"},
+        {Language::RUSSIAN, 5, "0 / 5 ответов"},   {Language::RUSSIAN, 11, "0 / 11 ответов"},
+        {Language::RUSSIAN, 21, "0 / 21 ответ"},   {Language::RUSSIAN, 22, "0 / 22 ответа"},
+        {Language::RUSSIAN, 25, "0 / 25 ответов"}, {Language::RUSSIAN, 101, "0 / 101 ответ"},
+    };
+    for (const auto& c : cases) {
+        if (manager.currentLanguage != c.language) manager.ChangeLanguage(c.language);
+        agent.SetCount("PARAM_COUNT", c.count);
+        EXPECT_EQ(Label(agent), c.text) << LanguageName(c.language) << " " << c.count;
+    }
+    // Back in English, the count kept picks the English form again.
+    manager.ChangeLanguage(Language::ENGLISH);
+    Frames(1);
+    EXPECT_EQ(Label(agent), "0 / 101 answers");
+}
+
+TEST_F(LocalizationPluralTest, AMissingFormFallsBackToOtherThenToTheKey) {
+    auto& manager = Start();
+    manager.localizedText = {{"APPLES_other", "apples"}, {"PEARS_one", "a pear"}, {"PEARS_other", "pears"}};
+    struct Case {
+        const char* key;
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"PEARS", 1, "a pear"},
+        {"PEARS", 2, "pears"},
+        {"APPLES", 1, "apples"},
+        {"PLUMS", 1, "PLUMS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(manager.GetLocalizedTextValue(c.key, c.count), c.text) << c.key;
+}
+
+}  // namespace

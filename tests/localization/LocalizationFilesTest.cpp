@@ -12,6 +12,7 @@
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizationTextData.h"
 #include "platform/Json.h"
+#include "platform/PluralRules.h"
 #include "shop/BallType.h"
 #include "tests/core/CoreFixtures.h"
 
@@ -43,6 +44,16 @@ LoadedFile Load(Language language) {
     return file;
 }
 
+// The base of a plural form's key ("UI_LOCKED" of "UI_LOCKED_few"), or an empty text.
+std::string PluralBase(const std::string& key) {
+    for (const char* category : {"_zero", "_one", "_two", "_few", "_many", "_other"}) {
+        const std::string suffix = category;
+        if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return key.substr(0, key.size() - suffix.size());
+    }
+    return {};
+}
+
 TEST(LocalizationFilesTest, EveryFileParsesAndHoldsTheEnglishKeysWithTexts) {
     const LoadedFile english = Load(Language::ENGLISH);
     ASSERT_TRUE(english.parsed) << english.error;
@@ -53,13 +64,29 @@ TEST(LocalizationFilesTest, EveryFileParsesAndHoldsTheEnglishKeysWithTexts) {
         const LoadedFile file = Load(language);
         ASSERT_TRUE(file.parsed) << name << ": " << file.error;
         EXPECT_TRUE(file.repeated.empty()) << name << " repeats " << *file.repeated.begin();
-        for (const auto& [key, value] : english.texts) EXPECT_TRUE(file.texts.count(key)) << name << " lacks " << key;
+        // A text with a number has one key per plural form, and each language has the forms its own rules
+        // use: no more, no fewer.
+        std::set<std::string> wanted;
+        const auto categories = Platform::PluralRules(std::string(LanguageTag(language))).Categories();
+        for (const auto& [key, value] : english.texts) {
+            if (std::string base = PluralBase(key); !base.empty() && english.texts.count(base + "_other")) {
+                for (const auto& category : categories) wanted.insert(base + "_" + category);
+            } else {
+                wanted.insert(key);
+            }
+        }
+        for (const auto& key : wanted) EXPECT_TRUE(file.texts.count(key)) << name << " lacks " << key;
         for (const auto& [key, value] : file.texts) {
-            EXPECT_TRUE(english.texts.count(key)) << name << " has " << key << ", which ENGLISH lacks";
+            EXPECT_TRUE(wanted.count(key)) << name << " has " << key << ", which it does not use";
             EXPECT_FALSE(value.empty()) << name << " " << key;
         }
         EXPECT_NE(file.texts.at("UI_VERSION").find("PARAM_VERSION"), std::string::npos) << name;
-        EXPECT_NE(file.texts.at("UI_LOCKED").find("PARAM_COUNT"), std::string::npos) << name;
+        EXPECT_NE(file.texts.at("UI_SKIN_UNLOCKED").find("PARAM_NAME"), std::string::npos) << name;
+        for (const auto& category : categories) {
+            const std::string& progress = file.texts.at("UI_LOCKED_" + category);
+            EXPECT_NE(progress.find("PARAM_COUNT"), std::string::npos) << name << " " << category;
+            EXPECT_NE(progress.find("PARAM_DONE"), std::string::npos) << name << " " << category;
+        }
         EXPECT_TRUE(languageNames.insert(file.texts.at("UI_LANGUAGE_NAME")).second)
             << name << " names itself like another language";
     }
@@ -95,11 +122,10 @@ TEST_F(LocalizationFilesLoadTest, TheManagerLoadsEveryFileCleanly) {
     manager.languageSequence = SpokenLanguages();
     object.SetActive(true);
     Frames(1);
-    const std::size_t expected = Load(Language::ENGLISH).texts.size();
     for (Language language : SpokenLanguages()) {
         manager.ChangeLanguage(language);
         EXPECT_TRUE(manager.GetIsReady());
-        EXPECT_EQ(manager.localizedText.size(), expected) << LanguageName(language);
+        EXPECT_EQ(manager.localizedText.size(), Load(language).texts.size()) << LanguageName(language);
     }
     EXPECT_EQ(engine->log().CountErrors(), 0u);
 }

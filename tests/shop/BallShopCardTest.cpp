@@ -93,13 +93,13 @@ TEST_F(BallShopCardTest, ControlsFollowTheCardsFlags) {
     BallShopCard& card = Card(BallType::XMAS);
     struct Case {
         bool unlocked, inUse;
-        bool badge, ballButton, lockedHint;
+        bool badge, ballButton, lockedHint, choose;
     };
     const Case cases[] = {
-        {true, true, true, true, false},
-        {true, false, false, true, false},
-        {false, false, false, false, true},
-        {false, true, true, true, false},
+        {true, true, true, true, false, false},
+        {true, false, false, true, false, true},
+        {false, false, false, false, true, false},
+        {false, true, true, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlocked=" << c.unlocked << " inUse=" << c.inUse);
@@ -109,29 +109,38 @@ TEST_F(BallShopCardTest, ControlsFollowTheCardsFlags) {
         EXPECT_EQ(card.imageInUse->gameObject().activeSelf(), c.badge);
         EXPECT_EQ(card.ballButton->interactable, c.ballButton);
         EXPECT_EQ(card.textInfo->gameObject().activeSelf(), c.lockedHint);
+        EXPECT_EQ(card.progressBar->gameObject().activeSelf(), c.lockedHint);
+        EXPECT_EQ(card.textChoose->gameObject().activeSelf(), c.choose);
         EXPECT_FALSE(card.buttonBuy->gameObject().activeSelf());
         EXPECT_FALSE(card.buttonUse->gameObject().activeSelf());
         EXPECT_FALSE(card.textPrice->gameObject().activeSelf());
     }
 }
 
-TEST_F(BallShopCardTest, ALockedCardSaysHowManyAnswersAreLeft) {
+TEST_F(BallShopCardTest, ALockedCardShowsTheAnswersSeenOfThoseNeeded) {
     OpenShop(3);
     BallShopCard& kaz = Card(BallType::KAZ);
     EXPECT_EQ(kaz.answersToUnlock(), 7);
     EXPECT_EQ(kaz.textInfoAgent->key(), "UI_LOCKED");
-    ASSERT_EQ(kaz.textInfoAgent->stringTemplate.size(), 1u);
-    EXPECT_EQ(kaz.textInfoAgent->stringTemplate[0], (std::pair<std::string, std::string>{"PARAM_COUNT", "7"}));
+    EXPECT_EQ(kaz.textInfoAgent->stringTemplate,
+              (std::vector<std::pair<std::string, std::string>>{{"PARAM_DONE", "3"}, {"PARAM_COUNT", "10"}}));
+    EXPECT_EQ(kaz.textInfoAgent->count(), 10) << "the form follows the answers needed";
+    EXPECT_TRUE(kaz.progressBar->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(kaz.progressFill->size.x, kaz.progressBar->size.x * 0.3f);
+    EXPECT_FLOAT_EQ(kaz.progressFill->offset.x - kaz.progressFill->size.x * 0.5f, -kaz.progressBar->size.x * 0.5f)
+        << "the fill grows from the bar's left end";
 
-    // More answers by the next visit lower the count; enough of them unlock the card.
+    // More answers by the next visit fill the bar; enough of them unlock the card.
     OrvaneGames::PrefsCenter::SetAnswersShown(8);
     holder->PopulateShop_Menu();
-    EXPECT_EQ(kaz.textInfoAgent->stringTemplate[0].second, "2");
+    EXPECT_EQ(kaz.textInfoAgent->stringTemplate[0].second, "8");
+    EXPECT_FLOAT_EQ(kaz.progressFill->size.x, kaz.progressBar->size.x * 0.8f);
     OrvaneGames::PrefsCenter::SetAnswersShown(10);
     holder->PopulateShop_Menu();
     EXPECT_TRUE(kaz.isUnlocked);
     EXPECT_TRUE(kaz.ballButton->interactable);
     EXPECT_FALSE(kaz.textInfo->gameObject().activeSelf());
+    EXPECT_FALSE(kaz.progressBar->gameObject().activeSelf());
     EXPECT_EQ(Card(BallType::CLASSIC).answersToUnlock(), 0);
 }
 

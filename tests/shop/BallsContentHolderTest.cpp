@@ -2,6 +2,9 @@
 // answers, the card views built once, and the catalogue file.
 #include "shop/BallsContentHolder.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -294,6 +297,53 @@ TEST_F(BallCatalogueFileTest, TheShippedCatalogueHoldsEveryBuiltInSkinInOrderWit
         }
     }
     EXPECT_EQ(nextBuiltIn, kBallTypeNames.size()) << "every built-in skin is in the shop";
+}
+
+// CIE L*a*b* of an sRGB colour (D65), for colour differences as the eye sees them (CIE76 delta E).
+std::array<float, 3> Lab(const Platform::Color& c) {
+    const auto linear = [](float u) { return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f); };
+    const float r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return {116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z))};
+}
+
+float DeltaE(const Platform::Color& a, const Platform::Color& b) {
+    const auto p = Lab(a), q = Lab(b);
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// Skins are told apart at a glance: no two balls alike in both their colours, and no triangle colour
+// worn by more than two skins (colours closer than a clearly visible difference count as one).
+TEST_F(BallCatalogueFileTest, TheShippedSkinsDifferInTheirBallsAndTriangles) {
+    constexpr float kAlike = 20.0f;
+    std::ifstream file(std::string(LUMORA_TEST_DATA) + "/Shop/BallCatalogue.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto catalogue = OrvaneGames::LoadBallCatalogue(text.str());
+    ASSERT_EQ(catalogue.size(), 13u);
+    const auto second = [](const BallShopCardParamSet& e) {
+        const auto it = e.ballMaterial->colors.find("_Color2");
+        return it == e.ballMaterial->colors.end() ? e.ballMaterial->color : it->second;
+    };
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const auto& a = catalogue[i];
+        const std::string name(BallTypeName(a.ballType));
+        int sameTriangle = 0;
+        for (std::size_t j = 0; j < catalogue.size(); ++j) {
+            if (j == i) continue;
+            const auto& b = catalogue[j];
+            if (DeltaE(a.triangleColor, b.triangleColor) < kAlike) ++sameTriangle;
+            if (j < i) continue;
+            // A ball looks like another when its base and its second colour both come close.
+            const float ball =
+                std::max(DeltaE(a.ballMaterial->color, b.ballMaterial->color), DeltaE(second(a), second(b)));
+            EXPECT_GE(ball, 2.0f * kAlike) << name << " and " << BallTypeName(b.ballType) << " look alike";
+        }
+        EXPECT_LE(sameTriangle, 1) << name << "'s triangle colour is worn by " << sameTriangle << " other skins";
+    }
 }
 
 TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {

@@ -2,6 +2,7 @@
 // nearest card after a wait, a fling or a drag, and the card row that makes positions line up.
 #include "shop/PanelBallsHandler.h"
 
+#include <array>
 #include <cmath>
 
 #include "ShopTestSupport.h"
@@ -185,6 +186,48 @@ TEST_F(PanelBallsHandlerTest, TheRowPutsEachCardInPlaceAtItsPosition) {
         // The card's centre, seen from the view's left edge with the content moved by the scroll position.
         const float centreInView = rect->anchor.x * contentRect->size.x + rect->offset.x - position * scrollable;
         EXPECT_FLOAT_EQ(centreInView, 540.0f) << "card " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class PanelBallsHandlerViewTest : public PanelBallsHandlerTest {};
+
+TEST_F(PanelBallsHandlerViewTest, NeighboursShowTheirFaceCutToTheViewAndThePageIsCounted) {
+    MakeCarousel();
+    row->spacing = 150.0f;  // a 570 stride in the 1080 view: a neighbour's 180 innermost units show
+    Platform::GameObject& page = engine->scene().CreateObject("Page", panel);
+    auto& label = page.AddComponent<Platform::UITextMeshLabel>();
+    carousel->pageLabel = &label;
+    AddCards(3);
+    RunRoutines();
+    struct Case {
+        float position;
+        const char* page;
+        // Each card's face: its width and centre in the card, and the fade of its words.
+        std::vector<std::array<float, 3>> faces;
+    };
+    const Case cases[] = {
+        {0.0f, "1 / 3", {{420.0f, 0.0f, 1.0f}, {180.0f, -120.0f, 0.0f}, {0.0f, -210.0f, 0.0f}}},
+        {0.5f, "2 / 3", {{180.0f, 120.0f, 0.0f}, {420.0f, 0.0f, 1.0f}, {180.0f, -120.0f, 0.0f}}},
+        // Half-way between two cards the words of both have faded out; a quarter of the way, half in.
+        {0.25f, "2 / 3", {{420.0f, 0.0f, 0.0f}, {420.0f, 0.0f, 0.0f}, {0.0f, -210.0f, 0.0f}}},
+        {0.125f, "1 / 3", {{420.0f, 0.0f, 0.5f}, {322.5f, -48.75f, 0.0f}, {0.0f, -210.0f, 0.0f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.position);
+        scroll->horizontalNormalizedPosition = c.position;
+        carousel->ScaleNearest();
+        EXPECT_EQ(label.text, c.page);
+        const auto cards = carousel->cards();
+        ASSERT_EQ(cards.size(), c.faces.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_NEAR(cards[i]->cardBack->size.x, c.faces[i][0], 0.01f) << "card " << i;
+            EXPECT_NEAR(cards[i]->cardBack->offset.x, c.faces[i][1], 0.01f) << "card " << i;
+            EXPECT_NEAR(cards[i]->details->alpha, c.faces[i][2], 0.01f) << "card " << i;
+        }
     }
 }
 

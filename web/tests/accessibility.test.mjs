@@ -142,6 +142,41 @@ describe("keyboard and screen reader", () => {
       await context.close();
     }
   });
+
+  test("a skin unlocked by an answer is read out and the shop's control says so until the shop is opened", async () => {
+    const context = await phone();
+    // One answer short of the first skin's price, stored as the page stores it.
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem("seeded")) {
+        localStorage.setItem("lumora:AnswersShown", "i:4");
+        sessionStorage.setItem("seeded", "1");
+      }
+    });
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      await screenIs(page, "MenuTutorial");
+      await page.getByRole("button", {name: "Got it"}).dispatchEvent("click");
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Shop", exact: true}).waitFor();
+      await page.focus("#canvas");
+      await page.keyboard.press("Space");
+      await page.getByRole("button", {name: "Shop, new skin"}).waitFor({timeout: 15000});
+      await page.getByRole("status").filter({hasText: "New skin unlocked: Christmas"}).waitFor({timeout: 10000});
+
+      // The badge is stored: a reload keeps it; opening the shop takes it away.
+      await page.reload();
+      await page.getByRole("button", {name: "Shop, new skin"}).waitFor({timeout: 15000});
+      await page.getByRole("button", {name: "Shop, new skin"}).dispatchEvent("click");
+      await screenIs(page, "MenuShop");
+      await page.getByRole("button", {name: "Close"}).dispatchEvent("click");
+      await screenIs(page, "GameplayMain");
+      await page.getByRole("button", {name: "Shop", exact: true}).waitFor({timeout: 10000});
+      assert.match(await state(page), /shopBadge=0 /);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe("zoom and reduced motion", () => {

@@ -22,9 +22,10 @@ namespace Platform::Render {
 
 namespace {
 
-// Ten shells look as fourteen do at the ball's size in the game and on a shop card (they differ from
-// fourteen no more than twelve do); seven and fewer give a visibly darker coat on a card.
-constexpr int kFurShells = 10;
+// Eight shells (seven drawn) give the coat of ten at the ball's size in the game and on a shop card
+// now that each strand curls and ends at its own length; six or fewer leave gaps between the layers at
+// the rim, where the strands are the ball's outline.
+constexpr int kFurShells = 8;
 // The shells stand on a coarser sphere than the surface: a software rasterizer pays per triangle (its
 // small triangles shade whole blocks of pixels), and the strands, thin dots placed by the direction
 // from the centre, come out where they did on the fine sphere but at the very rim.

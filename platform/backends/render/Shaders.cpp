@@ -23,11 +23,11 @@ uniform float uShell;     // 0 on the surface, up to 1 at the fur's tips
 uniform vec3 uGravity;    // the fur's lean, in the object's frame
 out vec3 vObject;
 out vec3 vViewNormal;
-const float kFurLength = 0.032;  // and the lean 0.7 below: Shaders::kFurLength, kFurLean
+const float kFurLength = 0.06;  // and the lean 0.5 below: Shaders::kFurLength, kFurLean
 void main() {
     vec3 n = normalize(aNormal);
     vec3 p = aPosition;
-    if (uShell > 0.0) p += n * (uShell * kFurLength) + uGravity * (uShell * uShell * kFurLength * 0.7);
+    if (uShell > 0.0) p += n * (uShell * kFurLength) + uGravity * (uShell * uShell * kFurLength * 0.5);
     vObject = n;
     vViewNormal = uNormalToView * n;
     gl_Position = uViewProjection * (uModel * vec4(p, 1.0));
@@ -63,6 +63,13 @@ float hash(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 float hash1(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
+// The same without a sine, for the fur's many strands a pixel: a sine is dear where a GPU emulates it.
+float strandHash(float n) {
+    n = fract(n * 0.1031);
+    n *= n + 33.33;
+    n *= n + n;
+    return fract(n);
+}
 
 vec3 shade(vec3 albedo, vec3 N, float power, float strength) {
     float diffuse = sat(dot(N, L));
@@ -221,20 +228,29 @@ void colourFragment() {
         float a = sat(alpha + light) * uOpacity;
         fragColor = vec4((uColor.rgb * alpha + vec3(light)) * uOpacity, a);
     }
-#elif defined(FUR_SHELL)  // one layer of fur: strand cross-sections that thin towards the tips
+#elif defined(FUR_SHELL)  // one layer of fur: strand cross-sections that thin and curl towards the tips
     {
         if (facing < 0.0 || inWindow) discard;
+        // Lengths vary by strand and, slowly, over the coat, so that no tuft repeats the next. Where the
+        // longest strand of the clump ends below this shell, nothing is left to look up.
+        float clump = 1.0 + 0.2 * sin(7.0 * o.x + 3.0 * o.y + 6.0 * o.z * o.y);
+        if (uShell > 0.8 * clump) discard;
         // Strands stand on an even scatter over the sphere, each nudged off its grid point.
         const float strandStep = 0.028;
         float id;
         vec2 d = scatter(o, strandStep, id);
+        float reach = (0.35 + 0.45 * strandHash(id + 13.0)) * clump;
+        // Round the window the coat thins out to a soft ring: strands shorten towards the rim, each
+        // ending at its own distance from it.
+        if (uWindow == 1) reach *= sat((kWindowCos - 0.01 - 0.04 * strandHash(id + 29.0) + o.z) / 0.16);
         // A strand that ends below this shell is left before its nudge is worked out.
-        float reach = 0.45 + 0.55 * hash1(id + 13.0);
         if (uShell > reach) discard;
-        d -= (vec2(hash1(id), hash1(id + 7.0)) - 0.5) * strandStep * 0.6;
+        vec2 curl = vec2(strandHash(id + 5.0), strandHash(id + 11.0)) - 0.5;
+        d -= (vec2(strandHash(id), strandHash(id + 7.0)) - 0.5) * strandStep * 0.6 + curl * (strandStep * 1.4 * uShell);
         if (length(d) > strandStep * (0.62 * (1.0 - uShell / reach) + 0.08)) discard;
         float wrap = sat((dot(N, L) + 0.4) / 1.4);
-        vec3 colour = uColor.rgb * (0.45 + 0.75 * uShell) * (0.35 + 0.75 * wrap);
+        vec3 tint = uColor.rgb * (0.8 + 0.4 * strandHash(id + 41.0)) * (0.625 + 0.375 * clump);
+        vec3 colour = tint * (0.45 + 0.75 * uShell) * (0.35 + 0.75 * wrap);
         float sheen = pow(sat(dot(N, normalize(L + V))), 20.0) * 0.12 * uShell;
         fragColor = vec4((colour + vec3(sheen)) * uOpacity, uOpacity);
     }
@@ -273,8 +289,13 @@ void colourFragment() {
 #else
     colour = shade(albedo, N, power, strength);
 #endif
+#if SKIN == 8
+    // Under the fur the skin darkens softly towards the window, in the shade of the thinning coat.
+    if (uWindow == 1) colour *= 1.0 - 0.5 * smoothstep(kWindowCos - 0.14, kWindowCos, -o.z);
+#else
     // A darker bezel round the window.
     if (uWindow == 1 && -o.z > kWindowCos - 0.06) colour *= 0.45;
+#endif
     fragColor = vec4(colour * uOpacity, uOpacity);
 #endif
 }

@@ -11,8 +11,8 @@ extern const char* const kMeshVertex;
 // directions d with -d.z above this cosine. How far the outermost fur shell stands off a sphere of
 // radius 0.5, and how far it leans along the material's "_Gravity" per unit of it.
 constexpr float kWindowCosine = 0.751f;
-constexpr float kFurLength = 0.032f;
-constexpr float kFurLean = 0.7f;
+constexpr float kFurLength = 0.06f;
+constexpr float kFurLean = 0.5f;
 // The fragment shader of one skin (the Skin enumeration's number).
 std::string MeshFragment(int skin);
 // The fur's shells over its surface (`furSkin` is the fur's number): the strands alone.

@@ -181,8 +181,13 @@ TEST_F(AppPictureTest, TheAnswerReadsOnEverySkinEverywhereOnItsLetters) {
                     gx = x;
                     gy = y;
                 }
-        EXPECT_GT(std::hypot(gx - bx, gy - by), 0.66f * br)
-            << skin << ": the glare lies in the window, at " << gx << ", " << gy << " of " << glare;
+        // The fur coat puts the glass away, and with it the glare: its brightest pixel is a strand's.
+        const auto* player = OrvaneGames::Lumora::Player::Instance;
+        const auto* glass = player && player->glass ? player->glass->GetComponent<Platform::MeshRenderer>() : nullptr;
+        if (glass && glass->enabled()) {
+            EXPECT_GT(std::hypot(gx - bx, gy - by), 0.66f * br)
+                << skin << ": the glare lies in the window, at " << gx << ", " << gy << " of " << glare;
+        }
         for (const char* text : texts) {
             handles.answerDisplay->text = text;
             const LuminanceMap with(RenderThisFrame());

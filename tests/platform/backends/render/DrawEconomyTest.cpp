@@ -98,7 +98,8 @@ TEST_F(DrawEconomyTest, AClippedBallIsDrawnWhereverItsFurReachesIntoTheClip) {
     EXPECT_EQ(inside(upright), 0);
     fur->SetVector("_Gravity", {-8.0f, 0.0f, 0.0f, 0.0f});
     const Picture leaning = Render();
-    EXPECT_GT(inside(leaning), 20);
+    // Only the thin tips of the strands reach that far: a sparse scatter of pixels, none if it were left out.
+    EXPECT_GT(inside(leaning), 10);
     // Nothing of it beyond the view.
     EXPECT_EQ(leaning.CountDifferent(edge + 1, 0, kWidth, kHeight, ToRgb(kBackground), 0.03f), 0);
 }
