@@ -15,6 +15,7 @@
 #include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/desktop/WindowRun.h"
+#include "localization/Language.h"
 #include "platform/backends/shared/BackendShared.h"
 
 namespace {
@@ -33,9 +34,7 @@ options:
   --store PATH         the persistent store file (default: the user's own)
   --platform NAME      android, ios, web or other (default other)
   --device-language NAME
-                       English, German, Russian, Ukrainian, Belarusian, French,
-                       Italian, Spanish, Portuguese, Turkish, Japanese, ...,
-                       Unknown (default: the machine's locale)
+@DEVICE_LANGUAGES@
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
   --seed N             seed of the random generator, for runs that repeat
@@ -69,11 +68,36 @@ print state
 quit
 )";
 
+// The usage with the device languages the game speaks, from the language table, in the option's column.
+std::string Usage() {
+    std::string names;
+    for (const LanguageRow& row : kLanguageTable)
+        for (Platform::SystemLanguage device : row.deviceLanguages)
+            names += std::string(Platform::SystemLanguageName(device)) + ", ";
+    const std::string text = names + "which the game speaks; another language it knows, such as Japanese, "
+                                     "reads English; or Unknown (default: the machine's locale)";
+    const std::string indent(23, ' ');
+    std::string wrapped, line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > 78) {
+            wrapped += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    wrapped += indent + line;
+    std::string usage = kUsage;
+    const std::string mark = "@DEVICE_LANGUAGES@";
+    usage.replace(usage.find(mark), mark.size(), wrapped);
+    return usage;
+}
+
 // Beyond what a GPU draws into in one piece.
 constexpr long long kLargestScreen = 16384;
 
 int Fail(const std::string& message) {
-    std::cerr << "lumora: " << message << "\n\n" << kUsage;
+    std::cerr << "lumora: " << message << "\n\n" << Usage();
     return 2;
 }
 
@@ -99,7 +123,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << Usage();
             return 0;
         } else if (arg == "--reduced-motion") {
             options.reducedMotion = true;

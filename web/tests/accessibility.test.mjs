@@ -187,16 +187,22 @@ describe("zoom and reduced motion", () => {
 });
 
 describe("page texts", () => {
+  // The page's file map comes from the app's language table: a device language the game reads as another
+  // (Ukrainian as Russian) gets that language's texts and tag.
   test("the missing-WebGL 2 message comes in the device's language", async () => {
     const bare = await launchBrowser(["--disable-webgl2"]);
     try {
-      const context = await bare.newContext({locale: "fr-FR"});
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
-      await page.waitForFunction(() => document.querySelector("#no-webgl h2").textContent.includes("démarrer"), null,
-                                 {timeout: 10000});
-      assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+      for (const {locale, lang, text} of [{locale: "fr-FR", lang: "fr", text: "démarrer"},
+                                          {locale: "uk-UA", lang: "ru", text: "запуститься"}]) {
+        const context = await bare.newContext({locale});
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
+        await page.waitForFunction((t) => document.querySelector("#no-webgl h2").textContent.includes(t), text,
+                                   {timeout: 10000});
+        assert.equal(await page.evaluate(() => document.documentElement.lang), lang, locale);
+        await context.close();
+      }
     } finally {
       await bare.close();
     }
