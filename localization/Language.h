@@ -68,9 +68,12 @@ constexpr const LanguageRow* Find(int value) {
         if (row.value == value) return &row;
     return nullptr;
 }
+// Without a pointer to test: gcc's undefined-behaviour sanitizer makes a null check of an element's
+// address no constant expression, and the sanitized build would fail the assertion below.
 constexpr bool NamedAsInTheTable(Language language, std::string_view name) {
-    const LanguageRow* row = Find(static_cast<int>(language));
-    return row && row->name == name;
+    for (const LanguageRow& row : kLanguageTable)
+        if (row.value == static_cast<int>(language)) return row.name == name;
+    return false;
 }
 }  // namespace LanguageTableDetail
 
