@@ -70,12 +70,6 @@ EM_JS(int, lumora_prefers_reduced_motion, (), {
 });
 // clang-format on
 
-// After each frame's step (this loop is registered after the host's): the mirror follows the screen.
-EM_BOOL SyncMirror(double, void*) {
-    if (app && app->mirror) app->mirror->Sync();
-    return EM_TRUE;
-}
-
 // clang-format off
 EM_JS(void, lumora_show_failure, (const char* reason), {
     if (typeof Module.onAbort === "function") Module.onAbort(UTF8ToString(reason));
@@ -182,7 +176,7 @@ int main() {
     app->mirror = std::make_unique<Platform::Web::ScreenReaderMirror>(*app->engine);
     app->handles = Lumora::App::BuildScene(*app->engine, options.dataFolder);
     lumora_install_page_hooks();
-    app->host->Run(lumora_mark_first_frame);
-    emscripten_request_animation_frame_loop(SyncMirror, nullptr);
+    // The mirror follows the controls on screen, which change only in frames that draw.
+    app->host->Run(lumora_mark_first_frame, [] { app->mirror->Sync(); });
     return 0;
 }

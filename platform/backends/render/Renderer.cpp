@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/backends/render/DrawListChange.h"
 #include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SharedAtlases.h"
@@ -442,8 +443,25 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
 }
 
 void Renderer::Render(const Scene& scene, float time, int width, int height) {
-    builder_->Build(scene, time, width, height, list_);
-    Submit(list_, width, height);
+    Prepare(scene, time, width, height);
+    DrawPrepared();
+}
+
+bool Renderer::Prepare(const Scene& scene, float time, int width, int height) {
+    builder_->Build(scene, time, width, height, next_);
+    nextWidth_ = width;
+    nextHeight_ = height;
+    return !shownValid_ || gpu_->warming ||
+           VisiblyDiffers(list_, shownWidth_, shownHeight_, next_, nextWidth_, nextHeight_);
+}
+
+void Renderer::DrawPrepared() {
+    // Swapped, not copied: the lists keep their storage from frame to frame.
+    std::swap(list_, next_);
+    shownWidth_ = nextWidth_;
+    shownHeight_ = nextHeight_;
+    shownValid_ = true;
+    Submit(list_, shownWidth_, shownHeight_);
 }
 
 namespace {

@@ -46,6 +46,13 @@ public:
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
     void Render(const Scene& scene, float time, int width, int height);
+    // Render in two halves, for a loop that shows only pictures that differ. Prepare builds the frame's
+    // draw list and says whether its picture would differ visibly from the one last drawn (always so
+    // before the first, while warming up and after Invalidate); DrawPrepared draws it.
+    bool Prepare(const Scene& scene, float time, int width, int height);
+    void DrawPrepared();
+    // The picture on screen was lost (a window uncovered, a context restored): the next frame draws.
+    void Invalidate() { shownValid_ = false; }
     void Submit(const DrawList& list, int width, int height);
 
     // Draws every program once in each state a pass can draw it in, into one pixel of the bound
@@ -79,7 +86,10 @@ private:
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
-    DrawList list_;
+    DrawList list_;  // the last drawn
+    DrawList next_;  // the last prepared
+    int shownWidth_ = 0, shownHeight_ = 0, nextWidth_ = 0, nextHeight_ = 0;
+    bool shownValid_ = false;
     bool washed_ = false;
     std::string fontProblem_;
     std::string atlasProblem_;
