@@ -54,6 +54,11 @@ public:
     static void SetRateUs(RateUsStatus status);
     static std::string_view RateUsStatusName(RateUsStatus status);
 
+private:
+    // Defined before ParseEnum uses it: clang (the browser build's) needs a deduced return type first.
+    static constexpr const auto& NamesOf(RateUsStatus*) { return rateUsStatusNames; }
+
+public:
     // The value of `T` named `value`, compared without regard to case (a stored name may have been
     // written by hand); none when no name matches, so the caller picks its own fallback. An
     // enumeration becomes readable here by an overload of NamesOf.
@@ -68,8 +73,6 @@ public:
     static void SetIsBallInUse(const std::string& ballType, bool value);
 
 private:
-    static constexpr const auto& NamesOf(RateUsStatus*) { return rateUsStatusNames; }
-
     static int GetInt(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static bool GetBool(const std::string& key);

@@ -23,7 +23,8 @@ from pathlib import Path
 
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
 BUILD_FILES = ["lumora.js", "lumora.wasm", "lumora.data"]
-ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png"]
+ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png", "icon-maskable-192.png",
+         "icon-maskable-512.png"]
 # Already compressed (images, Vorbis): a second compression would gain nothing.
 COMPRESSED_SUFFIXES = {".png", ".ogg"}
 

@@ -84,9 +84,8 @@ public:
             if (self->shake_.AddPosition(x, y, glfwGetTime())) self->joltPending_ = true;
         });
         // The window system lost what the window showed (uncovered, mapped again).
-        glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
-            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->exposed_ = true;
-        });
+        glfwSetWindowRefreshCallback(
+            window, [](GLFWwindow* w) { static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->exposed_ = true; });
     }
     // Whether the picture must be drawn again since the last call.
     bool TakeExposed() { return std::exchange(exposed_, false); }

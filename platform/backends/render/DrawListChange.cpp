@@ -52,8 +52,8 @@ Vector2 ToPixels(const DrawList& list, const DrawItem& item, Vector3 p, bool onI
 }
 
 // The farthest any corner of the item's box has moved, in framebuffer pixels.
-float Movement(const DrawList& a, const DrawItem& x, const DrawList& b, const DrawItem& y, bool onInterface,
-               int width, int height) {
+float Movement(const DrawList& a, const DrawItem& x, const DrawList& b, const DrawItem& y, bool onInterface, int width,
+               int height) {
     const Rect box = Extent(y, b, onInterface);
     const bool solid = y.kind == DrawKind::Mesh;
     float most = 0.0f;
@@ -72,9 +72,8 @@ bool SameLook(const DrawItem& a, const DrawItem& b) {
            SameColor(a.color2, b.color2) && Near(a.gravity.x, b.gravity.x, 1e-3f) &&
            Near(a.gravity.y, b.gravity.y, 1e-3f) && Near(a.gravity.z, b.gravity.z, 1e-3f) &&
            a.sprite.shape == b.sprite.shape && SameRect(a.sprite.uv, b.sprite.uv) &&
-           a.sprite.cornerRadius == b.sprite.cornerRadius && a.radius == b.radius &&
-           a.glyphCount == b.glyphCount && a.clipped == b.clipped && (!a.clipped || SameRect(a.clip, b.clip)) &&
-           a.order == b.order;
+           a.sprite.cornerRadius == b.sprite.cornerRadius && a.radius == b.radius && a.glyphCount == b.glyphCount &&
+           a.clipped == b.clipped && (!a.clipped || SameRect(a.clip, b.clip)) && a.order == b.order;
 }
 
 bool SameGlyphs(const DrawList& a, const DrawItem& x, const DrawList& b, const DrawItem& y) {
