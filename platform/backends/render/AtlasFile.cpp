@@ -6,7 +6,6 @@
 #include "platform/backends/render/AtlasFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <type_traits>
 
 #include "platform/FileBytes.h"
@@ -287,7 +286,7 @@ std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std
     }
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        if (why) *why = std::ifstream(path) ? "cannot be read" : "is missing";
+        if (why) *why = FileReadable(path) ? "cannot be read" : "is missing";
         return nullptr;
     }
     return Read(*bytes, font, why);

@@ -1,8 +1,6 @@
 // Font baking with stb_truetype's packer.
 #include "platform/backends/render/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #pragma GCC diagnostic push
@@ -17,6 +15,8 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
+
+#include "platform/FileBytes.h"
 
 namespace Platform::Render {
 
@@ -39,12 +39,12 @@ const std::vector<std::pair<char32_t, char32_t>>& FontAtlas::Ranges() {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pixelHeight, std::string* error) {
-    std::ifstream file(fontPath, std::ios::binary);
-    if (!file) {
+    const auto read = ReadFileBytes(fontPath);
+    if (!read) {
         if (error) *error = "cannot open the font " + fontPath;
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char>& data = *read;
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         if (error) *error = "the font " + fontPath + " is not a TrueType font";

@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/backends/render/KeyboardFocus.h"
@@ -161,15 +161,15 @@ ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
 }
 
 void ScreenReaderMirror::Sync() {
-    std::ostringstream lines;
-    lines.precision(17);  // an address as a double, every digit
+    std::string signature;
     using Toggle = UIButton::ToggleState;
     for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_.scene())) {
         const Toggle state = control.button->toggleState;
         const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
-        lines << IdOf(control.button) << '\t' << shown << '\t' << control.label << '\n';
+        char id[32];
+        std::snprintf(id, sizeof id, "%.17g", IdOf(control.button));  // an address as a double, every digit
+        signature += std::string(id) + '\t' + shown + '\t' + control.label + '\n';
     }
-    std::string signature = lines.str();
     if (signature == lastSignature_) return;
     lastSignature_ = std::move(signature);
     lumora_mirror_update(lastSignature_.c_str());

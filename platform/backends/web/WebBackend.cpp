@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/backends/shared/BackendShared.h"
@@ -187,8 +186,11 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     engine->log().AddListener([](LogLevel level, const std::string& text) {
         lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str());
     });
-    std::istringstream problems(storeProblems);
-    for (std::string line; std::getline(problems, line);) engine->log().Error(line);
+    for (std::size_t at = 0; at < storeProblems.size();) {
+        const std::size_t end = std::min(storeProblems.find('\n', at), storeProblems.size());
+        engine->log().Error(storeProblems.substr(at, end - at));
+        at = end + 1;
+    }
     engine->events().AddListener([](const std::string& kind, const std::string& detail) {
         if (kind == "vibrate")
             lumora_vibrate(400);
