@@ -10,7 +10,9 @@ namespace Platform {
 
 std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    // Unbuffered: the bytes come in one read straight into the vector.
+    if (!file || std::setvbuf(file.get(), nullptr, _IONBF, 0) != 0 || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return std::nullopt;
     const long size = std::ftell(file.get());
     if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));

@@ -412,11 +412,15 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         // built: neither needs the other. Its log line waits for the engine's thread.
         Render::Renderer renderer;
         std::string error;
-        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
+        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, &atlases, window] {
+            // The renderer lets the atlases' pixels go once they are uploaded: after the warming read,
+            // so that it does not make them again.
+            atlases.wait();
             glfwMakeContextCurrent(window);
             Render::RendererOptions rendererOptions;
             rendererOptions.atlasPath = atlasPath;
             rendererOptions.logProblems = false;
+            rendererOptions.keepAtlasPixels = false;
             const bool started = renderer.Initialize(rendererOptions, &error);
             glfwMakeContextCurrent(nullptr);
             return started;

@@ -144,4 +144,17 @@ const Glyph& FontAtlas::Find(char32_t codePoint) const {
     return it == glyphs_.end() ? fallback_ : it->second;
 }
 
+std::shared_ptr<const FontAtlas> FontAtlas::WithoutPixels() const {
+    auto glyphs = std::shared_ptr<FontAtlas>(new FontAtlas());
+    glyphs->glyphs_ = glyphs_;
+    glyphs->fallback_ = fallback_;
+    glyphs->pixelHeight_ = pixelHeight_;
+    glyphs->ascent_ = ascent_;
+    glyphs->descent_ = descent_;
+    glyphs->lineGap_ = lineGap_;
+    glyphs->width_ = width_;
+    glyphs->height_ = height_;
+    return glyphs;
+}
+
 }  // namespace Platform::Render

@@ -432,11 +432,16 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         if (options.logProblems) LogError(fontProblem_);
         font = FontAtlas::Empty();
     }
-    const std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
+    std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
     gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
                                        sprites->smallerLevels());
     gpu->fontTexture =
         UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(), font->smallerLevels());
+    if (!options.keepAtlasPixels) {
+        sprites = sprites->WithoutPixels();
+        font = font->WithoutPixels();
+        SharedAtlases::Forget(options.atlasPath, options.fontPath);
+    }
     builder_ = std::make_unique<DrawListBuilder>(font, sprites);
     gpu_ = std::move(gpu);
     return true;

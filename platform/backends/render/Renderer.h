@@ -30,6 +30,9 @@ struct RendererOptions {
     // Fur shells on the surface's fine sphere instead of their own coarser one: the finer, dearer
     // picture that the coarse shells are checked against.
     bool shellsOnSurfaceSphere = false;
+    // Off for a process's one renderer: once uploaded, the atlases' pixels leave memory (about 11 MB)
+    // and only the GPU's copy stays; a renderer made later reads or paints them again.
+    bool keepAtlasPixels = true;
 };
 
 class Renderer {

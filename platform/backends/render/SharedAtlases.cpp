@@ -14,9 +14,17 @@
 
 namespace Platform::Render {
 
+namespace {
+std::mutex guard;
+std::map<std::pair<std::string, std::string>, Atlases> cache;
+}  // namespace
+
+void SharedAtlases::Forget(const std::string& bakedPath, const std::string& fontPath) {
+    const std::lock_guard<std::mutex> lock(guard);
+    cache.erase({bakedPath, fontPath});
+}
+
 Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& fontPath) {
-    static std::mutex guard;
-    static std::map<std::pair<std::string, std::string>, Atlases> cache;
     const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find({bakedPath, fontPath});
     if (it != cache.end()) return it->second;
