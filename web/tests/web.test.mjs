@@ -234,15 +234,15 @@ describe("drawing only what changes", () => {
       await wait(page, 1);
       assert.equal(await drawn(), settled, "a still screen draws no frames");
 
-      const before = answerOf(await state(page));
       await tapBall(page);
-      await wait(page, 0.4);
-      assert.ok(await drawn() > settled + 5, "the triangle's dive is drawn");
+      const first = await waitForNewAnswer(page, answerOf(await state(page)));
+      assert.ok(await drawn() > settled + 5, "the reveal is drawn");
 
+      await tapBall(page);
       await setHidden(true);
       const hidden = await drawn();
       // The game keeps its time while hidden: the reveal comes to its end.
-      await waitForNewAnswer(page, before);
+      await waitForNewAnswer(page, first);
       assert.equal(await drawn(), hidden, "a hidden page draws nothing");
       await setHidden(false);
       await page.waitForFunction((n) => Module.lumoraFramesDrawn() > n, hidden, {timeout: 5000});

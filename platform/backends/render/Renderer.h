@@ -69,7 +69,12 @@ public:
     // measured (all of them at once stalled the first frame's display for a second). What a frame draws
     // itself is never drawn again for the warm-up.
     void StartWarmUp();
+    // A step of that warm-up for a frame that draws nothing else, into a pixel of its own; afterwards
+    // the default framebuffer is bound. A still screen is not drawn again for the warm-up's sake.
+    void WarmUpAside();
     bool warmedUp() const;
+    // Where programs are built when first drawn, the frames the warm-up waits after starting them all.
+    static constexpr int kWarmUpWaitFrames = 60;
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
     const std::string& fontProblem() const { return fontProblem_; }

@@ -295,8 +295,10 @@ FrameHooks Host::Hooks() {
     // The canvas keeps the last picture: a frame that would look the same, or that nobody sees, is not
     // drawn, and the browser has nothing new to composite.
     hooks.changed = [this](Engine& engine) {
-        return renderer_ && !hidden_ &&
-               renderer_->Prepare(engine.scene(), static_cast<float>(engine.time().time), width_, height_);
+        if (!renderer_ || hidden_) return false;
+        if (renderer_->Prepare(engine.scene(), static_cast<float>(engine.time().time), width_, height_)) return true;
+        renderer_->WarmUpAside();
+        return false;
     };
     hooks.draw = [this](Engine&) {
         renderer_->DrawPrepared();
