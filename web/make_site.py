@@ -16,6 +16,7 @@ import argparse
 import gzip
 import hashlib
 import json
+import re
 import shutil
 import subprocess
 import sys
@@ -48,6 +49,15 @@ def precompress(file):
             br.unlink()
     else:
         print("make_site: brotli is missing; only gzip copies are made", file=sys.stderr)
+
+
+def compact_page(page):
+    """The page without its comments and indentation: it is on the first download's path. The page
+    holds no text whose layout depends on either (no <pre>, no multi-line strings)."""
+    page = re.sub(r"<!--.*?-->\n?", "", page, flags=re.S)
+    page = re.sub(r"/\*.*?\*/", "", page, flags=re.S)
+    lines = (line.strip() for line in page.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
 
 
 def main():
@@ -102,6 +112,7 @@ def main():
     if "__LUMORA_ASSETS__" not in page:
         sys.exit("make_site: index.html has no __LUMORA_ASSETS__ table to fill in")
     page = page.replace("__LUMORA_ASSETS__", json.dumps(table, sort_keys=True))
+    page = compact_page(page)
     (args.out / "index.html").write_text(page)
     digest.update(page.encode())
 
