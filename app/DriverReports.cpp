@@ -11,6 +11,7 @@
 #include "app/ControlLookup.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/PrefsCenter.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
@@ -134,9 +135,17 @@ std::string ShopLines() {
     return s;
 }
 
+std::string OwnAnswersLines() {
+    std::string s;
+    int number = 0;
+    for (const auto& answer : OrvaneGames::PrefsCenter::OwnAnswers())
+        s += "own " + std::to_string(++number) + " \"" + answer + "\"\n";
+    return s;
+}
+
 std::string ControlsLines(Platform::Engine& engine) {
     std::string out;
-    for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine.scene())) {
+    for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine)) {
         out += "control " + ControlName(engine.scene(), control.button->gameObject()) + " \"" + control.label + '"';
         using Toggle = Platform::UIButton::ToggleState;
         if (control.button->toggleState != Toggle::None)

@@ -22,6 +22,8 @@ std::string ShopLines();
 // The controls a keyboard or a screen reader reaches now, in reading order, one a line:
 // `control NAME "LABEL"`, then ` on` or ` off` for a switch and ` focused` for the focused one.
 std::string ControlsLines(Platform::Engine& engine);
+// The player's own answers as stored, one a line: `own N "TEXT"`, N counted from 1.
+std::string OwnAnswersLines();
 float ShakeThreshold();
 // Prints "event trigger NAME" and "event enter STATE" for the menu state machine, as they happen.
 void PrintMenuEvents(const SceneHandles& handles, std::ostream& out);

@@ -85,9 +85,19 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
         c.kind = K::Key;
         if (!argc(1, 1)) return "key needs one NAME";
         const auto key = ParseKeyName(w[1]);
-        if (!key) return "key: unknown key \"" + w[1] + "\" (Space, Return, Tab, Shift+Tab, Left, Right, Escape, S)";
+        if (!key)
+            return "key: unknown key \"" + w[1] +
+                   "\" (Space, Return, Tab, Shift+Tab, Left, Right, Escape, S, Backspace, Delete, Home, End)";
         c.name = w[1];
         c.count = static_cast<int>(*key);
+    } else if (verb == "type") {
+        // The rest of the line as it stands; in double quotes, spaces at its ends count too.
+        c.kind = K::Type;
+        c.text = RestAfter(raw, 1);
+        if (c.text.size() >= 2 && c.text.front() == '"' && c.text.back() == '"')
+            c.text = c.text.substr(1, c.text.size() - 2);
+        else if (c.text.empty())
+            return "type needs a TEXT (\"\" for an empty one)";
     } else if (verb == "scroll") {
         c.kind = K::Scroll;
         if (!argc(1, 1) || !ToFloat(w[1], c.values[0])) return "scroll needs a position P";
@@ -108,7 +118,7 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
             return "pref set: type must be int, float or string";
         }
     } else if (verb == "print") {
-        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls";
+        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls, own";
         const std::string& what = w[1];
         if (what == "state")
             c.kind = K::PrintState;
@@ -122,6 +132,8 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
             c.kind = K::PrintShop;
         else if (what == "controls")
             c.kind = K::PrintControls;
+        else if (what == "own")
+            c.kind = K::PrintOwn;
         else
             return "print: unknown item \"" + what + "\"";
     } else {
@@ -134,10 +146,19 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
 
 std::optional<Platform::KeyCode> ParseKeyName(const std::string& name) {
     using Platform::KeyCode;
-    static const std::pair<const char*, KeyCode> kNames[] = {
-        {"Space", KeyCode::Space}, {"Return", KeyCode::Return},     {"Enter", KeyCode::Return},
-        {"Tab", KeyCode::Tab},     {"Shift+Tab", KeyCode::BackTab}, {"Left", KeyCode::Left},
-        {"Right", KeyCode::Right}, {"Escape", KeyCode::Escape},     {"S", KeyCode::S}};
+    static const std::pair<const char*, KeyCode> kNames[] = {{"Space", KeyCode::Space},
+                                                             {"Return", KeyCode::Return},
+                                                             {"Enter", KeyCode::Return},
+                                                             {"Tab", KeyCode::Tab},
+                                                             {"Shift+Tab", KeyCode::BackTab},
+                                                             {"Left", KeyCode::Left},
+                                                             {"Right", KeyCode::Right},
+                                                             {"Escape", KeyCode::Escape},
+                                                             {"S", KeyCode::S},
+                                                             {"Backspace", KeyCode::Backspace},
+                                                             {"Delete", KeyCode::Delete},
+                                                             {"Home", KeyCode::Home},
+                                                             {"End", KeyCode::End}};
     for (const auto& [text, key] : kNames)
         if (name == text) return key;
     return std::nullopt;
@@ -150,7 +171,7 @@ ParsedScript ParseScript(std::istream& in) {
     while (std::getline(in, raw)) {
         ++lineNumber;
         if (const auto hash = raw.find('#'); hash != std::string::npos) {
-            // A '#' inside a quoted pref text is part of the text.
+            // A '#' inside a quoted pref text (or a typed one) is part of the text.
             const auto quote = raw.find('"');
             if (quote == std::string::npos || hash < quote) raw = raw.substr(0, hash);
         }

@@ -31,6 +31,8 @@ struct DriverCommand {
         PrintAudio,
         PrintShop,
         PrintControls,
+        PrintOwn,
+        Type,
         Scroll,
         Key,
         Quit
@@ -52,7 +54,8 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::istream& in);
 
-// The names `key` understands: Space, Return (or Enter), Tab, Shift+Tab, Left, Right, Escape, S.
+// The names `key` understands: Space, Return (or Enter), Tab, Shift+Tab, Left, Right, Escape, S, and
+// for a text field Backspace, Delete, Home, End.
 std::optional<Platform::KeyCode> ParseKeyName(const std::string& name);
 
 }  // namespace Lumora::App

@@ -3,10 +3,13 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/BackdropCover.h"
 #include "app/LaunchFade.h"
+#include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
+#include "app/StoreNotice.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
@@ -60,15 +63,23 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
-// Button looks: the main action is the bright pill; the others are quiet; an action that erases is red.
-const Color kQuietButton{0.3f, 0.26f, 0.55f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
 
-void StyleButton(Platform::UIButton& button, const Color& color) {
-    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
-    image->sprite = "panel";
-    image->color = color;
-}
+// As large as the ball's window allows (its corners just inside the rim).
+constexpr float kTriangleScale = 0.64f;
+
+// The canvas the interface is laid out on, in its own units (a portrait phone's pixels): the panels and
+// the layers over everything fill it.
+const UiBox kWholeCanvas{{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}};
+// A panel's back, inside the canvas with a margin; the Delete confirmation covers it the same.
+const UiBox kPanelBack{{0.5f, 0.5f}, {}, {980.0f, 1500.0f}};
+// A panel's way out, at the foot of its back.
+const UiBox kPanelClose{{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}};
+// A panel's title line.
+const Vector2 kTitleSize{900.0f, 120.0f};
+// The top bar's round buttons, each this far in from its corner.
+const Vector2 kCornerButton{140.0f, 140.0f};
+constexpr float kCornerInset = 110.0f;
 
 struct Builder {
     Platform::Engine& engine;
@@ -80,8 +91,16 @@ struct Builder {
     void SetTrigger(const std::string& name) {
         if (GameStateParametersManager::Instance) GameStateParametersManager::Instance->SetTrigger(name);
     }
-    static void HidePanel(GameObject& panel) {
-        if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger("Hide");
+    static void SetPanelTrigger(GameObject& panel, const std::string& name) {
+        if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger(name);
+    }
+    static void HidePanel(GameObject& panel) { SetPanelTrigger(panel, "Hide"); }
+    // The delete confirmation at once (a click that follows in the same frame finds it), and the
+    // settings panel's machine in the state that says so.
+    static void ShowConfirm(GameObject& settings, bool shown) {
+        if (Platform::Transform* confirm = settings.transform().Find("DeleteConfirmPanel"))
+            confirm->gameObject().SetActive(shown);
+        SetPanelTrigger(settings, shown ? "ShowConfirm" : "HideConfirm");
     }
 
     void RegisterTypes() {
@@ -162,7 +181,36 @@ struct Builder {
         collider.radius = 0.5f;
         auto& mesh = ball.AddComponent<Platform::MeshRenderer>();
         mesh.mesh = "sphere";
+        GameObject& glass = BuildGlass(ball);
 
+        GameObject& holder = ball.CreateChild("TriangleHolder");
+        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+        auto& sprite = BuildTriangle(holder);
+        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+        GameObject& answer = BuildAnswer(answerHolder);
+
+        ball.AddComponent<RevealChime>();
+        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
+        // The ball is the game screen's control too, first for the keyboard and a screen reader; the
+        // pointer presses the ball itself.
+        auto& ask = ball.AddComponent<Platform::UIButton>();
+        ask.focusOrder = -1;
+        ask.defaultFocus = true;
+        ask.onClick.Add(&ask, [&player] { player.Ask(); });
+        AddAccessibleLabel(ask, "UI_ASK");
+        player.ballCollider = &collider;
+        player.ballRigidbody = &body;
+        player.ballMeshRenderer = &mesh;
+        player.triangleHolder = &holder;
+        player.triangle = &sprite.gameObject();
+        player.answerHolder = &answerHolder;
+        player.answerObj = &answer;
+        player.glass = &glass;
+        TimeTheReveal(player);
+        BuildPlayArea(gameplay, player, anchor);
+    }
+
+    static GameObject& BuildGlass(GameObject& ball) {
         GameObject& glass = ball.CreateChild("Glass");
         glass.transform().localScale = {1.06f, 1.06f, 1.06f};
         auto& glassMesh = glass.AddComponent<Platform::MeshRenderer>();
@@ -173,12 +221,12 @@ struct Builder {
         glassMaterial->shader = "glass";
         glassMaterial->color = {0.8f, 0.85f, 1.0f, 0.22f};
         glassMesh.materials = {glassMaterial};
+        return glass;
+    }
 
-        GameObject& holder = ball.CreateChild("TriangleHolder");
-        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+    // The triangle in its holder, and the holder's dive.
+    static Platform::SpriteRenderer& BuildTriangle(GameObject& holder) {
         GameObject& triangle = holder.CreateChild("Triangle");
-        // As large as the ball's window allows (its corners just inside the rim).
-        constexpr float kTriangleScale = 0.64f;
         triangle.transform().localScale = {kTriangleScale, kTriangleScale, kTriangleScale};
         auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
         sprite.sprite = "triangle";
@@ -201,8 +249,10 @@ struct Builder {
         dive.diveScale = {0.3f, 0.3f, 0.3f};
         dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
         dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        return sprite;
+    }
 
-        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+    GameObject& BuildAnswer(GameObject& answerHolder) {
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
         // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
@@ -220,20 +270,13 @@ struct Builder {
         auto& appear = answer.AddComponent<BeautifulTextString>();
         appear.animateAppear = true;
         appear.appearZoneLength = 0.35f;
+        return answer;
+    }
 
-        ball.AddComponent<RevealChime>();
-        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
-        player.ballCollider = &collider;
-        player.ballRigidbody = &body;
-        player.ballMeshRenderer = &mesh;
-        player.triangleHolder = &holder;
-        player.triangle = &triangle;
-        player.answerHolder = &answerHolder;
-        player.answerObj = &answer;
-        player.glass = &glass;
-        // An answer within about a second of the ask, and the next question taken right after it: the
-        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
-        // return and is whole by about 1.85 s, when the triangle is back.
+    // An answer within about a second of the ask, and the next question taken right after it: the old
+    // text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the return
+    // and is whole by about 1.85 s, when the triangle is back.
+    static void TimeTheReveal(OrvaneGames::Lumora::Player& player) {
         player.timeHideTextDelay = 0.0f;
         player.timeHideText = 0.3f;
         player.timeHideTriangle = 0.6f;
@@ -243,7 +286,9 @@ struct Builder {
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    }
 
+    void BuildPlayArea(GameObject& gameplay, OrvaneGames::Lumora::Player& player, GameObject& anchor) {
         auto& layout = systems->AddComponent<OrvaneGames::Lumora::GamePlayManager>();
         layout.gameplayObj = &gameplay;
         layout.player = &player;
@@ -256,30 +301,23 @@ struct Builder {
     }
 
     GameObject& MakePanel(const std::string& name, const std::string& machineFile) {
-        GameObject& panel = MakeUiObject(*canvas, name, {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        GameObject& panel = MakeUiObject(*canvas, name, kWholeCanvas, false);
         panel.AddComponent<Platform::CanvasGroup>();
         auto& machine = panel.AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(machine, machineFile, engine.stateHooks(), kPanelFallback);
-        MakeImage(panel, name + "Back", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        MakeImage(panel, name + "Back", kPanelBack, "panel", kPanelColor);
         return panel;
     }
 
     void BuildInterface() {
         canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
-        canvas->AddComponent<Platform::RectLayout>().size = {1080.0f, 1920.0f};
-
-        // The gameplay overlay: the top bar.
-        GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}});
-        AddAccessibleLabel(MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}},
-                                      "icon_settings", "", [this] { SetTrigger("ShowSettings"); }),
-                           "UI_SETTINGS");
-        AddAccessibleLabel(MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}},
-                                      "icon_shop", "", [this] { SetTrigger("ShowShop"); }),
-                           "UI_SHOP");
+        canvas->AddComponent<Platform::RectLayout>().size = kWholeCanvas.size;
+        GameObject& overlay = BuildTopBar();
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
         GameObject& about = MakePanel("MenuAbout", "Scene/AboutPanelStateMachine.json");
+        GameObject& ownAnswers = MakePanel("MenuOwnAnswers", "Scene/OwnAnswersPanelStateMachine.json");
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
@@ -287,72 +325,13 @@ struct Builder {
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
-
-        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
-                  72.0f);
-        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
-            .GetComponent<Platform::UITextMeshLabel>()
-            ->balance = true;
-        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
-                   [&tutorial] { HidePanel(tutorial); });
-
-        MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
-        GameObject& rateText =
-            MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
-        rateText.GetComponent<Platform::UITextMeshLabel>()->balance = true;
-        const std::pair<const char*, const char*> rateButtons[] = {
-            {"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
-        float y = -200.0f;
-        for (const auto& [choice, key] : rateButtons) {
-            const std::string answer = choice;
-            auto& button = MakeButton(rate, std::string("Rate") + choice, {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 140.0f}},
-                                      "button", key, [answer] {
-                                          if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
-                                      });
-            if (answer != "Rate") StyleButton(button, kQuietButton);
-            y -= 170.0f;
-        }
-
-        MakeLabel(quit, "QuitTitle", {{0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 160.0f}}, "UI_QUIT_TITLE", 72.0f);
-        MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_YES",
-                   [this] { SetTrigger("ConfirmQuit"); });
-        MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
-                   [&quit] { HidePanel(quit); });
-
-        // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
-        // shown, and an interstitial over everything with a control that closes it.
-        GameObject& adBanner = MakeImage(*canvas, "AdBanner", {{0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 150.0f}}, "panel",
-                                         {0.85f, 0.86f, 0.92f, 0.95f});
-        adBanner.SetActive(false);
-        GameObject& bannerLabel =
-            MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
-        bannerLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
-        GameObject& adInterstitial = MakeImage(*canvas, "AdInterstitial", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}},
-                                               "white", {0.93f, 0.93f, 0.97f, 1.0f});
-        adInterstitial.SetActive(false);
-        GameObject& interstitialLabel =
-            MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}},
-                      "UI_AD_TEST", 80.0f);
-        interstitialLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
-        auto& ads = canvas->AddComponent<AdOverlay>();
-        ads.banner = &adBanner;
-        ads.interstitial = &adInterstitial;
-        MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [&ads] { ads.CloseInterstitial(); });
-
-        // A black overlay over everything: the screen opens from it at launch.
-        // In a browser the page's loading screen gives way to the first frame; a fade from black after
-        // it would only dim the game for a moment more. There the overlay waits, clear, for the quit.
-        const bool pageOpens = engine.device().platform == Platform::RuntimePlatform::WebGLPlayer;
-        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
-                                     Color::Black().WithAlpha(pageOpens ? 0.0f : 1.0f));
-        auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
-        fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
-        fullscreen.fadeInOut->SetEnabled(!pageOpens);
-        fullscreen.fadeInOutAlpha = pageOpens ? 0.0f : 1.0f;
-        auto& launchFade = fade.AddComponent<LaunchFade>();
-        launchFade.overlay = &fullscreen;
-        launchFade.fadeIn = !pageOpens;
+        BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
+        BuildTutorial(tutorial);
+        BuildRate(rate);
+        BuildQuit(quit);
+        BuildAdverts();
+        BuildStoreNotice();
+        BuildLaunchFade();
 
         auto& menu = canvas->AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
@@ -366,12 +345,109 @@ struct Builder {
         ui.menuTutorial = &tutorial;
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
 
+    // The gameplay overlay: the top bar, a round button in each corner.
+    GameObject& BuildTopBar() {
+        GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", kWholeCanvas);
+        AddAccessibleLabel(MakeButton(overlay, "SettingsButton",
+                                      {{0.0f, 1.0f}, {kCornerInset, -kCornerInset}, kCornerButton}, "icon_settings", "",
+                                      [this] { SetTrigger("ShowSettings"); }),
+                           "UI_SETTINGS");
+        AddAccessibleLabel(MakeButton(overlay, "ShopButton",
+                                      {{1.0f, 1.0f}, {-kCornerInset, -kCornerInset}, kCornerButton}, "icon_shop", "",
+                                      [this] { SetTrigger("ShowShop"); }),
+                           "UI_SHOP");
+        return overlay;
+    }
+
+    static void BuildTutorial(GameObject& tutorial) {
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, kTitleSize}, "UI_TUTORIAL_TITLE", 72.0f);
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
+            .GetComponent<Platform::UITextMeshLabel>()
+            ->balance = true;
+        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
+                   [&tutorial] { HidePanel(tutorial); })
+            .defaultFocus = true;
+    }
+
+    // The rate prompt: its main choice first, the quiet ones below it.
+    static void BuildRate(GameObject& rate) {
+        MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, kTitleSize}, "UI_RATE_TITLE", 72.0f);
+        GameObject& rateText =
+            MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
+        rateText.GetComponent<Platform::UITextMeshLabel>()->balance = true;
+        const std::pair<const char*, const char*> rateButtons[] = {
+            {"Rate", "UI_RATE_YES"}, {"No", "UI_RATE_NO"}, {"Later", "UI_RATE_LATER"}};
+        float y = -200.0f;
+        for (const auto& [choice, key] : rateButtons) {
+            const std::string answer = choice;
+            auto& button = MakeButton(rate, std::string("Rate") + choice, {{0.5f, 0.5f}, {0.0f, y}, {560.0f, 140.0f}},
+                                      "button", key, [answer] {
+                                          if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
+                                      });
+            if (answer != "Rate") StyleButton(button, kQuietButton);
+            button.defaultFocus = answer == "Later";
+            y -= 170.0f;
+        }
+    }
+
+    void BuildQuit(GameObject& quit) {
+        MakeLabel(quit, "QuitTitle", {{0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 160.0f}}, "UI_QUIT_TITLE", 72.0f);
+        // Stay is the main action and where the focus lands; Quit is the quiet one beside it.
+        StyleButton(MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button",
+                               "UI_QUIT_YES", [this] { SetTrigger("ConfirmQuit"); }),
+                    kQuietButton);
+        MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
+                   [&quit] { HidePanel(quit); })
+            .defaultFocus = true;
+    }
+
+    // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
+    // shown, and an interstitial over everything with a control that closes it.
+    void BuildAdverts() {
+        GameObject& adBanner = MakeImage(*canvas, "AdBanner", {{0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 150.0f}}, "panel",
+                                         {0.85f, 0.86f, 0.92f, 0.95f});
+        adBanner.SetActive(false);
+        GameObject& bannerLabel =
+            MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
+        bannerLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
+        GameObject& adInterstitial =
+            MakeImage(*canvas, "AdInterstitial", kWholeCanvas, "white", {0.93f, 0.93f, 0.97f, 1.0f});
+        adInterstitial.SetActive(false);
+        GameObject& interstitialLabel =
+            MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}},
+                      "UI_AD_TEST", 80.0f);
+        interstitialLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
+        auto& ads = canvas->AddComponent<AdOverlay>();
+        ads.banner = &adBanner;
+        ads.interstitial = &adInterstitial;
+        MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
+                   [&ads] { ads.CloseInterstitial(); })
+            .defaultFocus = true;
+    }
+
+    // A black overlay over everything: the screen opens from it at launch.
+    // In a browser the page's loading screen gives way to the first frame; a fade from black after
+    // it would only dim the game for a moment more. There the overlay waits, clear, for the quit.
+    void BuildLaunchFade() {
+        const bool pageOpens = engine.device().platform == Platform::RuntimePlatform::WebGLPlayer;
+        GameObject& fade =
+            MakeImage(*canvas, "Fade", kWholeCanvas, "white", Color::Black().WithAlpha(pageOpens ? 0.0f : 1.0f));
+        auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
+        fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
+        fullscreen.fadeInOut->SetEnabled(!pageOpens);
+        fullscreen.fadeInOutAlpha = pageOpens ? 0.0f : 1.0f;
+        auto& launchFade = fade.AddComponent<LaunchFade>();
+        launchFade.overlay = &fullscreen;
+        launchFade.fadeIn = !pageOpens;
+    }
+
     void BuildSettings(GameObject& panel) {
-        MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SETTINGS", 76.0f);
+        MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, kTitleSize}, "UI_SETTINGS", 76.0f);
         const Color on = Color::White();
         const Color off{0.55f, 0.55f, 0.6f, 1.0f};
         // One column: labels share the left edge and keep to one line (shrinking if a language runs long),
@@ -435,30 +511,31 @@ struct Builder {
                                     });
         StyleButton(language, kQuietButton);
         y -= 155.0f;
-        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}}, "button",
+        // Two quiet buttons side by side: the player's own answers, and about.
+        auto& own = MakeButton(panel, "OwnAnswersButton", {{0.5f, 0.5f}, {-205.0f, y}, {390.0f, kRowHeight}}, "button",
+                               "UI_OWN_ANSWERS", [this] { SetTrigger("ShowOwnAnswers"); });
+        StyleButton(own, kQuietButton);
+        auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;
-        // Red, narrower and well above Close; it only opens the confirmation below.
-        auto confirmSlot = std::make_shared<GameObject*>(nullptr);
+        // Red, narrower and well above Close; it only opens the confirmation below, a state of the
+        // panel's own machine (data/Scene/SettingsPanelStateMachine.json), so that the back key closes it
+        // and leaves the settings open.
         auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
-                                 "button", "UI_DELETE_PROGRESS", [confirmSlot] {
-                                     if (*confirmSlot) (*confirmSlot)->SetActive(true);
-                                     if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("PanelOpen");
-                                 });
+                                 "button", "UI_DELETE_PROGRESS", [&panel] { ShowConfirm(panel, true); });
         StyleButton(erase, kDestructiveButton);
-        MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [&panel] { HidePanel(panel); });
+        MakeButton(panel, "CloseSettings", kPanelClose, "button", "UI_CLOSE", [&panel] {
+            HidePanel(panel);
+        }).defaultFocus = true;
         // The confirmation is drawn over the whole panel, so it comes last.
-        *confirmSlot = &BuildDeleteConfirm(panel);
-        handles.deleteConfirm = *confirmSlot;
+        handles.deleteConfirm = &BuildDeleteConfirm(panel);
     }
 
     // Asks before Delete progress erases anything: it says what goes, Keep is the main (and first)
     // choice, and only Delete erases. It covers the settings panel whole.
     GameObject& BuildDeleteConfirm(GameObject& settings) {
-        GameObject& confirm =
-            MakeImage(settings, "DeleteConfirmPanel", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        GameObject& confirm = MakeImage(settings, "DeleteConfirmPanel", kPanelBack, "panel", kPanelColor);
         MakeLabel(confirm, "DeleteConfirmTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {860.0f, 200.0f}}, "UI_DELETE_TITLE",
                   70.0f)
             .GetComponent<Platform::UITextMeshLabel>()
@@ -468,11 +545,12 @@ struct Builder {
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
         MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button",
-                   "UI_DELETE_KEEP", [&confirm] { confirm.SetActive(false); });
+                   "UI_DELETE_KEEP", [&settings] { ShowConfirm(settings, false); })
+            .defaultFocus = true;
         auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}},
-                                 "button", "UI_DELETE_YES", [&confirm] {
+                                 "button", "UI_DELETE_YES", [&settings] {
                                      if (GameManager::Instance) GameManager::Instance->DeleteProgress();
-                                     confirm.SetActive(false);
+                                     ShowConfirm(settings, false);
                                  });
         StyleButton(erase, kDestructiveButton);
         confirm.SetActive(false);
@@ -480,7 +558,7 @@ struct Builder {
     }
 
     void BuildAbout(GameObject& panel) {
-        MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}}, "UI_ABOUT", 76.0f);
+        MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, kTitleSize}, "UI_ABOUT", 76.0f);
         GameObject& version =
             MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
         auto& about = panel.AddComponent<AboutHandler>();
@@ -492,17 +570,19 @@ struct Builder {
         float y = 120.0f;
         for (const auto& [name, key, target] : links) {
             const std::string linkTarget = target;
-            MakeButton(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {640.0f, 130.0f}}, "button", key, [linkTarget] {
-                if (LinksManager::Instance) LinksManager::Instance->OpenURL(linkTarget);
-            });
+            StyleButton(MakeButton(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {640.0f, 130.0f}}, "button", key,
+                                   [linkTarget] {
+                                       if (LinksManager::Instance) LinksManager::Instance->OpenURL(linkTarget);
+                                   }),
+                        kQuietButton);
             y -= 170.0f;
         }
-        MakeButton(panel, "CloseAbout", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_BACK",
-                   [&panel] { HidePanel(panel); });
+        MakeButton(panel, "CloseAbout", kPanelClose, "button", "UI_BACK", [&panel] { HidePanel(panel); }).defaultFocus =
+            true;
     }
 
     void BuildShop(GameObject& panel) {
-        MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SHOP", 76.0f);
+        MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, kTitleSize}, "UI_SHOP", 76.0f);
         // Inside the panel's frame, so that the cards are clipped at its edges, not the screen's.
         GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 900.0f}});
         auto& scroll = view.AddComponent<Platform::ScrollView>();
@@ -517,8 +597,28 @@ struct Builder {
         holder.panelBallsHandler = &carousel;
         holder.ballShopScrollContent = &content;
         holder.ballShopCardTemplate = MakeShopCardPrefab();
-        MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [this] { SetTrigger("HideShop"); });
+        MakeButton(panel, "CloseShop", kPanelClose, "button", "UI_CLOSE", [this] {
+            SetTrigger("HideShop");
+        }).defaultFocus = true;
+    }
+
+    // Over everything but the launch fade: a save that cannot be made is told to the player.
+    void BuildStoreNotice() {
+        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", kWholeCanvas, false);
+        notice.AddComponent<Platform::CanvasGroup>();
+        MakeImage(notice, "StoreNoticeShade", kWholeCanvas, "white", {0.0f, 0.0f, 0.0f, 0.6f});
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        GameObject& text =
+            MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
+        text.GetComponent<Platform::UITextMeshLabel>()->balance = true;
+        auto& component = canvas->AddComponent<StoreNotice>();
+        component.panel = &notice;
+        component.text = text.GetComponent<LocalizationAgent>();
+        auto& button = MakeButton(notice, "StoreNoticeClose", {{0.5f, 0.5f}, {0.0f, -260.0f}, {440.0f, 140.0f}},
+                                  "button", "UI_CLOSE", [&component] { component.Press(); });
+        button.defaultFocus = true;
+        if (auto* label = button.gameObject().transform().Find("StoreNoticeCloseLabel"))
+            component.buttonText = label->gameObject().GetComponent<LocalizationAgent>();
     }
 
     void BuildDecor() {
@@ -529,7 +629,8 @@ struct Builder {
         auto& starsSprite = stars.AddComponent<Platform::SpriteRenderer>();
         starsSprite.sprite = "stars";
         starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
-        stars.transform().localScale = {24.0f, 24.0f, 1.0f};  // covers a landscape window too
+        stars.transform().localScale = {24.0f, 24.0f, 1.0f};
+        stars.AddComponent<BackdropCover>().minimumScale = 24.0f;
         auto& wobble = stars.AddComponent<ShakeEffect>();
         wobble.objTransform = &stars.transform();
         wobble.shakeRotZ = true;
@@ -555,9 +656,12 @@ SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder)
     // Interstitials come between games: each return to the game from a menu may show one when due.
     if (b.handles.menuStateMachine) {
         auto entries = std::make_shared<int>(0);
-        // A confirmation left open closes with its panel: the next visit starts on the settings themselves.
+        // A confirmation left open closes when the menu changes screen: the next visit starts on the
+        // settings themselves.
         b.handles.menuStateMachine->onStateEnter.push_back([confirm = b.handles.deleteConfirm](const std::string&) {
-            if (confirm) confirm->SetActive(false);
+            auto* settings =
+                confirm && confirm->parent() ? confirm->parent()->GetComponent<Platform::StateMachine>() : nullptr;
+            if (settings && settings->currentStateName() == "Confirming") settings->SetTrigger("HideConfirm");
         });
         b.handles.menuStateMachine->onStateEnter.push_back([entries](const std::string& state) {
             if (state != "GameplayMain") return;

@@ -102,8 +102,21 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         case K::PrintAudio: out_ << AudioLine() << '\n'; return false;
         case K::PrintShop: out_ << ShopLines(); return false;
         case K::PrintControls: out_ << ControlsLines(engine); return false;
+        case K::PrintOwn: out_ << OwnAnswersLines(); return false;
+        case K::Type:
+            if (!Platform::Render::KeyboardFocus::Of(engine).Text(engine, c.text))
+                Fail(engine, c, "type: no text field is being edited (click one, or Tab to it)");
+            return false;
         case K::Key: {
             const auto key = static_cast<Platform::KeyCode>(c.count);
+            auto& focus = Platform::Render::KeyboardFocus::Of(engine);
+            // In a field being edited, S and Space are letters: the window sends them again as text.
+            if ((key == Platform::KeyCode::S || key == Platform::KeyCode::Space) &&
+                Platform::Render::KeyboardFocus::EditingField(engine.scene())) {
+                focus.Key(engine, key);
+                focus.Text(engine, key == Platform::KeyCode::S ? "s" : " ");
+                return false;
+            }
             // S is the window's shake key: the same jolt as `shake`.
             if (key == Platform::KeyCode::S) {
                 input.QueueKeyDown(key);
@@ -112,7 +125,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
                 return Start(engine, shake);
             }
             // As a backend routes a key: the focus first, the game what the focus leaves.
-            if (!Platform::Render::KeyboardFocus::Of(engine).Key(engine, key)) input.QueueKeyDown(key);
+            if (!focus.Key(engine, key)) input.QueueKeyDown(key);
             return false;
         }
         case K::Scroll: {
@@ -186,6 +199,8 @@ int ScriptPlayer::ReportResult(std::ostream& out) const {
 
 bool ScriptPlayer::BeforeFrame(Platform::Engine& engine) {
     if (ended_ || engine.device().quitRequested()) return false;
+    // As a window does before each frame: the focus follows the screen the last frame left.
+    Platform::Render::KeyboardFocus::Of(engine).Sync(engine);
     if (Continue(engine)) return true;
     while (next_ < commands_.size()) {
         const DriverCommand& c = commands_[next_++];

@@ -41,6 +41,12 @@ void AddAccessibleLabel(Platform::UIButton& button, const std::string& key) {
     button.gameObject().AddComponent<LocalizationAgent>().SetKey(key);
 }
 
+void StyleButton(Platform::UIButton& button, const Platform::Color& color) {
+    auto* image = button.gameObject().GetComponent<Platform::UIImage>();
+    image->sprite = "panel";
+    image->color = color;
+}
+
 Platform::UIButton& MakeButton(Platform::GameObject& parent, const std::string& name, UiBox box,
                                const std::string& sprite, const std::string& labelKey, std::function<void()> onClick) {
     Platform::GameObject& object = MakeImage(parent, name, box, sprite, Platform::Color::White());

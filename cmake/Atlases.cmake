@@ -7,7 +7,8 @@ set(LUMORA_ATLAS_FILE ${LUMORA_BUILT_DATA}/Atlases/Interface.atlas)
 set(LUMORA_RENDER_DIR ${PROJECT_SOURCE_DIR}/platform/backends/render)
 set(LUMORA_ATLASBAKE_SOURCES ${PROJECT_SOURCE_DIR}/tools/atlasbake/AtlasBake.cpp ${LUMORA_RENDER_DIR}/AtlasFile.cpp
                              ${LUMORA_RENDER_DIR}/SpriteAtlas.cpp ${LUMORA_RENDER_DIR}/FontAtlas.cpp
-                             ${LUMORA_RENDER_DIR}/MipChain.cpp ${PROJECT_SOURCE_DIR}/platform/FileBytes.cpp)
+                             ${LUMORA_RENDER_DIR}/MipChain.cpp ${PROJECT_SOURCE_DIR}/platform/FileBytes.cpp
+                             ${PROJECT_SOURCE_DIR}/platform/FontCoverage.cpp ${PROJECT_SOURCE_DIR}/platform/Utf8.cpp)
 
 if(EMSCRIPTEN)
   # Built with the host's compiler and run there, like the sound generator: the same sources give the
@@ -15,7 +16,8 @@ if(EMSCRIPTEN)
   find_program(LUMORA_HOST_CXX NAMES c++ g++ clang++ PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   set(LUMORA_ATLASBAKE "${CMAKE_BINARY_DIR}/host/lumora_atlasbake")
   file(GLOB LUMORA_ATLASBAKE_HEADERS ${LUMORA_RENDER_DIR}/*.h ${PROJECT_SOURCE_DIR}/platform/Math.h
-       ${PROJECT_SOURCE_DIR}/platform/FileBytes.h)
+       ${PROJECT_SOURCE_DIR}/platform/FileBytes.h ${PROJECT_SOURCE_DIR}/platform/FontCoverage.h
+       ${PROJECT_SOURCE_DIR}/platform/Utf8.h)
   add_custom_command(
     OUTPUT "${LUMORA_ATLASBAKE}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/host"

@@ -10,6 +10,8 @@ namespace OrvaneGames {
 
 namespace {
 Platform::KeyValueStore& Store() { return Platform::Engine::Get().store(); }
+const std::string kAnswerSourceKey = "AnswerSource";
+std::string OwnAnswerKey(int slot) { return "OwnAnswer" + std::to_string(slot); }
 }  // namespace
 
 int PrefsCenter::GetInt(const std::string& key) { return Store().GetInt(key, 0); }
@@ -69,6 +71,45 @@ PrefsCenter::RateUsStatus PrefsCenter::RateUs() {
 
 void PrefsCenter::SetRateUs(RateUsStatus status) {
     SetString(_rateUsStatusStringName, std::string(RateUsStatusName(status)));
+}
+
+std::string_view PrefsCenter::AnswerSourceName(AnswerSource source) {
+    return Platform::EnumName(answerSourceNames, source, "BALL");
+}
+
+PrefsCenter::AnswerSource PrefsCenter::GetAnswerSource() {
+    const std::string text = GetString(kAnswerSourceKey);
+    if (text.empty()) return AnswerSource::BALL;
+    if (auto source = ParseEnum<AnswerSource>(text)) return *source;
+    Platform::LogError("Stored AnswerSource \"" + text + "\" names no source; the ball answers with its own");
+    return AnswerSource::BALL;
+}
+
+void PrefsCenter::SetAnswerSource(AnswerSource source) {
+    SetString(kAnswerSourceKey, std::string(AnswerSourceName(source)));
+}
+
+std::vector<std::string> PrefsCenter::OwnAnswers() {
+    std::vector<std::string> answers;
+    auto& store = Store();
+    for (int slot = 0; slot < kOwnAnswerSlots; ++slot) {
+        std::string text = store.GetString(OwnAnswerKey(slot));
+        if (!text.empty()) answers.push_back(std::move(text));
+    }
+    return answers;
+}
+
+void PrefsCenter::SetOwnAnswers(const std::vector<std::string>& answers) {
+    auto& store = Store();
+    for (int slot = 0; slot < kOwnAnswerSlots; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        if (at < answers.size())
+            store.SetString(OwnAnswerKey(slot), answers[at]);
+        else if (store.HasKey(OwnAnswerKey(slot)))
+            store.DeleteKey(OwnAnswerKey(slot));
+    }
+    // One commit for the whole list: a crash leaves the old list or the new one.
+    store.Save();
 }
 
 bool PrefsCenter::GetIsBallUnlocked(const std::string& ballType) { return GetBool(ballType + "Unlocked"); }

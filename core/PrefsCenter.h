@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/EnumNames.h"
 
@@ -54,11 +55,25 @@ public:
     static void SetRateUs(RateUsStatus status);
     static std::string_view RateUsStatusName(RateUsStatus status);
 
-private:
-    // Defined before ParseEnum uses it: clang (the browser build's) needs a deduced return type first.
-    static constexpr const auto& NamesOf(RateUsStatus*) { return rateUsStatusNames; }
+    // What the ball answers with: its own answers, the player's, or both. Stored by name under
+    // "AnswerSource"; absent (a store from before own answers) or unknown reads as BALL.
+    enum class AnswerSource { BALL = 0, MINE = 1, BOTH = 2 };
+    static constexpr Platform::EnumNameTable<AnswerSource, 3> answerSourceNames{{
+        {AnswerSource::BALL, "BALL"},
+        {AnswerSource::MINE, "MINE"},
+        {AnswerSource::BOTH, "BOTH"},
+    }};
+    static AnswerSource GetAnswerSource();
+    static void SetAnswerSource(AnswerSource source);
+    static std::string_view AnswerSourceName(AnswerSource source);
 
-public:
+    // The player's own answers, one key per answer: "OwnAnswer0" to "OwnAnswer49", in list order. A
+    // slot that is missing or empty (a store salvaged in part) is skipped, so one lost entry costs that
+    // answer and no other; writing the list stores every slot again and removes the ones after it.
+    static constexpr int kOwnAnswerSlots = 50;
+    static std::vector<std::string> OwnAnswers();
+    static void SetOwnAnswers(const std::vector<std::string>& answers);
+
     // The value of `T` named `value`, compared without regard to case (a stored name may have been
     // written by hand); none when no name matches, so the caller picks its own fallback. An
     // enumeration becomes readable here by an overload of NamesOf.
@@ -73,6 +88,13 @@ public:
     static void SetIsBallInUse(const std::string& ballType, bool value);
 
 private:
+    static constexpr const Platform::EnumNameTable<RateUsStatus, 4>& NamesOf(RateUsStatus*) {
+        return rateUsStatusNames;
+    }
+    static constexpr const Platform::EnumNameTable<AnswerSource, 3>& NamesOf(AnswerSource*) {
+        return answerSourceNames;
+    }
+
     static int GetInt(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static bool GetBool(const std::string& key);

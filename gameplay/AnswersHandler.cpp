@@ -1,6 +1,9 @@
 // Answer drawing.
 #include "gameplay/AnswersHandler.h"
 
+#include <algorithm>
+
+#include "core/PrefsCenter.h"
 #include "platform/Engine.h"
 
 namespace OrvaneGames::Lumora {
@@ -17,6 +20,21 @@ AnswersHandler& AnswersHandler::GetInstance() {
 }
 
 Answer AnswersHandler::GetAnswer() {
+    using Source = PrefsCenter::AnswerSource;
+    const Source source = PrefsCenter::GetAnswerSource();
+    const std::vector<std::string> own =
+        source == Source::BALL ? std::vector<std::string>{} : PrefsCenter::OwnAnswers();
+    lastAnswerWasOwn = false;
+    if (own.empty()) return DrawBallAnswer();
+    const int ownCount = static_cast<int>(own.size());
+    const int ballCount = source == Source::BOTH ? std::max(static_cast<int>(answerList.size()) - 1, 0) : 0;
+    const int drawn = Platform::Engine::Get().random().Range(0, ballCount + ownCount);
+    if (drawn < ballCount) return answerList[static_cast<std::size_t>(drawn + 1)];
+    lastAnswerWasOwn = true;
+    return Answer{own[static_cast<std::size_t>(drawn - ballCount)], true};
+}
+
+Answer AnswersHandler::DrawBallAnswer() {
     const int count = static_cast<int>(answerList.size());
     if (count < 2) {
         Platform::LogError("AnswersHandler needs at least two answers, has " + std::to_string(count));

@@ -56,6 +56,14 @@ void LocalizationAgent::OnDisable() {
 void LocalizationAgent::SetKey(const std::string& newKey) {
     needToLocalize = true;
     _key = newKey;
+    literal_ = false;
+    Localize();
+}
+
+void LocalizationAgent::SetLiteralText(const std::string& text) {
+    needToLocalize = true;
+    _key = text;
+    literal_ = true;
     Localize();
 }
 
@@ -106,9 +114,9 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
     switch (localizationType) {
         case LocalizationType::TEXT: {
             // Without a manager the key reads as itself, as it does for a key the file lacks.
-            std::string text = manager ? manager->GetLocalizedTextValue(_key) : _key;
+            std::string text = manager && !literal_ ? manager->GetLocalizedTextValue(_key) : _key;
             if (!text.empty()) {
-                text = ApplyTemplate(text);
+                if (!literal_) text = ApplyTemplate(text);
                 if (!textMPComponent && !textComponent) FindElements();
                 if (auto* label = textMPComponent.get())
                     label->text = text;
@@ -116,6 +124,8 @@ Platform::Routine LocalizationAgent::LocalizeCoroutine() {
                     plain->text = text;
                 else if (auto* mesh = GetComponent<Platform::TextMesh>())
                     mesh->text = text;
+                else if (auto* field = GetComponent<Platform::UITextField>())
+                    field->placeholder = text;  // what an empty field shows, and its spoken name
                 else if (auto* button = GetComponent<Platform::UIButton>())
                     button->accessibleLabel = text;  // a control without text of its own: its spoken name
             }

@@ -38,6 +38,10 @@ public:
 
     const std::string& key() const { return _key; }
     void SetKey(const std::string& newKey);
+    // A text that is no key (a player's own words): shown as it stands, in every language, without
+    // templates. The next SetKey returns to looking keys up.
+    void SetLiteralText(const std::string& text);
+    bool isLiteral() const { return literal_; }
     // The language of the last localisation.
     Language currentLanguage() const { return _currentLanguage; }
 
@@ -57,6 +61,7 @@ private:
     void FindElements();
 
     std::string _key;
+    bool literal_ = false;
     Language _currentLanguage = Language::DEFAULT;
     // Routines waiting for the manager to finish a file; switching the object off ends them.
     int waitingRoutines = 0;

@@ -10,7 +10,8 @@
 namespace Platform {
 
 // BackTab is Tab with Shift held: a backend folds the modifier in, the game never reads modifiers.
-enum class KeyCode { Escape, S, Space, Return, Tab, BackTab, Left, Right };
+// The editing keys after Right matter only to a text field being edited.
+enum class KeyCode { Escape, S, Space, Return, Tab, BackTab, Left, Right, Backspace, Delete, Home, End };
 
 class Input {
 public:

@@ -1,7 +1,9 @@
 // Interface widgets laid out on a 1080x1920 reference canvas. The game sets them; a backend draws them.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -50,6 +52,9 @@ public:
     bool balance = false;     // wrapped lines of even length, no word alone on the last one
 };
 
+// On an interface object, a control the pointer presses. On a model in the world (an object with a
+// SphereCollider outside the interface), the model itself as a control: the keyboard and a screen
+// reader reach it, the pointer presses the model as before, and its focus ring rounds its disc.
 class UIButton : public Component {
 public:
     // A switch reports its state to assistive technology; a plain control has none.
@@ -61,6 +66,10 @@ public:
     ToggleState toggleState = ToggleState::None;
     // Keyboard focus is on it: the renderer draws its focus ring.
     bool focused = false;
+    // Where the focus lands when its screen opens, and where Tab starts on it: the screen's safe action.
+    bool defaultFocus = false;
+    // The Tab order puts lower values first; equal ones go in reading order.
+    int focusOrder = 0;
     Event onPointerDown;  // the pointer went down on the control
     Event onClick;        // and came up again over it
     // The pointer going down on the control; a click comes with the release.
@@ -70,6 +79,43 @@ public:
     // The pointer going down on the control and coming up over it, as a tap: for presses that come
     // without a pointer (a scripted click, a key, the web page's mirrored button).
     void Tap();
+};
+
+// A one-line text entry. While `editing`, the keyboard focus hands it typed text and the editing keys
+// (see platform/backends/render/KeyboardFocus.h), and a browser's own input element feeds it whole;
+// the renderer draws the text (the placeholder while it is empty) and, while editing, the caret. It
+// shares its object with a UIButton, which is how a pointer or the keyboard reaches it.
+class UITextField : public Component {
+public:
+    std::string text;
+    std::string placeholder;  // also its name for a screen reader
+    Color color = Color::White();
+    Color placeholderColor{1.0f, 1.0f, 1.0f, 0.5f};
+    float fontSize = 48.0f;
+    // Code points; typing or pasting beyond it is cut off there.
+    std::size_t maxLength = 200;
+    // Byte offset into `text`, always on a code point boundary.
+    std::size_t caret = 0;
+    bool editing = false;
+    Event onSubmit;   // Enter while editing
+    Event onChanged;  // the text changed
+
+    void BeginEditing();
+    void EndEditing() { editing = false; }
+    // At the caret. Line breaks and tabs become spaces; other control characters and bytes that are
+    // not UTF-8 are left out.
+    void Insert(std::string_view utf8);
+    void Backspace();
+    void DeleteForward();
+    // One code point left (negative) or right.
+    void MoveCaret(int direction);
+    void CaretHome() { caret = 0; }
+    void CaretEnd() { caret = text.size(); }
+    // The whole text at once (a browser's input element), the caret at a byte offset or the end.
+    void SetText(std::string value, std::size_t caretAt = std::string::npos);
+
+protected:
+    void OnDisable() override { editing = false; }
 };
 
 class ScrollView : public Component {

@@ -19,7 +19,7 @@ UI_Manager::~UI_Manager() {
 }
 
 std::vector<Platform::GameObject*> UI_Manager::PanelList() const {
-    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit};
+    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit, menuOwnAnswers};
 }
 
 void UI_Manager::SetOverlay(bool on) {
@@ -55,6 +55,12 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
             case UI_State::MenuAbout:
                 SetOverlay(false);
                 show = {menuSettings, menuAbout};
+                TurnUIOnOff(all, show);
+                ChangeGameState(GameplayState::Menu);
+                break;
+            case UI_State::MenuOwnAnswers:
+                SetOverlay(false);
+                show = {menuSettings, menuOwnAnswers};
                 TurnUIOnOff(all, show);
                 ChangeGameState(GameplayState::Menu);
                 break;
@@ -134,6 +140,7 @@ void UI_Manager::BackButtonAction() {
         case UI_State::MenuSettings: HidePanel(menuSettings); break;
         case UI_State::MenuShop: SetMenuTrigger("HideShop"); break;
         case UI_State::MenuAbout: HidePanel(menuAbout); break;
+        case UI_State::MenuOwnAnswers: HidePanel(menuOwnAnswers); break;
         case UI_State::MenuTutorial: HidePanel(menuTutorial); break;
         case UI_State::MenuRate:
             if (RateManager::Instance) RateManager::Instance->ResponseRatePanel("Later");

@@ -27,6 +27,7 @@ public:
     Platform::GameObject* menuTutorial = nullptr;
     Platform::GameObject* menuRate = nullptr;
     Platform::GameObject* menuQuit = nullptr;
+    Platform::GameObject* menuOwnAnswers = nullptr;
     Platform::StateMachine* gameStateController = nullptr;
 
     void ChangeActiveUI(const std::string& stateName);
@@ -36,7 +37,7 @@ public:
     void BackButtonAction();
     void ChangeUIByGameMode();
 
-    // The six panels in their fixed order.
+    // The panels in their fixed order.
     std::vector<Platform::GameObject*> PanelList() const;
 
 protected:

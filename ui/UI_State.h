@@ -15,10 +15,11 @@ enum class UI_State {
     MenuTutorial = 3,
     MenuRate = 4,
     MenuQuit = 5,
-    GameplayMain = 6
+    GameplayMain = 6,
+    MenuOwnAnswers = 7
 };
 
-inline constexpr Platform::EnumNameTable<UI_State, 7> kUIStateNames{{
+inline constexpr Platform::EnumNameTable<UI_State, 8> kUIStateNames{{
     {UI_State::MenuSettings, "MenuSettings"},
     {UI_State::MenuShop, "MenuShop"},
     {UI_State::MenuAbout, "MenuAbout"},
@@ -26,6 +27,7 @@ inline constexpr Platform::EnumNameTable<UI_State, 7> kUIStateNames{{
     {UI_State::MenuRate, "MenuRate"},
     {UI_State::MenuQuit, "MenuQuit"},
     {UI_State::GameplayMain, "GameplayMain"},
+    {UI_State::MenuOwnAnswers, "MenuOwnAnswers"},
 }};
 
 inline std::string_view UIStateName(UI_State state) { return Platform::EnumName(kUIStateNames, state, "MenuSettings"); }

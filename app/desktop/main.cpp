@@ -1,6 +1,10 @@
 // Entry point: the desktop window by default; the scripted headless driver with --headless (or where
 // no display is available); an offscreen screenshot with --screenshot.
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/desktop/WindowRun.h"
+#include "localization/Language.h"
 #include "platform/backends/shared/BackendShared.h"
 
 namespace {
@@ -29,14 +34,13 @@ options:
   --store PATH         the persistent store file (default: the user's own)
   --platform NAME      android, ios, web or other (default other)
   --device-language NAME
-                       English, German, Russian, Ukrainian, Belarusian, French,
-                       Italian, Spanish, Portuguese, Turkish, Japanese, ...,
-                       Unknown (default: the machine's locale)
+@DEVICE_LANGUAGES@
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
-  --seed N             seed of the random generator (default 1)
+  --seed N             seed of the random generator, for runs that repeat
+                       (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
-                       720x1280 for the window and screenshots)
+                       720x1280 for screenshots, the window's from the screen)
   --reduced-motion     fades in place of the ball's and the panels' movements
   --version            prints the program's name and version
   --help               this text
@@ -44,9 +48,9 @@ options:
 Reports and events go to standard output, log lines to standard error.
 
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
-  back, click NAME, key NAME, trigger NAME,
-  pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls, scroll P, quit
+  back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
+  edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
+  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -64,8 +68,36 @@ print state
 quit
 )";
 
+// The usage with the device languages the game speaks, from the language table, in the option's column.
+std::string Usage() {
+    std::string names;
+    for (const LanguageRow& row : kLanguageTable)
+        for (Platform::SystemLanguage device : row.deviceLanguages)
+            names += std::string(Platform::SystemLanguageName(device)) + ", ";
+    const std::string text = names + "which the game speaks; another language it knows, such as Japanese, "
+                                     "reads English; or Unknown (default: the machine's locale)";
+    const std::string indent(23, ' ');
+    std::string wrapped, line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > 78) {
+            wrapped += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    wrapped += indent + line;
+    std::string usage = kUsage;
+    const std::string mark = "@DEVICE_LANGUAGES@";
+    usage.replace(usage.find(mark), mark.size(), wrapped);
+    return usage;
+}
+
+// Beyond what a GPU draws into in one piece.
+constexpr long long kLargestScreen = 16384;
+
 int Fail(const std::string& message) {
-    std::cerr << "lumora: " << message << "\n\n" << kUsage;
+    std::cerr << "lumora: " << message << "\n\n" << Usage();
     return 2;
 }
 
@@ -81,6 +113,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -90,7 +123,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << Usage();
             return 0;
         } else if (arg == "--reduced-motion") {
             options.reducedMotion = true;
@@ -124,18 +157,26 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!value(v)) return Fail("--seed needs N");
             char* end = nullptr;
-            const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end) return Fail("--seed needs a whole number");
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-' || v[0] == '+' || std::isspace(static_cast<unsigned char>(v[0])))
+                return Fail("--seed needs a whole number, not \"" + v + "\"");
+            if (errno == ERANGE || seed > UINT32_MAX)
+                return Fail("--seed " + v + " is too large: the seed is a number from 0 to 4294967295");
             options.engine.seed = static_cast<std::uint32_t>(seed);
+            seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
-            int w = 0, h = 0;
+            long long w = 0, h = 0;
             char x = 0;
             std::istringstream ss(v);
-            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
-                return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.width = w;
-            options.engine.height = h;
+            if (!(ss >> w >> x >> h) || x != 'x' || !ss.eof())
+                return Fail("--screen needs WIDTHxHEIGHT in pixels (for example 720x1280), not \"" + v + "\"");
+            if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen)
+                return Fail("--screen " + v + ": the width and the height must each be from 1 to " +
+                            std::to_string(kLargestScreen) + " pixels");
+            options.engine.width = static_cast<int>(w);
+            options.engine.height = static_cast<int>(h);
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");
@@ -156,6 +197,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
         Lumora::App::WindowOptions window;
@@ -165,6 +207,7 @@ int main(int argc, char** argv) {
         if (screenGiven) {
             window.width = options.engine.width;
             window.height = options.engine.height;
+            window.sizeGiven = true;
         }
         return Lumora::App::RunWindow(window);
     }

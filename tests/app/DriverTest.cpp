@@ -1,5 +1,6 @@
 // End-to-end runs of the whole scene through the scripted driver.
 #include "DriverFixture.h"
+#include "tests/shop/CatalogueFile.h"
 
 namespace {
 
@@ -185,21 +186,22 @@ TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
     const std::string store = options.engine.storePath;
     struct Case {
         const char* name;
+        std::size_t at, length;  // the bytes overwritten
         bool keepsProgress;
     };
-    for (const Case c : {Case{"one damaged page", true}, Case{"random bytes", false}}) {
+    // The leaf pages that still read come back even when the first pages (the header, the tree's top) are gone.
+    for (const Case c :
+         {Case{"one damaged page", 14 * 4096, 4096, true}, Case{"the first two pages overwritten", 0, 8192, true},
+          Case{"every byte overwritten", 0, 0, false}}) {
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
         Run(kPastTutorial + fill + "quit\n");
         {
+            const std::size_t length = c.length ? c.length : static_cast<std::size_t>(fs::file_size(store));
             std::fstream file(store, std::ios::binary | std::ios::in | std::ios::out);
-            if (c.keepsProgress) {
-                file.seekp(14 * 4096);
-                file << std::string(4096, '\x5a');
-            } else {
-                file << std::string(8192, '\x13');
-            }
+            file.seekp(static_cast<std::streamoff>(c.at));
+            file << std::string(length, '\x5a');
         }
         const std::string out = Run("frames 2\nprint prefs\nquit\n");
         EXPECT_NE(out.find("error: Store: " + store + " was damaged"), std::string::npos) << c.name << "\n" << out;
@@ -287,30 +289,33 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     }
 }
 
-// A skin with an existing look is added by the data alone: the catalogue declares it and lists it.
+// A skin with an existing look is added by the data alone: the catalogue declares it and lists it, and
+// the shop sells it beside the others, stores its flags with theirs and snaps to it.
 TEST_F(DriverTest, ASkinAddedInTheCatalogueIsSoldAndWorn) {
     const fs::path data = CopyData();
-    const fs::path file = data / "Shop/BallCatalogue.json";
-    std::string text;
-    {
-        std::ifstream in(file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t open = text.find("\"balls\": [");
-    const std::size_t close = text.rfind(']');
-    ASSERT_NE(open, std::string::npos);
-    ASSERT_NE(close, std::string::npos);
-    text.insert(close, R"(, {"ballType": "NEON", "name": "Neon", "nameLocalizationKey": "BALL_NEON", "price": 0,
-        "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1.0]}})");
-    text.insert(open, R"("addedBallTypes": ["NEON"], )");
-    std::ofstream(file) << text;
+    const std::size_t shipped = CatalogueFile::Skins(data).size();
+    ASSERT_TRUE(CatalogueFile::AddSkin(data, nlohmann::json::parse(R"({"ballType": "NEON", "name": "Neon",
+        "nameLocalizationKey": "BALL_NEON", "price": 0, "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1.0]}})"),
+                                       0));
+    ASSERT_EQ(CatalogueFile::Skins(data).size(), shipped + 1);
 
     const std::string out = Run(kPastTutorial + "click ShopButton\nwait 1\nprint shop\nclick BallMesh_NEON\nwait 1\n"
-                                                "print state\nprint prefs\nquit\n");
+                                                "print state\nprint prefs\nscroll 1\nwait 2\n"
+                                                "print shop\nquit\n");
     EXPECT_EQ(Count(out, "error:"), 0) << out;
-    EXPECT_NE(out.find("card NEON unlocked=1"), std::string::npos) << out;
+    const auto cards = Lines(out, "card ");
+    ASSERT_EQ(cards.size(), 2 * (shipped + 1)) << out;
+    EXPECT_EQ(cards[0].rfind("card NEON unlocked=1", 0), 0u) << "it stands where the file puts it: " << out;
     EXPECT_NE(out.find("skin=NEON"), std::string::npos) << out;
-    EXPECT_NE(out.find("NEONInUse"), std::string::npos) << out;
+    int stored = 0;
+    for (const auto& line : Lines(out, "pref "))
+        if (line.find("Unlocked int") != std::string::npos || line.find("InUse int") != std::string::npos) ++stored;
+    EXPECT_EQ(stored, static_cast<int>(2 * (shipped + 1))) << out;
+    EXPECT_NE(out.find("pref NEONInUse int 1\n"), std::string::npos) << out;
+    // Scrolled to the end, the last card is the one in focus, drawn larger than the rest.
+    auto scale = [](const std::string& card) { return std::stof(card.substr(card.find("scale=") + 6)); };
+    EXPECT_NEAR(scale(cards.back()), 250.0f, 0.01f) << cards.back();
+    EXPECT_LT(scale(cards[cards.size() - 2]), 200.0f) << cards[cards.size() - 2];
 }
 
 TEST_F(DriverTest, MissingLocalisationShowsKeys) {

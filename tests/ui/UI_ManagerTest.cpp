@@ -23,10 +23,12 @@ protected:
         manager = &root.AddComponent<UI_Manager>();
         manager->gameStateController = menu;
         manager->canvasGameplayCurrent = &scene.CreateObject("Overlay", nullptr, false);
-        Platform::GameObject** slots[] = {&manager->menuSettings, &manager->menuShop, &manager->menuAbout,
-                                          &manager->menuTutorial, &manager->menuRate, &manager->menuQuit};
-        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout", "MenuTutorial", "MenuRate", "MenuQuit"};
-        for (int i = 0; i < 6; ++i) {
+        Platform::GameObject** slots[] = {&manager->menuSettings,  &manager->menuShop, &manager->menuAbout,
+                                          &manager->menuTutorial,  &manager->menuRate, &manager->menuQuit,
+                                          &manager->menuOwnAnswers};
+        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",     "MenuTutorial",
+                               "MenuRate",     "MenuQuit", "MenuOwnAnswers"};
+        for (int i = 0; i < 7; ++i) {
             Platform::GameObject& panel = scene.CreateObject(names[i], nullptr, false);
             auto& machine = panel.AddComponent<Platform::StateMachine>();
             ASSERT_TRUE(machine.LoadDefinition(kPanelMachine, engine->stateHooks()));
@@ -57,6 +59,7 @@ TEST_F(UI_ManagerTest, EachScreenShowsItsPanelsAndTheOverlay) {
     const Case cases[] = {{"MenuSettings", "MenuSettings", false},
                           {"MenuShop", "MenuShop", false},
                           {"MenuAbout", "MenuSettings MenuAbout", false},
+                          {"MenuOwnAnswers", "MenuSettings MenuOwnAnswers", false},
                           {"MenuTutorial", "MenuTutorial", true},
                           {"MenuRate", "MenuRate", false},
                           {"MenuQuit", "MenuQuit", false},
@@ -90,9 +93,10 @@ TEST_F(UI_ManagerTest, UnknownOrMiscasedNameChangesNothing) {
 
 TEST_F(UI_ManagerTest, BackKeyActionPerScreen) {
     const std::pair<UI_State, const char*> cases[] = {
-        {UI_State::MenuSettings, "MenuSettings:Hide"}, {UI_State::MenuShop, "menu:HideShop"},
-        {UI_State::MenuAbout, "MenuAbout:Hide"},       {UI_State::MenuTutorial, "MenuTutorial:Hide"},
-        {UI_State::MenuQuit, "MenuQuit:Hide"},         {UI_State::GameplayMain, "menu:ShowQuit"}};
+        {UI_State::MenuSettings, "MenuSettings:Hide"},     {UI_State::MenuShop, "menu:HideShop"},
+        {UI_State::MenuAbout, "MenuAbout:Hide"},           {UI_State::MenuTutorial, "MenuTutorial:Hide"},
+        {UI_State::MenuOwnAnswers, "MenuOwnAnswers:Hide"}, {UI_State::MenuQuit, "MenuQuit:Hide"},
+        {UI_State::GameplayMain, "menu:ShowQuit"}};
     for (const auto& [state, expected] : cases) {
         triggers.clear();
         manager->currentState = state;

@@ -8,17 +8,21 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "platform/Utf8.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/WindowIcon.h"
+#include "platform/backends/glfw/WindowPlacement.h"
 #include "platform/backends/glfw/WindowShake.h"
 #include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/KeyboardFocus.h"
@@ -51,7 +55,7 @@ const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 void PrintLogAndEvents(Engine& engine) {
     // Lines written while the engine started (a damaged store found and salvaged) come first.
     for (const auto& line : engine.log().lines())
-        std::printf("%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
+        std::fprintf(stderr, "%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
     engine.log().AddListener([](LogLevel level, const std::string& text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
@@ -76,6 +80,9 @@ public:
         glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnKey(key, action, mods);
         });
+        glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codePoint) {
+            static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnCharacter(codePoint);
+        });
         glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
             static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->OnScroll(x, y);
         });
@@ -93,6 +100,7 @@ public:
 
     void BeforeStep() {
         router_.BeforeStep();
+        Render::KeyboardFocus::Of(engine_).Sync(engine_);
         if (joltPending_) {
             engine_.input().SetAcceleration(kJoltAcceleration);
             joltPending_ = false;
@@ -140,25 +148,40 @@ private:
     // Wheel down, or a touchpad swept left, moves on to later content (positive x is leftwards).
     void OnScroll(double x, double y) { router_.Wheel(Cursor(), static_cast<float>(-(x + y)), Fit()); }
     void OnKey(int key, int action, int mods) {
-        // Held keys that walk or turn repeat; the others count once a press.
-        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT;
+        // Held keys that walk, turn or edit repeat; the others count once a press.
+        const bool repeats = key == GLFW_KEY_TAB || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT ||
+                             key == GLFW_KEY_BACKSPACE || key == GLFW_KEY_DELETE;
         if (action != GLFW_PRESS && !(repeats && action == GLFW_REPEAT)) return;
+        auto& focus = Render::KeyboardFocus::Of(engine_);
+        if (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) {
+            if (const char* pasted = glfwGetClipboardString(window_)) focus.Text(engine_, pasted);
+            return;
+        }
         KeyCode code;
         switch (key) {
             case GLFW_KEY_ESCAPE: code = KeyCode::Escape; break;
-            case GLFW_KEY_S:
-                code = KeyCode::S;
-                joltPending_ = true;
-                break;
+            case GLFW_KEY_S: code = KeyCode::S; break;
             case GLFW_KEY_SPACE: code = KeyCode::Space; break;
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: code = KeyCode::Return; break;
             case GLFW_KEY_TAB: code = (mods & GLFW_MOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab; break;
             case GLFW_KEY_LEFT: code = KeyCode::Left; break;
             case GLFW_KEY_RIGHT: code = KeyCode::Right; break;
+            case GLFW_KEY_BACKSPACE: code = KeyCode::Backspace; break;
+            case GLFW_KEY_DELETE: code = KeyCode::Delete; break;
+            case GLFW_KEY_HOME: code = KeyCode::Home; break;
+            case GLFW_KEY_END: code = KeyCode::End; break;
             default: return;
         }
-        if (!Render::KeyboardFocus::Of(engine_).Key(engine_, code)) engine_.input().QueueKeyDown(code);
+        // A text field being edited takes S and Space as letters (they come again as characters).
+        if (focus.Key(engine_, code)) return;
+        engine_.input().QueueKeyDown(code);
+        if (code == KeyCode::S) joltPending_ = true;
+    }
+    void OnCharacter(unsigned int codePoint) {
+        std::string text;
+        Utf8::Append(text, static_cast<char32_t>(codePoint));
+        Render::KeyboardFocus::Of(engine_).Text(engine_, text);
     }
 
     GLFWwindow* window_;
@@ -189,6 +212,11 @@ public:
         hooks.draw = [this](Engine&) { return Draw(); };
         hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
         hooks.present = [this] { glfwSwapBuffers(window_); };
+        // A desktop's own power settings decide when its screen sleeps. The wish is only ever set, so
+        // this says it once.
+        hooks.keepScreenAwake = [this](bool keepAwake) {
+            if (keepAwake) engine_.log().Info("Screen: a desktop window does not keep the screen awake");
+        };
         return hooks;
     }
 
@@ -279,19 +307,70 @@ private:
     double start_ = glfwGetTime();
 };
 
-GLFWwindow* OpenWindow(int width, int height) {
+// The application's id: the class the desktop matches the window to its menu entry by.
+constexpr const char* kWindowClass = "com.orvanegames.Lumora";
+
+std::vector<WindowPlacement> WorkAreas() {
+    std::vector<WindowPlacement> areas;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    for (int i = 0; i < count; ++i) {
+        WindowPlacement area;
+        glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+        if (area.width <= 0 || area.height <= 0) continue;
+        // The primary one first: a first window opens there.
+        areas.insert(monitors[i] == primary ? areas.begin() : areas.end(), area);
+    }
+    return areas;
+}
+
+// Where the window opens: the remembered place, else a first window on the work area, else the size
+// asked for where the window manager puts it.
+std::optional<WindowPlacement> ChoosePlacement(const Options& options, std::string* problem) {
+    const auto areas = WorkAreas();
+    if (auto remembered = WindowPlacement::Load(options.placementFile, problem)) return remembered->OnScreen(areas);
+    if (options.fitToWorkArea && !areas.empty()) return WindowPlacement::First(areas.front());
+    return std::nullopt;
+}
+
+GLFWwindow* OpenWindow(const Options& options, const std::optional<WindowPlacement>& placement) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    // Shown once it stands where it belongs.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "lumora");
     // No samples on the surface: the renderer draws through its own multisampled target.
     glfwWindowHint(GLFW_SAMPLES, 0);
-    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
-    // Some drivers offer ES 3 only through the native context API.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-    return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    const int width = placement ? placement->width : options.width;
+    const int height = placement ? placement->height : options.height;
+    GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    if (!window) {
+        // Some drivers offer ES 3 only through the native context API.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+        window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    }
+    if (!window) return nullptr;
+    glfwSetWindowSizeLimits(window, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight, GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (placement) glfwSetWindowPos(window, placement->x, placement->y);
+    glfwShowWindow(window);
+    return window;
+}
+
+void RememberPlacement(GLFWwindow* window, const std::string& file, Engine& engine) {
+    if (file.empty()) return;
+    WindowPlacement p;
+    glfwGetWindowPos(window, &p.x, &p.y);
+    glfwGetWindowSize(window, &p.width, &p.height);
+    if (p.width <= 0 || p.height <= 0) return;  // minimised: the last size shown stays
+    std::string error;
+    if (!p.Save(file, &error)) engine.log().Error("Window: " + error + "; its place is not remembered");
 }
 
 // An offscreen context with the renderer started in it, made without the engine, so that it can come
@@ -354,7 +433,8 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
             dt.reset();
         if (!dt || step.Run(*dt).quit) break;
     }
-    return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
+    const bool drawn = DrawOffscreen(*engine, gpu.get(), options.screenshotPath);
+    return SaveBeforeExit(*engine) && drawn ? 0 : 1;
 }
 
 }  // namespace
@@ -365,12 +445,15 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
-    if (!storeOpened && error) *error = storeError;
-    if (!storeOpened)
-        engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
-                            "); settings last for this run only");
+    if (error) *error = storeError;
+    // A desktop has nothing to vibrate (a run told it is a phone asks it to).
+    engine->events().AddListener(
+        [log = &engine->log(), said = false](const std::string& kind, const std::string&) mutable {
+            if (kind != "vibrate" || said) return;
+            said = true;
+            log->Info("Vibration: a desktop cannot vibrate; the game plays on without it");
+        });
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -378,6 +461,122 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
 bool RenderOffscreen(Engine& engine, int width, int height, const std::string& pngPath) {
     return DrawOffscreen(engine, StartOffscreenGpu(width, height, Render::SharedAtlases::Find("")), pngPath);
 }
+
+namespace {
+
+// GLFW and a window with an OpenGL ES 3 context, swapping with the display, placed where it was last
+// (a stored place that cannot be used is `placementProblem`); null (said on standard error, GLFW ended)
+// when there is none.
+GLFWwindow* OpenDesktopWindow(const Options& options, std::string* placementProblem) {
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
+    if (!glfwInit()) {
+        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
+        return nullptr;
+    }
+    const auto placement = ChoosePlacement(options, placementProblem);
+    GLFWwindow* window = OpenWindow(options, placement);
+    if (!window) {
+        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    glfwMakeContextCurrent(nullptr);
+    return window;
+}
+
+// The renderer builds its programs and uploads the atlases on another thread while the scene is built:
+// neither needs the other. Its log line waits for the engine's thread; the context is left current nowhere.
+// The renderer lets the atlases' pixels go once they are uploaded: it starts after the warming read of
+// them (`atlasesRead`), so that the read does not make them again.
+std::future<bool> StartRenderer(Render::Renderer& renderer, std::string& error, const std::string& atlasPath,
+                                const std::future<void>& atlasesRead, GLFWwindow* window) {
+    return std::async(std::launch::async, [&renderer, &error, &atlasPath, &atlasesRead, window] {
+        atlasesRead.wait();
+        glfwMakeContextCurrent(window);
+        Render::RendererOptions rendererOptions;
+        rendererOptions.atlasPath = atlasPath;
+        rendererOptions.logProblems = false;
+        rendererOptions.keepAtlasPixels = false;
+        const bool started = renderer.Initialize(rendererOptions, &error);
+        glfwMakeContextCurrent(nullptr);
+        return started;
+    });
+}
+
+// The engine of a window, its screen the framebuffer's size, printing its lines and events.
+std::unique_ptr<Engine> CreateWindowEngine(const Options& options, GLFWwindow* window, bool scripted) {
+    Options framebuffer = options;
+    glfwGetFramebufferSize(window, &framebuffer.width, &framebuffer.height);
+    auto engine = CreateEngine(framebuffer);
+    PrintLogAndEvents(*engine);
+    // A player's links go to the browser; a scripted run stays on this machine.
+    if (!scripted) {
+        engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
+            if (kind != "open-url") return;
+            std::string error;
+            if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
+        });
+    }
+    return engine;
+}
+
+// Frames until the window closes, the game quits or the script ends: the wall clock's time, clamped,
+// or the script's own.
+void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, AudioOutput& audio,
+               const ScriptFn& perFrame) {
+    WindowFrame windowFrame(window, engine, renderer, audio);
+    FrameStep step(engine, windowFrame.Hooks());
+    FramePacer pacer;
+    double last = glfwGetTime();
+    bool first = true;
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        std::optional<float> scripted;
+        if (perFrame && !(scripted = perFrame(engine))) break;
+        const double now = glfwGetTime();
+        float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+        if (scripted) dt = *scripted;
+        first = false;
+        last = now;
+        const FrameResult frame = step.Run(dt);
+        if (frame.quit) break;
+        if (engine.time().frameCount == 1) windowFrame.AfterFirstFrame();
+        // A script plays at its own pace, as fast as the frames go.
+        if (!perFrame) pacer.Wait(frame, windowFrame.hidden());
+    }
+}
+
+// The game in an open window: the renderer started beside the scene, then the frames. 0 on success.
+int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame,
+                 const std::string& atlasPath, const std::future<void>& atlasesRead,
+                 const std::string& placementProblem) {
+    Render::Renderer renderer;
+    std::string error;
+    auto rendererStarted = StartRenderer(renderer, error, atlasPath, atlasesRead, window);
+    auto engine = CreateWindowEngine(options, window, static_cast<bool>(perFrame));
+    if (!placementProblem.empty()) engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
+    SetWindowIcon(window, engine->resources(), engine->log());
+    auto audio = AudioOutput::OpenDefault();
+    if (build) build(*engine);
+    const bool started = rendererStarted.get();
+    glfwMakeContextCurrent(window);
+    if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
+    if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
+    int status = 0;
+    if (!started) {
+        engine->log().Error("Renderer: " + error);
+        status = 1;
+    } else {
+        RunFrames(window, *engine, renderer, *audio, perFrame);
+    }
+    RememberPlacement(window, options.placementFile, *engine);
+    if (!SaveBeforeExit(*engine)) status = 1;
+    return status;
+}
+
+}  // namespace
 
 int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
     // The atlases are read (or painted, without a baked file) on another thread while the window, its
@@ -388,89 +587,11 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         Render::SharedAtlases::Get(atlasPath, Render::FontAtlas::kDefaultFontPath);
     });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
-
-    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
-    if (!glfwInit()) {
-        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
-        return 1;
-    }
-    GLFWwindow* window = OpenWindow(options.width, options.height);
-    if (!window) {
-        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-    glfwMakeContextCurrent(nullptr);
-    int fbWidth = 0, fbHeight = 0;
-    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-
-    int status = 0;
-    {
-        // The renderer builds its programs and uploads the atlases on another thread while the scene is
-        // built: neither needs the other. Its log line waits for the engine's thread.
-        Render::Renderer renderer;
-        std::string error;
-        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, &atlases, window] {
-            // The renderer lets the atlases' pixels go once they are uploaded: after the warming read,
-            // so that it does not make them again.
-            atlases.wait();
-            glfwMakeContextCurrent(window);
-            Render::RendererOptions rendererOptions;
-            rendererOptions.atlasPath = atlasPath;
-            rendererOptions.logProblems = false;
-            rendererOptions.keepAtlasPixels = false;
-            const bool started = renderer.Initialize(rendererOptions, &error);
-            glfwMakeContextCurrent(nullptr);
-            return started;
-        });
-        Options framebuffer = options;
-        framebuffer.width = fbWidth;
-        framebuffer.height = fbHeight;
-        auto engine = CreateEngine(framebuffer);
-        PrintLogAndEvents(*engine);
-        // A player's links go to the browser; a scripted run stays on this machine.
-        if (!perFrame) {
-            engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
-                if (kind != "open-url") return;
-                std::string error;
-                if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
-            });
-        }
-        auto audio = AudioOutput::OpenDefault();
-        if (build) build(*engine);
-        const bool started = rendererStarted.get();
-        glfwMakeContextCurrent(window);
-        if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
-        if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
-        if (!started) {
-            engine->log().Error("Renderer: " + error);
-            status = 1;
-        } else {
-            WindowFrame windowFrame(window, *engine, renderer, *audio);
-            FrameStep step(*engine, windowFrame.Hooks());
-            FramePacer pacer;
-            double last = glfwGetTime();
-            bool first = true;
-            while (!glfwWindowShouldClose(window)) {
-                glfwPollEvents();
-                std::optional<float> scripted;
-                if (perFrame && !(scripted = perFrame(*engine))) break;
-                const double now = glfwGetTime();
-                float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
-                if (scripted) dt = *scripted;
-                first = false;
-                last = now;
-                const FrameResult frame = step.Run(dt);
-                if (frame.quit) break;
-                if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
-                // A script plays at its own pace, as fast as the frames go.
-                if (!perFrame) pacer.Wait(frame, windowFrame.hidden());
-            }
-        }
-        // The engine and the renderer go while the context is still there.
-    }
+    std::string placementProblem;
+    GLFWwindow* window = OpenDesktopWindow(options, &placementProblem);
+    if (!window) return 1;
+    // The game's engine and renderer are gone when it returns, while their context is still there.
+    const int status = PlayInWindow(window, options, build, perFrame, atlasPath, atlases, placementProblem);
     glfwDestroyWindow(window);
     glfwTerminate();
     return status;

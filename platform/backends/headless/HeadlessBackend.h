@@ -24,7 +24,7 @@ struct Options {
     int height = 1920;
 };
 
-// Null (and `error`) when the store file cannot be opened.
+// Never null: a store file that cannot be written keeps the values in memory, the reason in `error`.
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
 static_assert(EngineFactory<Options>);
 

@@ -9,6 +9,8 @@
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/Utf8.h"
+#include "platform/backends/render/KeyboardFocus.h"
 
 namespace Platform::Render {
 
@@ -107,6 +109,7 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
         out.viewProjection =
             Matrix4::Orthographic(-halfW, halfW, -halfH, halfH, camera->nearClipPlane, camera->farClipPlane) * view;
         bool holds = false;
+        focusedInWorld_ = nullptr;
         for (const auto& child : const_cast<Scene&>(scene).root().children())
             VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
         // Back to front; among equals the sorting order, then the scene's order.
@@ -119,6 +122,27 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
     for (const UiNode& node : nodes_) AddInterface(node, out);
     // Over everything, so that nothing of the control's own face hides it.
     for (const UiNode& node : nodes_) AddFocusRing(node, out);
+    if (focusedInWorld_) AddWorldFocusRing(*scene.mainCamera(), *focusedInWorld_, width, height, out);
+}
+
+void DrawListBuilder::AddWorldFocusRing(const Camera& camera, const GameObject& object, int width, int height,
+                                        DrawList& out) {
+    const auto disc = KeyboardFocus::WorldControlRect(camera, object, width, height);
+    if (!disc) return;
+    // The same two bands as round a control of the interface, round the model's disc, a little further
+    // out: a model's rim (a ball's glass) reaches past its collider.
+    const Color bands[] = {kFocusRingOuter, kFocusRingInner};
+    float at = 0.06f * disc->width + kFocusRingGap + 2.0f * kFocusRingBand;
+    for (const Color& color : bands) {
+        DrawItem item;
+        item.kind = DrawKind::Quad;
+        item.color = color;
+        item.sprite = {SpriteShape::Ring, {}, 0.0f, true};
+        item.rect = Rect::FromCenter(disc->center(), {disc->width + 2.0f * at, disc->height + 2.0f * at});
+        item.radius = kFocusRingBand;
+        out.interface.push_back(item);
+        at -= kFocusRingBand;
+    }
 }
 
 void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
@@ -203,6 +227,8 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
             if (item.glyphCount == 0) continue;
             out.transparent.push_back(item);
             ownContent = true;
+        } else if (auto* button = dynamic_cast<const UIButton*>(component.get()); button && button->focused) {
+            focusedInWorld_ = &object;
         }
     }
     bool childContent = false;
@@ -237,6 +263,9 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
         } else if (auto* label = dynamic_cast<const UITextMeshLabel*>(component.get())) {
             AddInterfaceText(node, label->text, label->color, label->fontSize,
                              {label->alignLeft, label->singleLine, label->balance}, out);
+        } else if (auto* field = dynamic_cast<const UITextField*>(component.get())) {
+            AddTextField(node, *field, out);
+            continue;  // clipped to its own box
         } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
             DrawItem item;
             item.kind = DrawKind::Mesh;
@@ -281,6 +310,76 @@ void DrawListBuilder::AddWorldText(const TextMesh& text, DrawList& out) {
             }
     }
     out.glyphs.insert(out.glyphs.end(), scratch_.begin(), scratch_.end());
+}
+
+void DrawListBuilder::AddTextField(const UiNode& node, const UITextField& field, DrawList& out) {
+    const bool empty = field.text.empty();
+    const std::string& shown = empty ? field.placeholder : field.text;
+    const Color ink = empty ? field.placeholderColor : field.color;
+    const float alpha = ink.a * node.alpha;
+    if (alpha <= 0.0f || field.fontSize <= 0.0f) return;
+    const float pixels = field.fontSize * std::fabs(node.scale.y);
+    const float scale = pixels / font_->pixelHeight();
+    const float inset = 0.4f * pixels;
+    const float left = node.rect.x + inset, right = node.rect.xMax() - inset;
+    const float baseline = node.rect.center().y - 0.5f * (font_->ascent() + font_->descent()) * scale;
+    const float invW = 1.0f / static_cast<float>(std::max(font_->width(), 1));
+    const float invH = 1.0f / static_cast<float>(std::max(font_->height(), 1));
+    // Pen positions first: the caret's decides how far the line scrolls left.
+    scratch_.clear();
+    float pen = 0.0f, caretX = 0.0f;
+    char32_t cp = 0;
+    for (std::size_t at = 0; at < shown.size();) {
+        if (!empty && at == field.caret) caretX = pen;
+        Utf8::Next(shown, at, cp);
+        const Glyph& g = font_->Find(cp);
+        if (g.u1 > g.u0) {
+            GlyphQuad q;
+            q.x0 = pen + g.x0 * scale;
+            q.x1 = pen + g.x1 * scale;
+            q.y0 = baseline + g.y0 * scale;
+            q.y1 = baseline + g.y1 * scale;
+            q.u0 = g.u0 * invW;
+            q.u1 = g.u1 * invW;
+            q.v0 = g.v1 * invH;
+            q.v1 = g.v0 * invH;
+            q.color = ink.WithAlpha(alpha);
+            scratch_.push_back(q);
+        }
+        pen += g.advance * scale;
+    }
+    if (!empty && field.caret >= field.text.size()) caretX = pen;
+    const float shift = left + std::min(0.0f, (right - left) - caretX);
+    Rect clip = node.rect;
+    const float x0 = std::max(clip.x, node.clip.x), y0 = std::max(clip.y, node.clip.y);
+    const float x1 = std::min(clip.xMax(), node.clip.xMax()), y1 = std::min(clip.yMax(), node.clip.yMax());
+    clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    if (!scratch_.empty()) {
+        DrawItem item;
+        item.kind = DrawKind::Text;
+        item.glyphFirst = static_cast<std::uint32_t>(out.glyphs.size());
+        for (GlyphQuad q : scratch_) {
+            q.x0 += shift;
+            q.x1 += shift;
+            out.glyphs.push_back(q);
+        }
+        item.glyphCount = static_cast<std::uint32_t>(scratch_.size());
+        item.clipped = true;
+        item.clip = clip;
+        out.interface.push_back(item);
+    }
+    if (field.editing) {
+        DrawItem caret;
+        caret.kind = DrawKind::Quad;
+        caret.color = field.color.WithAlpha(field.color.a * node.alpha);
+        caret.sprite = FindSprite("");
+        const float height = (font_->ascent() - font_->descent()) * scale;
+        caret.rect = {shift + caretX - 2.0f * std::fabs(node.scale.x), node.rect.center().y - 0.5f * height,
+                      4.0f * std::fabs(node.scale.x), height};
+        caret.clipped = true;
+        caret.clip = clip;
+        out.interface.push_back(caret);
+    }
 }
 
 void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,

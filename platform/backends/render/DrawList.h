@@ -5,7 +5,7 @@
 // meshes first; then transparent meshes, sprites and labels from back to front (a mesh by its nearest
 // point, so that a shell is drawn after what it encloses). A mesh with sprites or labels below it, as the
 // ball holds its triangle and answer, opens a window on its camera side so that they can be seen.
-// Interface: UIImage, UIText, UITextMeshLabel and MeshRenderer of the interface tree, depth first.
+// Interface: UIImage, UIText, UITextMeshLabel, UITextField and MeshRenderer of the interface tree, depth first.
 // Only enabled components are drawn. An image without a sprite name is a plain rectangle; a name the
 // sprite atlas does not know is reported once and drawn as a rounded one.
 #pragma once
@@ -25,9 +25,12 @@
 #include "platform/backends/render/UiLayout.h"
 
 namespace Platform {
+class Camera;
+class GameObject;
 class Material;
 class Scene;
 class TextMesh;
+class UITextField;
 }  // namespace Platform
 
 namespace Platform::Render {
@@ -109,7 +112,7 @@ public:
     static constexpr float kMinimumTextFit = 0.5f;
 
 private:
-    void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
+    void VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
                     bool& holdsContent);
     void AddInterface(const UiNode& node, DrawList& out);
     struct LabelLook {
@@ -120,8 +123,12 @@ private:
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
                           const LabelLook& look, DrawList& out);
     void AddWorldText(const TextMesh& text, DrawList& out);
-    // The keyboard focus ring around a focused control.
+    // A text field's one line, literal (no colour tags), scrolled so that the caret stays in view.
+    void AddTextField(const UiNode& node, const UITextField& field, DrawList& out);
+    // The keyboard focus ring around a focused control, and the round one around a model in the world
+    // that is a control.
     void AddFocusRing(const UiNode& node, DrawList& out);
+    void AddWorldFocusRing(const Camera& camera, const GameObject& object, int width, int height, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
     SpriteInfo FindSprite(const std::string& name);
 
@@ -130,6 +137,7 @@ private:
     TextLayout layout_;
     std::vector<UiNode> nodes_;
     std::vector<GlyphQuad> scratch_;
+    const GameObject* focusedInWorld_ = nullptr;  // found while the world is visited
     std::set<std::string> reported_;
 };
 

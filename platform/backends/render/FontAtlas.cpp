@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/FontCoverage.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -26,17 +28,8 @@ constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 4;
 }  // namespace
 
-const std::vector<std::pair<char32_t, char32_t>>& FontAtlas::Ranges() {
-    static const std::vector<std::pair<char32_t, char32_t>> ranges = {
-        {0x20, 0x7E},      // Basic Latin
-        {0xA0, 0xFF},      // Latin-1: accents of the western languages, guillemets
-        {0x100, 0x17F},    // Latin Extended-A: Turkish
-        {0x400, 0x45F},    // Cyrillic
-        {0x2010, 0x2026},  // dashes, quotation marks, ellipsis
-        {0xFFFD, 0xFFFD},  // the replacement character a split text shows
-    };
-    return ranges;
-}
+// One table for the atlas and for the game's check of a player's own text.
+const std::vector<std::pair<char32_t, char32_t>>& FontAtlas::Ranges() { return FontRanges(); }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pixelHeight, std::string* error) {
     const auto read = ReadFileBytes(fontPath);

@@ -28,7 +28,7 @@ float PointerRouter::Overflow(const UiHit& hit, float* scale) const {
 void PointerRouter::Press(Vector2 framebuffer, const CanvasFit& fit) {
     if (target_ != Target::None) return;  // a second button while one is held changes nothing
     EndWheel();
-    KeyboardFocus::Of(engine_).PointerUsed();
+    KeyboardFocus::Of(engine_).PointerUsed(engine_);
     const Vector2 canvas = fit.ToCanvas(framebuffer);
     pressCanvas_ = lastCanvas_ = canvas;
     dragging_ = dragPending_ = false;

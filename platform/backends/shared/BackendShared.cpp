@@ -1,8 +1,10 @@
 // The helpers several backends share: the user's store path, the machine's language, the quit plugin.
 #include "platform/backends/shared/BackendShared.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "platform/Engine.h"
 
@@ -22,10 +24,28 @@ std::string UserStorePath() {
     return (folder / "store.db").string();
 }
 
+std::uint32_t FreshSeed() {
+    std::uint32_t seed = 0;
+    // A random_device can fail to open its source; the clock alone is then still a new draw each run.
+    try {
+        std::random_device device;
+        seed = device();
+    } catch (...) {
+    }
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return seed ^ static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
+}
+
 SystemLanguage SystemLanguageFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* v = std::getenv(name); v && *v) return SystemLanguageFromLocale(v);
     return SystemLanguage::Unknown;
+}
+
+bool SaveBeforeExit(Engine& engine) {
+    if (engine.store().Save()) return true;
+    engine.log().Error("Store: the settings of this run could not be saved; they are lost when it ends");
+    return false;
 }
 
 void RegisterQuitPlugin(Engine& engine) {

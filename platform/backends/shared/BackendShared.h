@@ -1,9 +1,10 @@
 // What several backends need alike, kept here so that no backend borrows from another: the engine
-// config from a backend's Options, the user's store file, the machine's language and the quit plugin.
-// See platform/Backend.h.
+// config from a backend's Options, the user's store file, the machine's language, a fresh random seed
+// and the quit plugin. See platform/Backend.h.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/Device.h"
@@ -38,6 +39,14 @@ std::string UserStorePath();
 
 // The language of this machine's locale (LC_ALL, LC_MESSAGES, then LANG); Unknown when none says.
 SystemLanguage SystemLanguageFromEnvironment();
+
+// A seed that differs from run to run: the operating system's entropy, mixed with the clock for where
+// that source is not random. A run that must repeat passes its own seed instead.
+std::uint32_t FreshSeed();
+
+// The save at the end of a run. False, with a closing error line, when the run's settings could not
+// be stored (the store said why when it first failed): the run then ends with status 1.
+bool SaveBeforeExit(Engine& engine);
 
 // The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
 void RegisterQuitPlugin(Engine& engine);

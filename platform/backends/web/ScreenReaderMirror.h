@@ -26,6 +26,10 @@ public:
     // control no longer on screen is ignored.
     bool Press(double id);
     void Focus(double id);
+    // The page's input for a text field changed: its whole value, and the caret as a UTF-8 offset.
+    void FieldText(double id, const std::string& text, int caret);
+    // Only the caret moved there (an arrow key, a tap into the text).
+    void FieldCaret(double id, int caret);
     // A key the page did not handle itself: the game's, as in the window.
     bool Key(int keyCode);
 
