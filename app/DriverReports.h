@@ -22,6 +22,8 @@ std::string ShopLines();
 // The controls a keyboard or a screen reader reaches now, in reading order, one a line:
 // `control NAME "LABEL"`, then ` on` or ` off` for a switch and ` focused` for the focused one.
 std::string ControlsLines(Platform::Engine& engine);
+// The answer history, newest first: `history N "TEXT" skin=TYPE own=0|1`, N from 1.
+std::string HistoryLines();
 // The player's own answers as stored, one a line: `own N "TEXT"`, N counted from 1.
 std::string OwnAnswersLines();
 float ShakeThreshold();

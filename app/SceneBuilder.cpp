@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/BackdropCover.h"
+#include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
 #include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
@@ -313,6 +314,8 @@ struct Builder {
         canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
         canvas->AddComponent<Platform::RectLayout>().size = kWholeCanvas.size;
         GameObject& overlay = BuildTopBar();
+        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
+                                     [this] { SetTrigger("ShowHistory"); });
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -321,6 +324,8 @@ struct Builder {
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
+        GameObject& history = MakePanel("MenuHistory", "Scene/HistoryPanelStateMachine.json");
+        BuildHistoryPanel(history, [&history] { HidePanel(history); });
 
         BuildSettings(settings);
         BuildShop(shop);
@@ -346,6 +351,7 @@ struct Builder {
         ui.menuRate = &rate;
         ui.menuQuit = &quit;
         ui.menuOwnAnswers = &ownAnswers;
+        ui.menuHistory = &history;
         ui.gameStateController = &menu;
         GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
@@ -607,7 +613,9 @@ struct Builder {
         GameObject& notice = MakeUiObject(*canvas, "StoreNotice", kWholeCanvas, false);
         notice.AddComponent<Platform::CanvasGroup>();
         MakeImage(notice, "StoreNoticeShade", kWholeCanvas, "white", {0.0f, 0.0f, 0.0f, 0.6f});
-        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        // A shade lighter than the panels, so that it stands apart from one it opens over.
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel",
+                  {0.16f, 0.13f, 0.34f, 1.0f});
         GameObject& text =
             MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
         text.GetComponent<Platform::UITextMeshLabel>()->balance = true;

@@ -178,6 +178,38 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
     EXPECT_NE(after.find("pref AppStartCount int 1\n"), std::string::npos) << after;
 }
 
+// A folder where the store should be: the game plays, the player is told once, the run ends with
+// status 1 because nothing was saved; once the folder is gone the next run saves as usual and shows
+// no notice.
+TEST_F(DriverTest, AStoreThatCannotBeUsedIsToldOnceAndThePlayGoesOn) {
+    fs::create_directory(options.engine.storePath);
+    const std::string script = "frames 2\nprint panels\nclick StoreNoticeClose\nframes 2\nprint panels\n"
+                               "click TutorialOk\nwait 0.6\ntap\nwait 5.5\ntap\nwait 5.5\nprint prefs\nquit\n";
+    const std::string out = Run(script, 1);
+    EXPECT_EQ(Count(out, "event notice UI_SAVE_UNAVAILABLE"), 1) << out;
+    EXPECT_EQ(Count(out, "it is a folder, not a store file"), 1) << out;
+    EXPECT_EQ(out.find("error: line"), std::string::npos) << "the notice closes and the game plays\n" << out;
+    EXPECT_NE(out.find("pref AnswersShown int 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("error: Store: the settings of this run could not be saved"), std::string::npos);
+
+    fs::remove(options.engine.storePath);
+    const std::string again = Run("frames 2\nclick TutorialOk\nwait 0.6\ntap\nwait 5.5\nprint prefs\nquit\n");
+    EXPECT_EQ(Count(again, "event notice"), 0) << again;
+    EXPECT_EQ(Run("print prefs\nquit\n").find("error:"), std::string::npos);
+}
+
+// Another window has the store: a scripted run on it stops before it plays, with status 1.
+TEST_F(DriverTest, AStoreInUseByAnotherWindowStopsAScriptedRun) {
+    auto window = Platform::SqliteStore::Open(options.engine.storePath);
+    window->SetInt("AnswersShown", 7);
+    ASSERT_TRUE(window->Save());
+    const std::string out = Run("frames 2\nprint state\nquit\n", 1);
+    EXPECT_NE(out.find("is in use by another Lumora window"), std::string::npos) << out;
+    EXPECT_EQ(out.find("state "), std::string::npos) << out;
+    window.reset();
+    EXPECT_NE(Run("print prefs\nquit\n").find("pref AnswersShown int 7\n"), std::string::npos);
+}
+
 // A damaged store neither stops the app nor resets it: the run plays on with what could be read.
 TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
     std::string fill = "pref set AppStartCount int 50\npref set AnswersShown int 200\npref set MuteMusic string ON\n";

@@ -14,13 +14,16 @@
 
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Sharing.h"
 #include "platform/Store.h"
 #include "platform/Utf8.h"
+#include "platform/WallClock.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/SharePainter.h"
 #include "platform/backends/glfw/WindowIcon.h"
 #include "platform/backends/glfw/WindowPlacement.h"
 #include "platform/backends/glfw/WindowShake.h"
@@ -417,6 +420,27 @@ bool DrawOffscreen(Engine& engine, OffscreenGpu gpu, const std::string& pngPath)
     return true;
 }
 
+// The window's share: the picture into the user's pictures folder, the answer's words onto the clipboard.
+void InstallWindowSharing(Engine& engine, Render::Renderer& renderer, GLFWwindow* window) {
+    Sharing::Of(engine).SetHandler(
+        [&renderer, window](Engine& engine, const ShareRequest& request, const Sharing::Done& done) {
+            std::vector<std::uint8_t> rgba;
+            std::string error;
+            const std::string path =
+                FreeFilePath(PicturesFolder(), SharePictureName(engine, WallClock::Of(engine).Now(engine)));
+            const bool drawn = DrawSharePictureHere(renderer, engine, request, rgba, &error);
+            if (!drawn || !WritePng(path, request.size, request.size, rgba)) {
+                if (drawn) error = "cannot write " + path;
+                engine.log().Error("Share: " + error);
+                if (done) done({ShareOutcome::Failed, {}, error});
+                return;
+            }
+            if (!request.text.empty()) glfwSetClipboardString(window, request.text.c_str());
+            engine.events().Emit("share", path);
+            if (done) done({ShareOutcome::Saved, path, {}});
+        });
+}
+
 int RunScreenshot(const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
     auto gpu = std::async(std::launch::async, StartOffscreenGpu, options.width, options.height,
                           Render::SharedAtlases::Find(options.dataFolder));
@@ -454,6 +478,10 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
             said = true;
             log->Info("Vibration: a desktop cannot vibrate; the game plays on without it");
         });
+    if (options.wallClockStart)
+        WallClock::Of(*engine).SetFixed(*options.wallClockStart);
+    else
+        InstallSystemClock(*engine);
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -569,6 +597,7 @@ int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderF
         engine->log().Error("Renderer: " + error);
         status = 1;
     } else {
+        InstallWindowSharing(*engine, renderer, window);
         RunFrames(window, *engine, renderer, *audio, perFrame);
     }
     RememberPlacement(window, options.placementFile, *engine);
