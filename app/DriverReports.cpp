@@ -90,12 +90,14 @@ std::string PanelsLine(const SceneHandles& handles) {
 }
 
 std::string HistoryLines() {
-    std::ostringstream out;
+    std::string out;
     int n = 0;
-    for (const auto& entry : OrvaneGames::Lumora::AnswerHistory::Entries())
-        out << "history " << ++n << " \"" << entry.text << "\" skin=" << entry.skin << " own=" << (entry.own ? 1 : 0)
-            << '\n';
-    return out.str();
+    for (const auto& entry : OrvaneGames::Lumora::AnswerHistory::Entries()) {
+        out += "history " + std::to_string(++n) + " \"" + entry.text + "\" skin=";
+        out += entry.skin;
+        out += std::string(" own=") + (entry.own ? "1" : "0") + '\n';
+    }
+    return out;
 }
 
 float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }
