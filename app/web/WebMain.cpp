@@ -213,9 +213,10 @@ bool BuildScene() {
 }
 
 bool StartLoop() {
-    // The mirror follows the controls on screen, which change only in frames that draw.
-    app->host->Run(lumora_mark_first_frame, [] {
-        ++app->framesDrawn;
+    // The mirror follows the controls on screen within the game's own frames (it touches the page only
+    // when they changed).
+    app->host->Run(lumora_mark_first_frame, [](bool drawn) {
+        if (drawn) ++app->framesDrawn;
         app->mirror->Sync();
     });
     return true;

@@ -267,9 +267,9 @@ void Host::UpdateCanvasSize() {
     engine_.screen().dpi = static_cast<float>(96.0 * lumora_device_pixel_ratio());
 }
 
-void Host::Run(FrameHook afterFirstFrame, FrameHook afterDrawn) {
+void Host::Run(FrameHook afterFirstFrame, std::function<void(bool drawn)> afterFrame) {
     afterFirstFrame_ = std::move(afterFirstFrame);
-    afterDrawn_ = std::move(afterDrawn);
+    afterFrame_ = std::move(afterFrame);
     lastFrameMs_ = emscripten_get_now();
     // 0 frames per second: follow requestAnimationFrame. The call returns to the browser at once.
     emscripten_set_main_loop_arg(&Host::Frame, this, 0, 0);
@@ -324,7 +324,7 @@ void Host::Step() {
     const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
     lastFrameMs_ = now;
     const FrameResult frame = frame_.Run(deltaTime);
-    if (frame.drawn && afterDrawn_) afterDrawn_();
+    if (!frame.quit && afterFrame_) afterFrame_(frame.drawn);
     if (frame.quit) {
         stopped_ = true;
         emscripten_cancel_main_loop();

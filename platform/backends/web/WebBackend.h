@@ -71,9 +71,9 @@ public:
     // in `error`) when the browser has no WebGL 2 or the shaders do not build.
     bool OpenWindow(std::string* error);
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
-    // runs once, after the first frame is drawn; `afterDrawn` after every frame that drew a new
-    // picture (the interface cannot change without one).
-    void Run(FrameHook afterFirstFrame, FrameHook afterDrawn = {});
+    // runs once, after the first frame is drawn; `afterFrame` after every frame of the loop, saying
+    // whether it drew (the page's other work rides on the game's frames, never a loop of its own).
+    void Run(FrameHook afterFirstFrame, std::function<void(bool drawn)> afterFrame = {});
     // A hidden page steps a few times a second, for the game's timers, and draws nothing; shown again,
     // it follows the display and draws where it left off.
     void SetHidden(bool hidden);
@@ -96,7 +96,7 @@ private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<Render::Renderer> renderer_;
     FrameHook afterFirstFrame_;
-    FrameHook afterDrawn_;
+    std::function<void(bool drawn)> afterFrame_;
     bool hidden_ = false;
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
