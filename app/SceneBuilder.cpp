@@ -65,6 +65,9 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
+// A destructive action that is not the panel's purpose: 6:1 between the words and the face.
+const Color kQuietDestructiveButton{0.36f, 0.12f, 0.2f, 1.0f};
+const Color kQuietDestructiveText{1.0f, 0.62f, 0.66f, 1.0f};
 
 // As large as the ball's window allows (its corners just inside the rim).
 constexpr float kTriangleScale = 0.64f;
@@ -245,18 +248,22 @@ struct Builder {
         dive.diveY = true;
         dive.maxDistanceY = 0.06f;
         dive.diveRotZ = true;
-        dive.maxAngleRotZ = 120.0f;
+        dive.maxAngleRotZ = 90.0f;
         dive.alwaysMaxRotZ = true;
         dive.diveScale = {0.3f, 0.3f, 0.3f};
         dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-        dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        // The turn eases out steeply (2t^3 - 5t^2 + 4t): flung round at once on the way down, and on the
+        // way back upright halfway through the return, when the new letters begin, then settling after
+        // a slight overswing (4%).
+        dive.curveRotZ = Platform::AnimationCurve({{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
         return sprite;
     }
 
     GameObject& BuildAnswer(GameObject& answerHolder) {
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
-        // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
+        // its edges, a little in from them; more than three lines shrink, down to 9 pt type on a 390 pt
+        // wide phone, where a word too long for its line is hyphenated.
         answer.transform().localPosition = {0.0f, 0.0f, -0.01f};
         auto& text = answer.AddComponent<Platform::TextMesh>();
         constexpr float kTriangleSide = 0.86f * kTriangleScale, kTextInset = 0.86f;
@@ -264,7 +271,8 @@ struct Builder {
         text.width = kTriangleSide * kTextInset;
         text.height = kTriangleSide * 0.8660254f * kTextInset;
         text.fontSize = 0.09f;
-        text.minFontSize = 0.056f;
+        text.minFontSize = 0.047f;
+        text.maxLines = 3;
         handles.answerDisplay = &text;
         auto& agent = answer.AddComponent<LocalizationAgent>();
         agent.SetKey("ANSWER_PROMPT");
@@ -275,15 +283,16 @@ struct Builder {
     }
 
     // An answer within about a second of the ask, and the next question taken right after it: the old
-    // text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the return
-    // and is whole by about 1.85 s, when the triangle is back.
+    // text goes at once while the triangle dives for 0.6 s, the new text begins 0.5 s into the 1 s
+    // return, once the triangle is nearly upright (about 1.17 s after the ask), and is whole by about
+    // 1.92 s.
     static void TimeTheReveal(OrvaneGames::Lumora::Player& player) {
         player.timeHideTextDelay = 0.0f;
         player.timeHideText = 0.3f;
         player.timeHideTriangle = 0.6f;
-        player.timeAppearTextDelay = 0.3f;
-        player.timeAppearText = 0.7f;
-        player.timeAppearTriangle = 1.2f;
+        player.timeAppearTextDelay = 0.5f;
+        player.timeAppearText = 0.6f;
+        player.timeAppearTriangle = 1.0f;
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
@@ -370,13 +379,26 @@ struct Builder {
         return overlay;
     }
 
-    static void BuildTutorial(GameObject& tutorial) {
-        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, kTitleSize}, "UI_TUTORIAL_TITLE", 72.0f);
-        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
+    // The first game's card sits below the ball, leaving it in full view, with a pointer up at it. Its
+    // text speaks of the input at hand: a tap or a shake on a phone, a click or a key elsewhere.
+    void BuildTutorial(GameObject& tutorial) {
+        // The ball's glass ends about 335 canvas pixels below the centre, the advert begins about 790 below.
+        constexpr float kCardTop = -400.0f, kCardHeight = 380.0f, kCardY = kCardTop - kCardHeight * 0.5f;
+        if (auto* back = tutorial.transform().Find(tutorial.name + "Back")) {
+            auto& box = *back->gameObject().GetComponent<Platform::RectLayout>();
+            box.offset = {0.0f, kCardY};
+            box.size = {940.0f, kCardHeight};
+        }
+        MakeImage(tutorial, "TutorialPointer", {{0.5f, 0.5f}, {0.0f, kCardTop + 25.0f}, {96.0f, 50.0f}}, "pointer",
+                  {0.55f, 0.45f, 0.95f, 1.0f});
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, kCardTop - 55.0f}, {860.0f, 80.0f}},
+                  "UI_TUTORIAL_TITLE", 60.0f);
+        const char* text = engine.device().isMobile ? "UI_TUTORIAL_TEXT_PHONE" : "UI_TUTORIAL_TEXT_DESKTOP";
+        MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, kCardTop - 155.0f}, {860.0f, 110.0f}}, text, 44.0f)
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
-        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
-                   [&tutorial] { HidePanel(tutorial); })
+        MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, kCardTop - 290.0f}, {440.0f, 130.0f}}, "button",
+                   "UI_GOT_IT", [&tutorial] { HidePanel(tutorial); })
             .defaultFocus = true;
     }
 
@@ -468,6 +490,8 @@ struct Builder {
             auto* text = object.GetComponent<Platform::UITextMeshLabel>();
             text->alignLeft = true;
             text->singleLine = true;
+            // A label that shrinks to fit its language takes the column's others with it.
+            text->sizeGroup = "SettingsLabels";
         };
         auto row = [&](const std::string& name, const std::string& key) -> GameObject& {
             label(name, key);
@@ -524,13 +548,16 @@ struct Builder {
         auto& about = MakeButton(panel, "AboutButton", {{0.5f, 0.5f}, {205.0f, y}, {390.0f, kRowHeight}}, "button",
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
-        y -= 155.0f;
-        // Red, narrower and well above Close; it only opens the confirmation below, a state of the
-        // panel's own machine (data/Scene/SettingsPanelStateMachine.json), so that the back key closes it
-        // and leaves the settings open.
-        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
+        // Set apart from the list (a row's gap below About and above Close) and as wide as the list, at a
+        // secondary weight: dark red with light red words. It only opens the confirmation below, a state
+        // of the panel's own machine (data/Scene/SettingsPanelStateMachine.json), so that the back key
+        // closes it and leaves the settings open.
+        y -= 185.0f;
+        auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {800.0f, kRowHeight}},
                                  "button", "UI_DELETE_PROGRESS", [&panel] { ShowConfirm(panel, true); });
-        StyleButton(erase, kDestructiveButton);
+        StyleButton(erase, kQuietDestructiveButton);
+        for (const auto& child : erase.gameObject().children())
+            if (auto* words = child->GetComponent<Platform::UITextMeshLabel>()) words->color = kQuietDestructiveText;
         MakeButton(panel, "CloseSettings", kPanelClose, "button", "UI_CLOSE", [&panel] {
             HidePanel(panel);
         }).defaultFocus = true;

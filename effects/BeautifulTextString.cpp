@@ -1,6 +1,7 @@
 // The letter-by-letter appear of a text, as colour tags inserted into a copy of it.
 #include "effects/BeautifulTextString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// A place where a word may break: unseen unless it does, so it is no letter to fade.
+constexpr char16_t kSoftHyphen = 0x00AD;
 
 // Invalid bytes become U+FFFD, one per byte that cannot start or continue a sequence.
 std::u16string Utf8ToUtf16(const std::string& text) {
@@ -105,6 +108,10 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     return out;
 }
 
+int LetterCount(const std::u16string& text) {
+    return static_cast<int>(text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), kSoftHyphen)));
+}
+
 // floor(value * length), kept in int range; a curve that yields NaN puts the edge at 0.
 int EdgeIndex(float curveValue, int length) {
     const float scaled = std::floor(curveValue * static_cast<float>(length));
@@ -125,7 +132,7 @@ void BeautifulTextString::SmoothAppear() {
     isChanging = true;
     isChangingAppear = true;
     appearTimeCurrent = 0.0f;
-    const int n = static_cast<int>(Utf8ToUtf16(stringOriginal).size());
+    const int n = LetterCount(Utf8ToUtf16(stringOriginal));
     int zone = 0;
     if (appearZoneFixed) {
         zone = appearZoneLengthFixed;
@@ -155,7 +162,7 @@ void BeautifulTextString::GenerateInsertions(float appearTimeCurrent_) {
         insertions.push_back({0, ColorTag(idleColor)});
         return;
     }
-    const int n = static_cast<int>(Utf8ToUtf16(stringOriginal).size());
+    const int n = LetterCount(Utf8ToUtf16(stringOriginal));
     const int right = EdgeIndex(curveAppearPosition.Evaluate((appearTimeCurrent_ - delay) / full), n);
     const int left = EdgeIndex(curveAppearPosition.Evaluate((appearTimeCurrent_ - delay - extra) / full), n);
     currentAppearRightPos = right;
@@ -178,11 +185,16 @@ void BeautifulTextString::BuildString() {
     const std::u16string original = Utf8ToUtf16(stringOriginal);
     std::u16string result;
     result.reserve(original.size() + insertions.size() * 18);
+    // Positions count letters: a soft hyphen takes the colour of the letter before it.
     std::size_t next = 0;
+    int letter = 0;
     for (std::size_t i = 0; i < original.size(); ++i) {
-        while (next < insertions.size() && insertions[next].position == static_cast<int>(i)) {
-            result += Utf8ToUtf16(insertions[next].str);
-            ++next;
+        if (original[i] != kSoftHyphen) {
+            while (next < insertions.size() && insertions[next].position == letter) {
+                result += Utf8ToUtf16(insertions[next].str);
+                ++next;
+            }
+            ++letter;
         }
         result.push_back(original[i]);
     }

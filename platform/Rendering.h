@@ -84,8 +84,11 @@ public:
     // A triangle pointing down, `height` tall, its centroid on the label's origin: the lines follow its edges.
     Shape shape = Shape::Rectangle;
     float height = 0.0f;
-    // Text that does not fit shrinks, down to this line height (0: it never shrinks).
+    // Text that does not fit shrinks, down to this line height (0: it never shrinks). At that size a word
+    // too wide for its line is hyphenated; text that still does not fit shrinks on rather than spill.
     float minFontSize = 0.0f;
+    // More than 0: text that needs more lines than this shrinks, as text that does not fit.
+    int maxLines = 0;
     // A rim drawn under the letters where the ink alone would not stand out; transparent: none.
     Color outline = Color::Clear();
 };

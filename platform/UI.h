@@ -50,6 +50,8 @@ public:
     bool alignLeft = false;   // lines start at the rectangle's left edge instead of its centre
     bool singleLine = false;  // never wraps: shrinks until the one line fits the width
     bool balance = false;     // wrapped lines of even length, no word alone on the last one
+    // Labels naming one group are drawn at one size: that of the one that shrinks most to fit.
+    std::string sizeGroup;
 };
 
 // On an interface object, a control the pointer presses. On a model in the world (an object with a

@@ -1,4 +1,5 @@
-// The ball in the app's own scene: taps against drags, the mobile slow-down, the spin and its return to rest.
+// The ball in the app's own scene: taps against drags, the mobile slow-down, the spin and its return to rest,
+// the reveal's pace, and the first game's card that points at the ball in the words of the device at hand.
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
@@ -11,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "shop/BallsContentHolder.h"
 
@@ -156,6 +158,59 @@ TEST_F(BallInSceneTest, ATapDuringTheRevealStartsNothing) {
     EXPECT_EQ(engine->store().GetInt("AnswersShown"), 1) << "one reveal, not two";
 }
 
+TEST_F(BallInSceneTest, TheNewAnswersLettersArriveOnceTheTriangleIsNearlyUpright) {
+    Platform::GameObject* holder = engine->scene().Find("TriangleHolder", true);
+    ASSERT_NE(holder, nullptr);
+    const Platform::Quaternion upright = holder->transform().localRotation;
+    const std::string prompt = handles.answerDisplay->text;
+    // Whether any letter of the new answer shows, and whether all show fully: the alpha of the colour
+    // tag before each letter (the reveal writes one before the first).
+    const auto shown = [&](bool& all) {
+        const std::string& text = handles.answerDisplay->text;
+        std::string plain;
+        bool any = false;
+        all = true;
+        int alpha = 255;
+        for (std::size_t i = 0; i < text.size();) {
+            if (text.compare(i, 8, "<color=#") == 0 && i + 17 <= text.size()) {
+                alpha = std::stoi(text.substr(i + 14, 2), nullptr, 16);
+                i += 17;
+                continue;
+            }
+            const char c = text[i++];
+            plain += c;
+            if (c == ' ' || (static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+            any = any || alpha > 0;
+            all = all && alpha == 255;
+        }
+        if (plain == prompt) all = false;
+        return plain != prompt && any;
+    };
+    engine->input().QueuePointerDown(BallOnScreen());
+    engine->input().QueuePointerUp(BallOnScreen());
+    Frames(1);
+    ASSERT_EQ(GameManager::Instance->GetCurrentGameState(), GameplayState::WaitingForAnswer);
+    int first = -1, whole = -1;
+    float tiltAtFirst = 0.0f;
+    for (int frame = 1; frame <= 150 && whole < 0; ++frame) {
+        bool all = false;
+        const bool any = shown(all);
+        if (first < 0 && any) {
+            first = frame;
+            tiltAtFirst = Platform::Quaternion::Angle(holder->transform().localRotation, upright);
+        }
+        if (all) whole = frame;
+        Frames(1);
+    }
+    // Frame n is n/60 s after the ask.
+    ASSERT_GT(first, 0);
+    EXPECT_LE(tiltAtFirst, 15.0f) << "the first letter arrives on a triangle still turned so far";
+    EXPECT_LE(first, 72) << "the first letter within 1.2 s";
+    ASSERT_GT(whole, 0);
+    EXPECT_LE(whole, 120) << "the answer is whole by 2.0 s";
+    std::printf("first letter %.2f s at %.1f degrees, whole %.2f s\n", first / 60.0, tiltAtFirst, whole / 60.0);
+}
+
 TEST_F(BallInSceneTest, WithEveryRevealTimeAtZeroEachWaitLastsOneFrame) {
     player->timeHideTriangle = player->timeHideText = player->timeHideTextDelay = 0.0f;
     player->timeAppearTriangle = player->timeAppearText = player->timeAppearTextDelay = 0.0f;
@@ -274,6 +329,31 @@ TEST_F(BallInSceneTest, TheAnswerIsWrittenInTheInkOfTheSkinInUse) {
         EXPECT_TRUE(same(handles.answerDisplay->color, worn->inkColor)) << skin;
         EXPECT_TRUE(same(handles.answerDisplay->outline, worn->inkOutline)) << skin;
         EXPECT_FALSE(same(handles.answerDisplay->color, worn->triangleColor)) << skin << ": ink and triangle differ";
+    }
+}
+
+TEST(TutorialCardTest, SpeaksOfATapOrAShakeOnAPhoneAndOfAClickOrAKeyElsewhere) {
+    struct Case {
+        Platform::RuntimePlatform platform;
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {{Platform::RuntimePlatform::Android, {"Tap", "shake"}},
+                          {Platform::RuntimePlatform::IPhonePlayer, {"Tap", "shake"}},
+                          {Platform::RuntimePlatform::Other, {"Click", "S", "Space"}}};
+    for (const auto& c : cases) {
+        Platform::Headless::Options o;
+        o.dataFolder = LUMORA_TEST_DATA;
+        o.platform = c.platform;
+        auto engine = Platform::Headless::CreateEngine(o);
+        Lumora::App::BuildScene(*engine, o.dataFolder);
+        for (int i = 0; i < 30; ++i) engine->Step(1.0f / 60.0f);
+        Platform::GameObject* text = engine->scene().Find("TutorialText", true);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->activeInHierarchy()) << "the first game shows the card";
+        const std::string shown = text->GetComponent<Platform::UITextMeshLabel>()->text;
+        for (const char* word : c.words)
+            EXPECT_NE(shown.find(word), std::string::npos) << static_cast<int>(c.platform) << ": " << shown;
+        EXPECT_EQ(shown.find(c.words[0][0] == 'T' ? "Click" : "Tap"), std::string::npos) << shown;
     }
 }
 

@@ -212,6 +212,15 @@ TEST_F(BeautifulTextStringTest, CountsPositionsInUtf16CodeUnits) {
     EXPECT_EQ(text->currentAppearRightPos, 2);
 }
 
+TEST_F(BeautifulTextStringTest, SoftHyphensAreNoLettersAndKeepTheColourBeforeThem) {
+    // "ab\u00adcd" fades as "abcd": the soft hyphen moves no edge and takes no tag of its own.
+    text->stringOriginal = "ab\u00ad"
+                           "cd";
+    text->appearTimeExtra = 0.75f;
+    EXPECT_EQ(BuildAt(0.75f), kWhite + "a<color=#A9A9A9A9>b\u00ad<color=#54545454>c" + kClear + "d");
+    EXPECT_EQ(text->currentAppearRightPos, 3);
+}
+
 TEST_F(BeautifulTextStringTest, ATagInsideASurrogatePairSplitsItIntoReplacementCharacters) {
     // U+1F600 takes two code units: the text is four units long and the leading edge at 1 splits it.
     text->stringOriginal = "\xF0\x9F\x98\x80"

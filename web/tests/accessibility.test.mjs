@@ -48,8 +48,14 @@ async function tabTo(page, name, presses = 12) {
 
 // Waits for the browser's focus to be on the mirrored button of that name.
 async function focusLandsOn(page, name) {
-  await page.waitForFunction((n) => document.activeElement && document.activeElement.textContent === n, name,
-                             {timeout: 5000});
+  try {
+    await page.waitForFunction((n) => document.activeElement && document.activeElement.textContent === n, name,
+                               {timeout: 5000});
+  } catch (e) {
+    const seen = await page.evaluate(() => [document.activeElement && document.activeElement.outerHTML,
+      document.getElementById("lumora-controls").innerHTML, Module.lumoraState()]);
+    throw new Error(`the focus never landed on "${name}": ${JSON.stringify(seen)}`);
+  }
 }
 
 async function noViolations(page, where) {

@@ -109,9 +109,10 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
         out.viewProjection =
             Matrix4::Orthographic(-halfW, halfW, -halfH, halfH, camera->nearClipPlane, camera->farClipPlane) * view;
         bool holds = false;
+        float opacity = 0.0f;
         focusedInWorld_ = nullptr;
         for (const auto& child : const_cast<Scene&>(scene).root().children())
-            VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
+            VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds, opacity);
         // Back to front; among equals the sorting order, then the scene's order.
         std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
@@ -119,6 +120,7 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
     }
 
     ComputeUiLayout(scene, nodes_);
+    FitLabelGroups();
     for (const UiNode& node : nodes_) AddInterface(node, out);
     // Over everything, so that nothing of the control's own face hides it.
     for (const UiNode& node : nodes_) AddFocusRing(node, out);
@@ -174,7 +176,7 @@ void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
 }
 
 void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation,
-                                 DrawList& out, bool& holdsContent) {
+                                 DrawList& out, bool& holdsContent, float& contentOpacity) {
     if (!object.activeSelf() || object.GetComponent<RectLayout>()) return;
     const Transform& t = object.transform();
     const Matrix4 world = parent * Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
@@ -202,6 +204,9 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
                 out.opaque.push_back(item);
             }
         } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            // Faded out, it still keeps its window open: the dive's lowest point shows the window empty.
+            ownContent = true;
+            contentOpacity = std::max(contentOpacity, sprite->color.a);
             if (sprite->color.a <= 0.0f) continue;
             DrawItem item;
             item.kind = DrawKind::Quad;
@@ -232,8 +237,13 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
         }
     }
     bool childContent = false;
-    for (const auto& child : object.children()) VisitWorld(*child, world, rotation, out, childContent);
-    for (std::size_t index : windowed) out.opaque[index].window = childContent;
+    float childOpacity = 0.0f;
+    for (const auto& child : object.children()) VisitWorld(*child, world, rotation, out, childContent, childOpacity);
+    for (std::size_t index : windowed) {
+        out.opaque[index].window = childContent;
+        out.opaque[index].murk = childContent ? 1.0f - std::clamp(childOpacity, 0.0f, 1.0f) : 0.0f;
+    }
+    contentOpacity = std::max(contentOpacity, childOpacity);
     holdsContent = holdsContent || ownContent || childContent;
 }
 
@@ -261,8 +271,10 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
         } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
             AddInterfaceText(node, text->text, text->color, text->fontSize, {}, out);
         } else if (auto* label = dynamic_cast<const UITextMeshLabel*>(component.get())) {
-            AddInterfaceText(node, label->text, label->color, label->fontSize,
-                             {label->alignLeft, label->singleLine, label->balance}, out);
+            LabelLook look{label->alignLeft, label->singleLine, label->balance};
+            if (const auto group = groupFits_.find(label->sizeGroup); group != groupFits_.end())
+                look.startFit = group->second;
+            AddInterfaceText(node, label->text, label->color, label->fontSize, look, out);
         } else if (auto* field = dynamic_cast<const UITextField*>(component.get())) {
             AddTextField(node, *field, out);
             continue;  // clipped to its own box
@@ -286,13 +298,21 @@ void DrawListBuilder::AddInterface(const UiNode& node, DrawList& out) {
 void DrawListBuilder::AddWorldText(const TextMesh& text, DrawList& out) {
     TextStyle style{text.fontSize, text.width, text.color};
     if (text.shape == TextMesh::Shape::TriangleDown) style.triangleHeight = text.height;
-    // Long answers and long words shrink to their shape, in small steps, down to the label's floor.
-    const float floor = text.minFontSize > 0.0f ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
-    for (float size = text.fontSize;; size *= 0.95f) {
+    // Long answers shrink to their shape in small steps, down to the label's floor; there a word too
+    // wide for its line is hyphenated, and text that still does not fit (a long text of the player's)
+    // shrinks on, so that nothing ever spills out of the shape.
+    const bool shrinks = text.minFontSize > 0.0f;
+    const float floor = shrinks ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
+    for (float size = text.fontSize;;) {
         scratch_.clear();
-        style.lineHeight = std::max(size, floor);
+        const bool atFloor = shrinks && size <= floor;
+        style.lineHeight = size;
+        style.maxLines = atFloor ? 0 : text.maxLines;
+        style.hyphenate = atFloor;
         const TextMetrics m = layout_.Layout(text.text, style, scratch_);
-        if (!m.overflow || style.lineHeight <= floor) break;
+        if (!m.overflow || !shrinks || size <= floor * kLeastTextFit) break;
+        const float next = size * 0.95f;
+        size = size > floor && next < floor ? floor : next;
     }
     if (text.outline.a > 0.0f) {
         // Eight offset copies under the letters make a soft rim of the outline colour.
@@ -382,19 +402,30 @@ void DrawListBuilder::AddTextField(const UiNode& node, const UITextField& field,
     }
 }
 
-void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
-                                       const LabelLook& look, DrawList& out) {
-    const float alpha = color.a * node.alpha;
-    if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
+void DrawListBuilder::FitLabelGroups() {
+    groupFits_.clear();
+    for (const UiNode& node : nodes_) {
+        const auto* label = node.object->GetComponent<UITextMeshLabel>();
+        if (!label || !label->enabled() || label->sizeGroup.empty() || label->text.empty()) continue;
+        const float fit = FitInterfaceText(node, label->text, label->color, label->fontSize,
+                                           {label->alignLeft, label->singleLine, label->balance});
+        const auto [at, added] = groupFits_.try_emplace(label->sizeGroup, fit);
+        if (!added) at->second = std::min(at->second, fit);
+    }
+}
+
+float DrawListBuilder::FitInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                                        const LabelLook& look) {
     const float linePerPixel = font_->lineHeight() / font_->pixelHeight();
     const float pixels = fontSize * std::fabs(node.scale.y);
-    TextStyle style{pixels * linePerPixel, node.rect.width, color.WithAlpha(alpha)};
+    TextStyle style{pixels * linePerPixel, node.rect.width, color};
     style.align = look.alignLeft ? TextAlign::Left : TextAlign::Center;
     style.balance = look.balance;
     // One line only: wrapping is off and the line must fit the width.
     if (look.singleLine) style.wrapWidth = 0.0f;
     // Translations run longer than the words the layout was made for: shrink until the text fits.
-    for (float fit = 1.0f;; fit *= 0.9f) {
+    float fit = look.startFit;
+    for (;; fit *= 0.9f) {
         scratch_.clear();
         style.lineHeight = pixels * fit * linePerPixel;
         const TextMetrics m = layout_.Layout(text, style, scratch_);
@@ -402,6 +433,14 @@ void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& te
                           (!look.singleLine || m.width <= node.rect.width + 0.5f);
         if (fits || fit * 0.9f < kMinimumTextFit) break;
     }
+    return fit;
+}
+
+void DrawListBuilder::AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                                       const LabelLook& look, DrawList& out) {
+    const float alpha = color.a * node.alpha;
+    if (text.empty() || alpha <= 0.0f || fontSize <= 0.0f) return;
+    FitInterfaceText(node, text, color.WithAlpha(alpha), fontSize, look);
     if (look.singleLine && look.alignLeft) {
         // Wrapping is off, so the layout centred the line on its own width: move it to the left edge.
         float minX = 1e9f;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -66,6 +67,7 @@ struct DrawItem {
     // Meshes.
     Skin skin = Skin::Default;
     bool window = false;
+    float murk = 0.0f;  // with a window: how far its contents have faded (0 to 1), stirring the liquid behind
     Color color2 = Color::White();
     Vector3 gravity;  // "_Gravity" in the object's frame
     // Quads: a unit square around the origin in world items, `rect` on the canvas in interface items.
@@ -110,18 +112,28 @@ public:
 
     // Interface labels that do not fit their rectangle are shrunk, down to this fraction of their size.
     static constexpr float kMinimumTextFit = 0.5f;
+    // How far below its floor a world label may shrink before it is left as it is.
+    static constexpr float kLeastTextFit = 0.3f;
 
 private:
+    // `contentOpacity` gathers the most opaque sprite among the object's contents.
     void VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
-                    bool& holdsContent);
+                    bool& holdsContent, float& contentOpacity);
     void AddInterface(const UiNode& node, DrawList& out);
     struct LabelLook {
         bool alignLeft = false;
         bool singleLine = false;
         bool balance = false;
+        float startFit = 1.0f;  // the largest fraction of its size the text may take
     };
     void AddInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
                           const LabelLook& look, DrawList& out);
+    // Lays the text out into scratch_ at the largest fraction of its size, from the look's start, that
+    // fits the node's rectangle; returns that fraction.
+    float FitInterfaceText(const UiNode& node, const std::string& text, Color color, float fontSize,
+                           const LabelLook& look);
+    // The size each group of labels shares this frame.
+    void FitLabelGroups();
     void AddWorldText(const TextMesh& text, DrawList& out);
     // A text field's one line, literal (no colour tags), scrolled so that the caret stays in view.
     void AddTextField(const UiNode& node, const UITextField& field, DrawList& out);
@@ -136,6 +148,7 @@ private:
     std::shared_ptr<const SpriteAtlas> sprites_;
     TextLayout layout_;
     std::vector<UiNode> nodes_;
+    std::unordered_map<std::string, float> groupFits_;
     std::vector<GlyphQuad> scratch_;
     const GameObject* focusedInWorld_ = nullptr;  // found while the world is visited
     std::set<std::string> reported_;

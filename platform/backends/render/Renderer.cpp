@@ -210,7 +210,7 @@ std::vector<WarmUpDraw> WarmUpOrder() {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, opacity, wash;
+    GLint model, viewProjection, normalToView, shell, gravity, color, color2, time, window, murk, opacity, wash;
 
     bool Finish(const PendingProgram& pending, std::string* error) {
         id = FinishLink(pending, error);
@@ -224,6 +224,7 @@ struct MeshProgram {
         color2 = glGetUniformLocation(id, "uColor2");
         time = glGetUniformLocation(id, "uTime");
         window = glGetUniformLocation(id, "uWindow");
+        murk = glGetUniformLocation(id, "uMurk");
         opacity = glGetUniformLocation(id, "uOpacity");
         wash = glGetUniformLocation(id, "uWash");
         return true;
@@ -682,6 +683,7 @@ bool Renderer::Gpu::UseMesh(int program, const DrawList& list, const DrawItem& i
     glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
     glUniform1f(p.time, list.time);
     glUniform1i(p.window, item.window ? 1 : 0);
+    glUniform1f(p.murk, item.murk);
     glUniform1f(p.opacity, opacity);
     glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
     glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);

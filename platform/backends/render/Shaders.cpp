@@ -45,6 +45,7 @@ uniform vec4 uColor2;
 uniform float uTime;
 uniform float uShell;
 uniform int uWindow;
+uniform float uMurk;
 uniform float uOpacity;
 uniform mat3 uNormalToView;
 uniform vec4 uWash;
@@ -212,8 +213,9 @@ void colourFragment() {
         if (facing < 0.0) discard;
         float fresnel = pow(sat(1.0 - facing), 2.5);
         float alpha = sat(uColor.a * (0.3 + 2.2 * fresnel));
-        vec3 H = normalize(L + V);
-        float specular = pow(sat(dot(N, H)), 140.0) * 1.3 + pow(sat(dot(N, H)), 12.0) * 0.08;
+        // The sharp spot sits up and left on the rim, off the window, so that it never lies on the words.
+        vec3 H = normalize(vec3(-0.5, 0.58, -0.64));
+        float specular = pow(sat(dot(N, H)), 140.0) * 1.3 + pow(sat(dot(N, normalize(L + V))), 12.0) * 0.08;
         float streak = smoothstep(0.9, 0.97, dot(N, normalize(vec3(-0.55, 0.6, -0.58)))) * 0.25;
         float light = sat(specular + streak);
         float a = sat(alpha + light) * uOpacity;
@@ -241,6 +243,18 @@ void colourFragment() {
         // The far wall, seen only through the window: the ball's dark liquid.
         if (uWindow == 0 || inWindow) discard;
         vec3 liquid = uColor.rgb * 0.5 + vec3(0.015, 0.02, 0.06);
+        if (uMurk > 0.0) {
+            // While the triangle is away, murk swirls in the liquid in the skin's two colours. At rest
+            // it is hidden, and the window no longer changes with time.
+            float turn = uTime * 0.9;
+            vec2 q = mat2(cos(turn), sin(turn), -sin(turn), cos(turn)) * o.xy * 4.5;
+            float a = uTime * 1.6;
+            float swirl = sin(q.x * 1.7 + sin(q.y * 2.1 + a) * 1.4 + a * 0.6) *
+                          sin(q.y * 1.9 + sin(q.x * 1.5 - a * 0.8) * 1.4 - a * 0.4);
+            float m = sat(0.5 + 0.5 * swirl);
+            vec3 tint = mix(uColor.rgb, uColor2.rgb, m) * 0.75 + vec3(0.04, 0.04, 0.07);
+            liquid = mix(liquid, tint, sat(uMurk) * 0.6 * m);
+        }
         fragColor = vec4(liquid * (0.35 + 0.75 * sat(-facing)) * uOpacity, uOpacity);
         return;
     }

@@ -124,6 +124,14 @@ void PaintTriangle(Painter& p) {
            });
 }
 
+// The tutorial card's pointer: a wedge pointing up, its base along the bottom edge, where the card
+// below it begins.
+void PaintPointer(Painter& p) {
+    const float half = p.width() * 0.5f;
+    p.Fill([=](float x, float y) { return y > -half && y < half * 0.9f - std::fabs(x) * 1.9f; },
+           [](float, float) { return Solid(1.0f, 1.0f, 1.0f); });
+}
+
 void PaintGear(Painter& p) {
     const float half = p.width() * 0.5f;
     p.Fill(
@@ -297,6 +305,7 @@ const std::vector<Picture>& Pictures() {
         {"toggle_off", 264, 520, 256, 154, [](Painter& p) { PaintToggle(p, false); }},
         {"missing", 528, 520, 64, 64, PaintChecker},
         {"icon_lock", 600, 520, 160, 160, PaintLock},
+        {"pointer", 768, 520, 128, 128, PaintPointer},
     };
     return pictures;
 }

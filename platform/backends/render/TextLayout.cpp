@@ -1,4 +1,5 @@
-// Rich-text parsing and line layout: whole words into a rectangle or a triangle.
+// Rich-text parsing and line layout: words into a rectangle or a triangle, broken with a hyphen only
+// when the style allows it.
 #include "platform/backends/render/TextLayout.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0; }
 
+// The block's centre above the triangle's centroid, in triangle heights: the wide top carries more of
+// the letters, so a block centred exactly on the centroid looks low.
+constexpr float kOpticalLift = 0.0f;
+
 }  // namespace
 
 bool ParseColorTag(std::string_view tag, Color& out) {
@@ -100,30 +105,82 @@ void ParseRichText(std::string_view text, Color base, std::vector<StyledChar>& o
     }
 }
 
+float TextLayout::Advance(std::size_t i, float scale) const {
+    const char32_t c = chars_[i].codePoint;
+    return c == kSoftHyphen ? 0.0f : font_.Find(c).advance * scale;
+}
+
+bool TextLayout::FindBreak(const Word& word, float limit, float scale, std::size_t& headEnd,
+                           std::size_t& tailStart) const {
+    const float hyphen = font_.Find(U'-').advance * scale;
+    // The widest first part that leaves a letter for the next line, at a soft hyphen if one fits.
+    float width = 0.0f;
+    std::size_t widest = word.first, widestSoft = word.first;
+    for (std::size_t k = word.first; k + 1 < word.end; ++k) {
+        width += Advance(k, scale);
+        if (width + hyphen > limit + 1e-5f) break;
+        if (chars_[k + 1].codePoint == kSoftHyphen && k + 2 < word.end) widestSoft = k + 1;
+        widest = k + 1;
+    }
+    if (widestSoft > word.first) {
+        headEnd = widestSoft;
+        tailStart = widestSoft + 1;
+        return true;
+    }
+    headEnd = tailStart = widest;
+    return widest > word.first;
+}
+
 template <class Room>
-bool TextLayout::Wrap(Room room, int maxLines) {
+bool TextLayout::Wrap(Room room, int maxLines, bool hyphenate) {
+    pieces_.clear();
     lines_.assign(1, Line{});
+    broke_ = false;
     bool fits = true;
-    auto breakLine = [&](std::size_t at) { lines_.push_back({at, at, 0.0f}); };
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-        const Word& word = words_[w];
-        if (word.breakBefore) breakLine(w);
-        if (word.first == word.end) continue;  // the marker of trailing or repeated line breaks
-        float limit = room(static_cast<int>(lines_.size()) - 1);
-        Line* line = &lines_.back();
-        const bool empty = line->endWord == line->firstWord;
-        if (!empty && limit > 0.0f && line->width + word.spaceBefore + word.width > limit) {
-            breakLine(w);
-            line = &lines_.back();
-            limit = room(static_cast<int>(lines_.size()) - 1);
-            line->width = word.width;
-        } else {
-            line->width = empty ? word.width : line->width + word.spaceBefore + word.width;
+    auto breakLine = [&] { lines_.push_back({pieces_.size(), pieces_.size(), 0.0f}); };
+    const auto widthOf = [&](std::size_t from, std::size_t to) {
+        float w = 0.0f;
+        for (std::size_t k = from; k < to; ++k) w += Advance(k, scale_);
+        return w;
+    };
+    for (const Word& whole : words_) {
+        if (whole.breakBefore) breakLine();
+        if (whole.first == whole.end) continue;  // the marker of trailing or repeated line breaks
+        Word word = whole;
+        for (;;) {
+            const float limit = room(static_cast<int>(lines_.size()) - 1);
+            Line& line = lines_.back();
+            const bool empty = line.endWord == line.firstWord;
+            if (!empty && limit > 0.0f && line.width + word.spaceBefore + word.width > limit) {
+                breakLine();
+                continue;
+            }
+            if (limit < 0.0f) fits = false;  // no room at all: below the triangle's tip
+            std::size_t headEnd = 0, tailStart = 0;
+            if (hyphenate && limit > 0.0f && word.width > limit + 1e-5f &&
+                FindBreak(word, limit, scale_, headEnd, tailStart)) {
+                Word head = word;
+                head.end = headEnd;
+                head.width = widthOf(word.first, headEnd);
+                head.hyphenAfter = true;
+                pieces_.push_back(head);
+                line.endWord = pieces_.size();
+                line.width = head.width + font_.Find(U'-').advance * scale_;
+                word.first = tailStart;
+                word.width = widthOf(tailStart, word.end);
+                word.spaceBefore = 0.0f;
+                word.breakBefore = false;
+                broke_ = true;
+                breakLine();
+                continue;
+            }
+            line.width = empty ? word.width : line.width + word.spaceBefore + word.width;
+            pieces_.push_back(word);
+            line.endWord = pieces_.size();
+            // Unbroken, a word wider than its line overflows it.
+            if (limit > 0.0f && word.width > limit + 1e-5f) fits = false;
+            break;
         }
-        line->endWord = w + 1;
-        // A word is never split: one wider than its line overflows it.
-        if (limit > 0.0f && word.width > limit + 1e-5f) fits = false;
-        if (limit < 0.0f) fits = false;  // no room at all: below the triangle's tip
     }
     if (maxLines > 0 && static_cast<int>(lines_.size()) > maxLines) fits = false;
     return fits;
@@ -142,13 +199,16 @@ void TextLayout::Place(float top, const TextStyle& style, float scale, float blo
         float x = 0.0f;
         bool first = true;
         for (std::size_t w = line.firstWord; w < line.endWord; ++w) {
-            const Word& word = words_[w];
-            if (word.first == word.end) continue;
+            const Word& word = pieces_[w];
             if (!first) x += word.spaceBefore;
             first = false;
-            for (std::size_t k = word.first; k < word.end; ++k) {
-                const StyledChar& sc = chars_[k];
-                const Glyph& g = font_.Find(sc.codePoint);
+            // A broken word's hyphen takes the colour of the letter before it, so that it fades with them.
+            const std::size_t end = word.hyphenAfter ? word.end + 1 : word.end;
+            for (std::size_t k = word.first; k < end; ++k) {
+                const bool hyphen = k == word.end;
+                const StyledChar& sc = chars_[hyphen ? word.end - 1 : k];
+                if (!hyphen && sc.codePoint == kSoftHyphen) continue;
+                const Glyph& g = font_.Find(hyphen ? U'-' : sc.codePoint);
                 const float penX = x;
                 x += g.advance * scale;
                 if (sc.color.a <= 0.0f || g.u1 <= g.u0) continue;  // hidden, or a space: nothing to draw
@@ -174,7 +234,8 @@ TextMetrics TextLayout::Layout(std::string_view text, const TextStyle& style, st
     ParseRichText(text, style.color, chars_);
     const float scale = style.lineHeight / font_.lineHeight();
     const float wrap = style.wrapWidth > 0.0f ? style.wrapWidth : 0.0f;
-    const auto advance = [&](std::size_t i) { return font_.Find(chars_[i].codePoint).advance * scale; };
+    scale_ = scale;
+    const auto advance = [&](std::size_t i) { return Advance(i, scale); };
 
     // Words, each with the room of the spaces before it and whether a line break comes first.
     words_.clear();
@@ -212,57 +273,54 @@ TextMetrics TextLayout::Layout(std::string_view text, const TextStyle& style, st
     float top = 0.0f;
     float blockWidth = wrap;
     if (style.triangleHeight > 0.0f && wrap > 0.0f) {
-        // Fewest lines first: each line count places the block about the centroid (never above the
-        // triangle's top side) and gives every line the width at its glyphs' bottom.
+        // Fewest lines first: each line count centres the block on the triangle's optical centre, a
+        // little above its centroid (never above the top side), and gives every line the triangle's
+        // width at its glyphs' bottom.
         const float h = style.triangleHeight, topY = h / 3.0f, apexY = -2.0f * h / 3.0f;
         const float glyphBox = (font_.ascent() - font_.descent()) * scale;
         const float gap = (style.lineHeight - glyphBox) * 0.5f;
-        const int mostLines = std::max(1, static_cast<int>((h + 2.0f * gap) / style.lineHeight));
+        int mostLines = std::max(1, static_cast<int>((h + 2.0f * gap) / style.lineHeight));
+        if (style.maxLines > 0) mostLines = std::min(mostLines, style.maxLines);
+        const float centre = kOpticalLift * h, highest = topY + gap;
         bool placed = false;
-        // A line count that fits only higher up moves the block up in steps towards the top side: one
-        // line more reads worse than a block a little above the centre.
-        constexpr int kRaises = 4;
         for (int count = 1; count <= mostLines && !placed; ++count) {
-            const float highest = topY + gap;
-            const float centred = std::min(static_cast<float>(count) * style.lineHeight * 0.5f, highest);
-            for (int raise = 0; raise <= kRaises && !placed; ++raise) {
-                const float blockTop = centred + (highest - centred) * static_cast<float>(raise) / kRaises;
-                const auto room = [&](int line) {
-                    const float bottom = blockTop - static_cast<float>(line + 1) * style.lineHeight + gap;
-                    return bottom <= apexY ? -1.0f : wrap * (bottom - apexY) / h;
-                };
-                if (Wrap(room, count)) {
-                    top = blockTop;
-                    placed = true;
-                }
+            const float blockTop = std::min(centre + static_cast<float>(count) * style.lineHeight * 0.5f, highest);
+            const auto room = [&](int line) {
+                const float bottom = blockTop - static_cast<float>(line + 1) * style.lineHeight + gap;
+                return bottom <= apexY ? -1.0f : wrap * (bottom - apexY) / h;
+            };
+            if (Wrap(room, count, style.hyphenate)) {
+                top = blockTop;
+                placed = true;
             }
         }
         if (!placed) {
             // Too long for this size: the caller shrinks it; meanwhile the text stays whole, on the
             // triangle's width at its centroid.
             metrics.overflow = true;
-            Wrap([&](int) { return wrap * 2.0f / 3.0f; }, 0);
+            Wrap([&](int) { return wrap * 2.0f / 3.0f; }, 0, style.hyphenate);
             top = static_cast<float>(lines_.size()) * style.lineHeight * 0.5f;
         }
     } else {
-        metrics.overflow = !Wrap([&](int) { return wrap; }, 0);
+        metrics.overflow = !Wrap([&](int) { return wrap; }, style.maxLines, style.hyphenate);
         if (style.balance && wrap > 0.0f && lines_.size() > 1 && !metrics.overflow) {
             // The narrowest width that needs no more lines spreads the words evenly.
             const std::size_t count = lines_.size();
-            float lo = maxWord, hi = wrap;
+            float lo = std::min(maxWord, wrap), hi = wrap;
             for (int step = 0; step < 14; ++step) {
                 const float mid = 0.5f * (lo + hi);
-                if (Wrap([&](int) { return mid; }, 0) && lines_.size() <= count)
+                if (Wrap([&](int) { return mid; }, 0, style.hyphenate) && lines_.size() <= count)
                     hi = mid;
                 else
                     lo = mid;
             }
-            Wrap([&](int) { return hi; }, 0);
+            Wrap([&](int) { return hi; }, 0, style.hyphenate);
         }
         top = static_cast<float>(lines_.size()) * style.lineHeight * 0.5f;
     }
 
     metrics.lines = static_cast<int>(lines_.size());
+    metrics.hyphenated = broke_;
     metrics.height = style.lineHeight * static_cast<float>(lines_.size());
     for (const Line& line : lines_) metrics.width = std::max(metrics.width, line.width);
     if (blockWidth <= 0.0f) blockWidth = metrics.width;

@@ -1,7 +1,9 @@
 // Lays text out in glyph quads: UTF-8, colour tags "<color=#RRGGBBAA>" (or "#RRGGBB") that tint the
 // text after them, optional "</color>" that returns to the colour before, word wrapping into a
-// rectangle or a downward triangle, centred or left-aligned lines. Lines break only between words: a
-// word wider than its line overflows it (and says so), so that the caller shrinks the text instead.
+// rectangle or a downward triangle, centred or left-aligned lines. Lines break between words; a word
+// wider than its line overflows it (and says so), so that the caller shrinks the text instead, unless
+// the style lets it hyphenate: then it breaks at a soft hyphen (U+00AD, otherwise never drawn and of
+// no width) or, lacking one that fits, at the widest point that fits, with a hyphen at the line's end.
 // A malformed tag is shown as the text it is.
 #pragma once
 
@@ -37,6 +39,10 @@ struct TextStyle {
     float triangleHeight = 0.0f;
     // Wrapped lines of even length rather than full first lines (headings, prompts).
     bool balance = false;
+    // More than 0: more lines than this overflow.
+    int maxLines = 0;
+    // A word too wide for its line is broken with a hyphen instead of overflowing.
+    bool hyphenate = false;
 };
 
 struct TextMetrics {
@@ -45,7 +51,10 @@ struct TextMetrics {
     int lines = 0;
     // A word is wider than its line, or the triangle has no room for all the lines: shrink the text.
     bool overflow = false;
+    bool hyphenated = false;  // a word was broken across lines
 };
+
+constexpr char32_t kSoftHyphen = 0xAD;
 
 // "<color=#RRGGBBAA>" or "<color=#RRGGBB>"; false for anything else.
 bool ParseColorTag(std::string_view tag, Color& out);
@@ -67,23 +76,32 @@ private:
     struct Word {
         std::size_t first, end;  // characters [first, end)
         float width;
-        float spaceBefore;  // the room of the spaces before it, if it follows a word on its line
-        bool breakBefore;   // an explicit line break precedes it
+        float spaceBefore;         // the room of the spaces before it, if it follows a word on its line
+        bool breakBefore;          // an explicit line break precedes it
+        bool hyphenAfter = false;  // the first part of a broken word: a hyphen ends its line
     };
     struct Line {
         std::size_t firstWord = 0, endWord = 0;
         float width = 0.0f;
     };
-    // Fills lines greedily with whole words; `room(line)` is each line's width (0 or less: unlimited).
-    // False when a word is wider than its line or, with `maxLines`, the words need more lines.
+    // Fills lines greedily with the words, into `pieces_`; `room(line)` is each line's width (0 or
+    // less: unlimited). With `hyphenate`, a word wider than its line is broken. False when a word is
+    // wider than its line or, with `maxLines`, the words need more lines.
     template <class Room>
-    bool Wrap(Room room, int maxLines);
+    bool Wrap(Room room, int maxLines, bool hyphenate = false);
+    // Where a word too wide for `limit` breaks: the end of its first part and the start of the rest;
+    // false when not even one letter and the hyphen fit.
+    bool FindBreak(const Word& word, float limit, float scale, std::size_t& headEnd, std::size_t& tailStart) const;
+    float Advance(std::size_t i, float scale) const;
     void Place(float top, const TextStyle& style, float scale, float blockWidth, std::vector<GlyphQuad>& out);
 
     const FontAtlas& font_;
     std::vector<StyledChar> chars_;
     std::vector<Word> words_;
+    std::vector<Word> pieces_;  // the words as wrapped: broken words in parts
     std::vector<Line> lines_;
+    float scale_ = 1.0f;
+    bool broke_ = false;
 };
 
 }  // namespace Platform::Render

@@ -76,9 +76,11 @@ EM_JS(void, lumora_mirror_install, (), {
             Module.canvas.focus();
         }
     };
-    // Leaving the mirror (back to the canvas) leaves the game without a focused control: Space asks.
+    // Leaving the mirror (back to the canvas) leaves the game without a focused control: Space asks. A
+    // focus lost to nothing (its button removed with its screen) is not a choice of the player's: the
+    // game keeps it, so that going back to that screen hands it back to the control that had it.
     list.addEventListener("focusout", function(e) {
-        if (!e.relatedTarget || !list.contains(e.relatedTarget)) _lumora_mirror_focus(0);
+        if (e.relatedTarget && !list.contains(e.relatedTarget)) _lumora_mirror_focus(0);
     });
     // Escape is the web input's own back key.
     const codes = {" ": 2, "Enter": 3, "Tab": 4, "ArrowLeft": 6, "ArrowRight": 7};

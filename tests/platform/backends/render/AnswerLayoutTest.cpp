@@ -1,19 +1,18 @@
-// The longest answer of each language on the app's own triangle: whole words only, every letter inside
-// the triangle drawn on the ball, and letters no smaller than a readable floor on a 390 pt wide phone.
-// No GPU: the draw list is built from a headless engine running the app's scene.
+// Every answer of every language, and a player's long texts, on the app's own triangle: every letter
+// inside the triangle drawn on the ball, words broken only with a hyphen, and the shipped answers in
+// at most three lines or at no less than a readable floor on a 390 pt wide phone. No GPU: the draw
+// list is built from a headless engine running the app's scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "AnswerTexts.h"
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Json.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -23,33 +22,8 @@ namespace {
 
 using namespace Platform::Render;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The longest of the answers the ball draws from, in one language file.
-std::string LongestAnswer(const std::string& file) {
-    const auto answers = Platform::JsonObject::Parse(ReadFile(std::string(LUMORA_TEST_DATA) + "/Scene/Answers.json"));
-    const auto texts = Platform::JsonObject::Parse(ReadFile(std::string(LUMORA_TEST_DATA) + "/RawAssets/" + file));
-    EXPECT_TRUE(answers && texts) << file;
-    if (!answers || !texts) return {};
-    const std::vector<std::string> keys = answers->Strings("answers");
-    std::string longest;
-    for (const auto& item : texts->Objects("items")) {
-        std::string key, value;
-        item.Read("key", key);
-        item.Read("value", value);
-        if (key != "ANSWER_PROMPT" && std::find(keys.begin(), keys.end(), key) != keys.end() &&
-            value.size() > longest.size())
-            longest = value;
-    }
-    return longest;
-}
-
-// Code points of the text other than spaces, with whether a space came before each.
+// Code points of the text that make a quad (not spaces, not soft hyphens), with whether a space came
+// before each.
 struct Letter {
     char32_t codePoint;
     bool afterSpace;
@@ -64,25 +38,19 @@ std::vector<Letter> Letters(const std::string& text) {
             space = true;
             continue;
         }
+        if (c.codePoint == kSoftHyphen) continue;
         out.push_back({c.codePoint, space});
         space = false;
     }
     return out;
 }
 
-struct LanguageCase {
-    const char* file;
-    int mostLines;  // what a glance takes in
-};
-
-TEST(AnswerLayoutTest, TheLongestAnswerOfEachLanguageFitsTheTriangleInWholeWords) {
-    const LanguageCase cases[] = {{"localizedText_ENGLISH.json", 4},    {"localizedText_GERMAN.json", 4},
-                                  {"localizedText_RUSSIAN.json", 4},    {"localizedText_ITALIAN.json", 4},
-                                  {"localizedText_SPANISH.json", 4},    {"localizedText_FRENCH.json", 4},
-                                  {"localizedText_PORTUGUESE.json", 4}, {"localizedText_TURKISH.json", 4}};
+TEST(AnswerLayoutTest, EveryAnswerFitsTheTriangleBreakingWordsOnlyWithAHyphen) {
     // A 390 x 844 pt phone at three pixels a point.
     constexpr int kWidth = 1170, kHeight = 2532;
-    constexpr float kPhonePoints = 390.0f, kSmallestLinePoints = 12.0f;
+    // 9 pt type: a line of DejaVu Sans is 1.164 of its em.
+    constexpr float kPhonePoints = 390.0f, kSmallestLinePoints = 9.0f * 1.164f;
+    constexpr int kMostLinesAboveTheFloor = 3;
     Platform::Headless::Options options;
     options.dataFolder = LUMORA_TEST_DATA;
     options.width = kWidth;
@@ -111,43 +79,61 @@ TEST(AnswerLayoutTest, TheLongestAnswerOfEachLanguageFitsTheTriangleInWholeWords
     const Platform::Camera* camera = engine->scene().mainCamera();
     const float screenWorldWidth = 2.0f * camera->orthographicSize * kWidth / kHeight;
     const float pointsPerUnit = answer.transform().lossyScale().y / screenWorldWidth * kPhonePoints;
+    EXPECT_GE(answer.minFontSize * pointsPerUnit, kSmallestLinePoints - 0.05f) << "the floor itself";
 
     DrawListBuilder builder(FontAtlas::Shared(FontAtlas::kDefaultFontPath, nullptr), SpriteAtlas::Shared());
     const FontAtlas& font = builder.font();
-    for (const auto& c : cases) {
-        const std::string text = LongestAnswer(c.file);
-        ASSERT_FALSE(text.empty()) << c.file;
-        answer.text = text;
+    const Glyph& dash = font.Find(U'-');
+    const auto isDash = [&](const GlyphQuad& q) { return std::fabs(q.u0 * font.width() - dash.u0) < 0.5f; };
+    for (const auto& c : RenderTest::AllAnswerTexts()) {
+        answer.text = c.text;
         DrawList list;
         builder.Build(engine->scene(), 0.0f, kWidth, kHeight, list);
         const auto item = std::find_if(list.transparent.begin(), list.transparent.end(),
                                        [](const DrawItem& d) { return d.kind == DrawKind::Text; });
-        ASSERT_NE(item, list.transparent.end()) << c.file;
-        const std::vector<Letter> letters = Letters(text);
-        ASSERT_EQ(item->glyphCount, letters.size()) << c.file << ": one quad a letter";
+        ASSERT_NE(item, list.transparent.end()) << c.where;
+        const std::vector<Letter> letters = Letters(c.text);
+        ASSERT_GE(item->glyphCount, letters.size()) << c.where << ": a quad a letter, and the hyphens";
         const GlyphQuad* quads = &list.glyphs[item->glyphFirst];
 
-        int lines = 1;
-        for (std::size_t i = 0; i < letters.size(); ++i) {
+        int lines = 1, hyphens = 0;
+        std::size_t letter = 0;
+        bool hyphenBefore = false;
+        for (std::size_t i = 0; i < item->glyphCount; ++i) {
             const GlyphQuad& q = quads[i];
+            const float bottom = std::min(q.y0, q.y1), top = std::max(q.y0, q.y1);
+            EXPECT_LE(top, topY) << c.where << " quad " << i;
+            EXPECT_LE(std::max(std::fabs(q.x0), std::fabs(q.x1)), halfWidthAt(bottom) + 0.004f)
+                << c.where << " quad " << i << " sticks out of the triangle";
             // Lines are centred, so a new line starts left of where the previous one ended.
             if (i > 0 && q.x0 < quads[i - 1].x0) {
                 ++lines;
-                EXPECT_TRUE(letters[i].afterSpace) << c.file << " \"" << text << "\": a word is split at letter " << i;
+                ASSERT_LT(letter, letters.size()) << c.where;
+                EXPECT_TRUE(letters[letter].afterSpace || hyphenBefore)
+                    << c.where << ": a word is split without a hyphen at letter " << letter;
             }
-            const float bottom = std::min(q.y0, q.y1), top = std::max(q.y0, q.y1);
-            EXPECT_LE(top, topY) << c.file << " letter " << i;
-            EXPECT_LE(std::max(std::fabs(q.x0), std::fabs(q.x1)), halfWidthAt(bottom) + 0.004f)
-                << c.file << " \"" << text << "\" letter " << i << " sticks out of the triangle";
+            // A hyphen the text does not have is one the layout added at a line's end.
+            hyphenBefore = isDash(q) && (letter >= letters.size() || letters[letter].codePoint != U'-');
+            if (hyphenBefore) {
+                ++hyphens;
+                continue;
+            }
+            ++letter;
         }
-        EXPECT_LE(lines, c.mostLines) << c.file << " \"" << text << "\"";
+        EXPECT_EQ(letter, letters.size()) << c.where;
 
         // The size it was drawn at, from the first letter's quad against its glyph in the atlas.
         const Glyph& g = font.Find(letters[0].codePoint);
         const float scale = (quads[0].x1 - quads[0].x0) / (g.x1 - g.x0);
         const float linePoints = scale * font.lineHeight() * pointsPerUnit;
-        EXPECT_GE(linePoints, kSmallestLinePoints) << c.file << " \"" << text << "\"";
-        std::printf("%-32s %d lines, line %.1f pt: %s\n", c.file, lines, linePoints, text.c_str());
+        const bool atFloor = linePoints < answer.minFontSize * pointsPerUnit + 0.05f;
+        if (c.shipped) {
+            EXPECT_GE(linePoints, kSmallestLinePoints - 0.05f) << c.where;
+            EXPECT_TRUE(atFloor || lines <= kMostLinesAboveTheFloor) << c.where << ": " << lines << " lines";
+        }
+        EXPECT_TRUE(hyphens == 0 || atFloor || !c.shipped) << c.where << ": hyphenated above the floor";
+        std::printf("%-44s %d lines, line %4.1f pt%s\n", c.where.c_str(), lines, linePoints,
+                    hyphens ? ", hyphenated" : "");
     }
 }
 

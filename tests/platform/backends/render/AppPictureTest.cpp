@@ -34,7 +34,7 @@ protected:
         const auto edge =
             camera->WorldToScreenPoint(ball.position() + Platform::Vector3{ball.lossyScale().x * 0.5f, 0, 0});
         x = centre.x;
-        y = static_cast<float>(kHeight) - centre.y;
+        y = static_cast<float>(context->height()) - centre.y;
         radius = edge.x - centre.x;
     }
     void Tap() {
@@ -112,47 +112,104 @@ float Luminance(Rgb p) {
     return 0.2126f * linear(p.r) + 0.7152f * linear(p.g) + 0.0722f * linear(p.b);
 }
 
+// A picture as relative luminances, row by row.
+struct LuminanceMap {
+    int width = 0, height = 0;
+    std::vector<float> values;
+    explicit LuminanceMap(const Picture& p) : width(p.width), height(p.height) {
+        values.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) values.push_back(Luminance(p.At(x, y)));
+    }
+    float At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+
 // Two pictures of one frame, with the answer and without: the contrast between the answer's strongest
-// pixels (those at least 80% as far from the picture without as the farthest) and what lies behind them.
-float AnswerContrast(const Picture& with, const Picture& without, int& pixels) {
+// pixels inside the box [x0, x1) x [y0, y1) (those at least 80% as far from the picture without as the
+// farthest in the box) and what lies behind them. Taken box by box, a stretch of letters washed out by
+// a glare is measured on its own pixels, not left out for being weaker than the rest.
+struct Contrast {
+    float ratio = 1.0f;
+    int pixels = 0;
+};
+Contrast AnswerContrast(const LuminanceMap& with, const LuminanceMap& without, int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(with.width, x1), y1 = std::min(with.height, y1);
     float strongest = 0.0f;
-    for (int y = 0; y < with.height; ++y)
-        for (int x = 0; x < with.width; ++x)
-            strongest = std::max(strongest, std::fabs(Luminance(with.At(x, y)) - Luminance(without.At(x, y))));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) strongest = std::max(strongest, std::fabs(with.At(x, y) - without.At(x, y)));
+    Contrast out;
+    // Less than this is no ink at all: the pictures are of one frame.
+    if (strongest < 0.02f) return out;
     float ink = 0.0f, behind = 0.0f;
-    pixels = 0;
-    for (int y = 0; y < with.height; ++y)
-        for (int x = 0; x < with.width; ++x) {
-            const float a = Luminance(with.At(x, y)), b = Luminance(without.At(x, y));
-            if (strongest <= 0.0f || std::fabs(a - b) < 0.8f * strongest) continue;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float a = with.At(x, y), b = without.At(x, y);
+            if (std::fabs(a - b) < 0.8f * strongest) continue;
             ink += a;
             behind += b;
-            ++pixels;
+            ++out.pixels;
         }
-    if (pixels == 0) return 1.0f;
-    ink /= static_cast<float>(pixels);
-    behind /= static_cast<float>(pixels);
-    return (std::max(ink, behind) + 0.05f) / (std::min(ink, behind) + 0.05f);
+    ink /= static_cast<float>(out.pixels);
+    behind /= static_cast<float>(out.pixels);
+    out.ratio = (std::max(ink, behind) + 0.05f) / (std::min(ink, behind) + 0.05f);
+    return out;
 }
 
-TEST_F(AppPictureTest, TheAnswerReadsOnEverySkin) {
+TEST_F(AppPictureTest, TheAnswerReadsOnEverySkinEverywhereOnItsLetters) {
     const char* skins[] = {"DEFAULT",    "CLASSIC", "KNITTED", "XMAS",          "KAZ",  "INDIAN", "SPARKLE",
                            "VALENTINES", "FURRY",   "ACID",    "BLACKANDWHITE", "TOON", "PUMPKIN"};
+    // The second fills the triangle's top line, up into the corner nearest the glare.
+    const char* texts[] = {"Darauf kannst du zählen", "Asso\u00adlu\u00adta\u00admen\u00adte sì"};
+    constexpr int kTile = 40;        // pixels: about a letter at this size
+    constexpr int kTilePixels = 20;  // fewer strong pixels than this in a tile say nothing
     for (const char* skin : skins) {
         // A phone-sized picture, so that the letters' strokes are as wide as on a phone.
         Start(1080, 1920);
         Launch({{"GameStartCount", 3}, {std::string(skin) + "InUse", 1}});
         ASSERT_NE(handles.answerDisplay, nullptr);
-        handles.answerDisplay->text = "Darauf kannst du zählen";
-        const Picture with = RenderThisFrame();
+        float bx, by, br;
+        BallOnPicture(bx, by, br);
         handles.answerDisplay->text.clear();
-        const Picture without = RenderThisFrame();
-        int pixels = 0;
-        const float contrast = AnswerContrast(with, without, pixels);
-        EXPECT_GT(pixels, 50) << skin << ": the answer's pixels";
-        EXPECT_GE(contrast, 4.5f) << skin;
-        RecordProperty(std::string("contrast_") + skin, std::to_string(contrast));
-        std::printf("contrast %-13s %.2f over %d pixels\n", skin, contrast, pixels);
+        const LuminanceMap without(RenderThisFrame());
+        // The glare: the brightest pixel on the ball. It lies off the window, so never on the triangle.
+        int gx = 0, gy = 0;
+        float glare = -1.0f;
+        for (int y = int(by - br); y < int(by + br); ++y)
+            for (int x = int(bx - br); x < int(bx + br); ++x)
+                if (std::hypot(x - bx, y - by) < br && without.At(x, y) > glare) {
+                    glare = without.At(x, y);
+                    gx = x;
+                    gy = y;
+                }
+        EXPECT_GT(std::hypot(gx - bx, gy - by), 0.66f * br)
+            << skin << ": the glare lies in the window, at " << gx << ", " << gy << " of " << glare;
+        for (const char* text : texts) {
+            handles.answerDisplay->text = text;
+            const LuminanceMap with(RenderThisFrame());
+            const Contrast whole = AnswerContrast(with, without, 0, 0, with.width, with.height);
+            EXPECT_GT(whole.pixels, 50) << skin << " \"" << text << "\": the answer's pixels";
+            EXPECT_GE(whole.ratio, 4.5f) << skin << " \"" << text << "\"";
+            // Stretch by stretch of the letters, and on the stretch nearest the glare.
+            float lowest = 1e9f, nearest = 1e9f;
+            Contrast nearGlare;
+            for (int y = 0; y < with.height; y += kTile)
+                for (int x = 0; x < with.width; x += kTile) {
+                    const Contrast local = AnswerContrast(with, without, x, y, x + kTile, y + kTile);
+                    if (local.pixels < kTilePixels) continue;
+                    lowest = std::min(lowest, local.ratio);
+                    const float distance = std::hypot(x + kTile * 0.5f - gx, y + kTile * 0.5f - gy);
+                    if (distance < nearest) {
+                        nearest = distance;
+                        nearGlare = local;
+                    }
+                }
+            EXPECT_GE(lowest, 4.5f) << skin << " \"" << text << "\": the weakest stretch of its letters";
+            EXPECT_GE(nearGlare.ratio, 4.5f) << skin << " \"" << text << "\": the stretch nearest the glare";
+            RecordProperty(std::string("contrast_") + skin, std::to_string(whole.ratio));
+            std::printf("contrast %-13s %5.2f over %4d pixels, weakest stretch %5.2f, nearest the glare %5.2f (%.0f px "
+                        "from it)\n",
+                        skin, whole.ratio, whole.pixels, lowest, nearGlare.ratio, nearest);
+        }
     }
 }
 
@@ -166,7 +223,6 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
                           {"MenuAbout", {"ShowSettings", "ShowAbout"}},
                           {"MenuQuit", {"ShowQuit"}},
                           {"MenuRate", {"ShowRate"}},
-                          {"MenuTutorial", {"ShowTutorial"}},
                           {"MenuOwnAnswers", {"ShowSettings", "ShowOwnAnswers"}}};
     for (const auto& c : cases) {
         Start(kWidth, kHeight);
@@ -190,6 +246,46 @@ TEST_F(AppPictureTest, EachPanelIsDrawnOverTheGameWhenItsScreenIsEntered) {
     }
 }
 
+TEST_F(AppPictureTest, TheTutorialSitsBelowTheBallLeavingItInFullView) {
+    Launch({{"GameStartCount", 0}});
+    ASSERT_EQ(handles.menuStateMachine->currentStateName(), "MenuTutorial");
+    Frames(30);
+    float x, y, r;
+    BallOnPicture(x, y, r);
+    const Picture withCard = RenderThisFrame();
+    Platform::GameObject* tutorial = engine->scene().Find("MenuTutorial", true);
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetActive(false);
+    const Picture game = RenderThisFrame();
+    // The ball and its glass, a little past the rim, are as they are without the card.
+    int covered = 0;
+    for (int py = int(y - r * 1.08f); py < int(y + r * 1.08f); ++py)
+        for (int px = int(x - r * 1.08f); px < int(x + r * 1.08f); ++px)
+            if (std::hypot(px - x, py - y) < r * 1.08f && withCard.At(px, py).Distance(game.At(px, py)) > 0.02f)
+                ++covered;
+    EXPECT_EQ(covered, 0) << "pixels of the ball under the card";
+    // The card lies below it, whole: nothing of the game shows through its middle.
+    const int top = int(y + r * 1.2f), bottom = int(kHeight * 0.9f);
+    ASSERT_LT(top, bottom);
+    Platform::GameObject* gameplay = engine->scene().Find("Gameplay", true);
+    ASSERT_NE(gameplay, nullptr);
+    tutorial->SetActive(true);
+    gameplay->SetActive(false);
+    const Picture cardAlone = RenderThisFrame();
+    int changed = 0, ghost = 0, total = 0;
+    for (int py = top; py < bottom; py += 2)
+        for (int px = kWidth / 5; px < kWidth * 4 / 5; px += 2, ++total) {
+            if (withCard.At(px, py).Distance(game.At(px, py)) > 0.05f) ++changed;
+            if (withCard.At(px, py).Distance(cardAlone.At(px, py)) > 0.02f) ++ghost;
+        }
+    EXPECT_GT(changed, total / 2) << "the card below the ball";
+    EXPECT_EQ(ghost, 0) << "the game through the card";
+    // A pointer between the card and the ball, on its axis.
+    const int tipY = int(y + r * 1.3f);
+    EXPECT_GT(withCard.At(int(x), tipY).Distance(game.At(int(x), tipY)), 0.2f)
+        << "the pointer at " << x << ", " << tipY << " below the ball at " << y << " of radius " << r;
+}
+
 TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     struct Case {
         const char* what;
@@ -201,7 +297,6 @@ TEST_F(AppPictureTest, APanelOverAnotherHidesItWhole) {
     const Case cases[] = {
         {"about over settings", {"ShowSettings", "ShowAbout"}, false, {"MenuSettings"}},
         {"own answers over settings", {"ShowSettings", "ShowOwnAnswers"}, false, {"MenuSettings"}},
-        {"tutorial over the game", {"ShowTutorial"}, false, {"Gameplay"}},
         {"delete confirmation over settings",
          {"ShowSettings"},
          true,

@@ -76,7 +76,7 @@ const Language kLanguages[] = {
     {Platform::SystemLanguage::Spanish, "Spanish"},       {Platform::SystemLanguage::French, "French"},
     {Platform::SystemLanguage::Portuguese, "Portuguese"}, {Platform::SystemLanguage::Turkish, "Turkish"}};
 
-TEST_F(InterfaceLayoutTest, SettingsLabelsShareTheirLeftEdgeOnOneLineInEveryLanguage) {
+TEST_F(InterfaceLayoutTest, SettingsLabelsShareTheirLeftEdgeAndTheirSizeOnOneLineInEveryLanguage) {
     const char* labels[] = {"MusicToggleLabel", "SoundToggleLabel", "VibrationToggleLabel", "ShakeToggleLabel",
                             "LanguageLabel"};
     for (const auto& l : kLanguages) {
@@ -84,7 +84,7 @@ TEST_F(InterfaceLayoutTest, SettingsLabelsShareTheirLeftEdgeOnOneLineInEveryLang
         handles.menuStateMachine->SetTrigger("ShowSettings");
         Frames(40);
         Build();
-        float firstLeft = 0.0f;
+        float firstLeft = 0.0f, firstScale = 0.0f;
         for (const char* name : labels) {
             const UiNode* node = Node(name);
             ASSERT_NE(node, nullptr) << name;
@@ -101,7 +101,14 @@ TEST_F(InterfaceLayoutTest, SettingsLabelsShareTheirLeftEdgeOnOneLineInEveryLang
             EXPECT_LE(right, node->rect.xMax() + 1.0f) << l.name << " " << name;
             // One line: every letter's foot within a descender of the others'.
             EXPECT_LT(highest - lowest, 0.6f * tallest) << l.name << " " << name << " wraps";
-            if (name == labels[0]) firstLeft = left;
+            // The size drawn at: a quad's width against its glyph's width in the atlas.
+            const GlyphQuad& q = glyphs.front();
+            const float scale = (q.x1 - q.x0) / ((q.u1 - q.u0) * builder.font().width());
+            if (name == labels[0]) {
+                firstLeft = left;
+                firstScale = scale;
+            }
+            EXPECT_NEAR(scale, firstScale, firstScale * 0.01f) << l.name << " " << name << " is drawn at another size";
             EXPECT_NEAR(left, firstLeft, 6.0f) << l.name << " " << name << " is not on the column's left edge";
             EXPECT_NEAR(left, node->rect.x, 12.0f) << l.name << " " << name;
         }

@@ -130,6 +130,82 @@ TEST(TextLayoutTest, AWordWiderThanTheLineOverflowsItWhole) {
     for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], 1) << "letter " << i;
 }
 
+// The lines of a layout as text, with the hyphens it added: quads matched back to the text's letters.
+std::vector<std::u32string> LinesOf(const std::string& text, const std::vector<GlyphQuad>& quads) {
+    std::vector<StyledChar> chars;
+    ParseRichText(text, Color::White(), chars);
+    std::u32string letters;
+    for (const auto& c : chars)
+        if (c.codePoint != U' ' && c.codePoint != kSoftHyphen) letters += c.codePoint;
+    const Glyph& dash = Font().Find(U'-');
+    std::vector<std::u32string> lines(1);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        if (i > 0 && quads[i].x0 < quads[i - 1].x0) lines.emplace_back();
+        const bool isDash = std::fabs(quads[i].u0 * Font().width() - dash.u0) < 0.5f;
+        if (isDash && (next >= letters.size() || letters[next] != U'-')) {
+            lines.back() += U'-';
+            continue;
+        }
+        lines.back() += next < letters.size() ? letters[next++] : U'?';
+    }
+    return lines;
+}
+
+struct HyphenCase {
+    const char* what;
+    const char* text;
+    std::vector<const char*> fit;  // the line is as wide as the widest of these, and a hair more
+    std::vector<std::u32string> lines;
+};
+
+TEST(TextLayoutTest, AWordTooWideForItsLineIsHyphenatedAtASoftHyphenElseWhereItFills) {
+    TextLayout layout(Font());
+    std::vector<GlyphQuad> quads;
+    const auto widthOf = [&](const char* text) {
+        std::vector<GlyphQuad> scratch;
+        return layout.Layout(text, {1.0f, 0.0f, Color::White()}, scratch).width;
+    };
+    const float word = widthOf("unwahrscheinlich");
+    const HyphenCase cases[] = {
+        {"fits: the soft hyphens stay unseen",
+         "Leider un\u00adwahr\u00adschein\u00adlich",
+         {"unwahrscheinlich"},
+         {U"Leider", U"unwahrscheinlich"}},
+        {"at the widest soft hyphen that fits",
+         "un\u00adwahr\u00adschein\u00adlich",
+         {"unwahrschein-", "lich"},
+         {U"unwahrschein-", U"lich"}},
+        {"again on the next line",
+         "un\u00adwahr\u00adschein\u00adlich",
+         {"unwahr-", "schein-"},
+         {U"unwahr-", U"schein-", U"lich"}},
+        {"no soft hyphen: as many letters as fit",
+         "unwahrscheinlich",
+         {"unwahrsch-", "einlich"},
+         {U"unwahrsch-", U"einlich"}},
+    };
+    for (const auto& c : cases) {
+        float width = 0.0f;
+        for (const char* line : c.fit) width = std::max(width, widthOf(line));
+        TextStyle style{1.0f, width + 0.01f, Color::White()};
+        style.hyphenate = true;
+        quads.clear();
+        const TextMetrics m = layout.Layout(c.text, style, quads);
+        EXPECT_FALSE(m.overflow) << c.what;
+        EXPECT_EQ(m.hyphenated, c.lines.size() > 2 || c.lines[0].back() == U'-') << c.what;
+        EXPECT_LE(m.width, style.wrapWidth + 1e-4f) << c.what;
+        EXPECT_EQ(LinesOf(c.text, quads), c.lines) << c.what;
+    }
+    // Without hyphenation the word overflows whole, and the soft hyphens still take no room.
+    TextStyle style{1.0f, word * 0.5f, Color::White()};
+    quads.clear();
+    const TextMetrics whole = layout.Layout("un\u00adwahr\u00adschein\u00adlich", style, quads);
+    EXPECT_TRUE(whole.overflow);
+    EXPECT_NEAR(whole.width, word, 1e-4f);
+    EXPECT_EQ(quads.size(), 16u);
+}
+
 TEST(TextLayoutTest, BalancedLinesLeaveNoWordAlone) {
     TextLayout layout(Font());
     std::vector<GlyphQuad> greedy, balanced;
