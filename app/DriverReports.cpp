@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
-#include <sstream>
+#include <string>
 #include <variant>
 
 #include "app/ControlLookup.h"
@@ -46,7 +46,6 @@ std::string FloatText(float value) {
 }  // namespace
 
 std::string StateLine(const SceneHandles& handles) {
-    std::ostringstream s;
     const GameplayState gameplay =
         GameManager::Instance ? GameManager::Instance->GetCurrentGameState() : GameplayState::Menu;
     const UI_State screen = UI_Manager::Instance ? UI_Manager::Instance->currentState : UI_State::MenuSettings;
@@ -57,27 +56,34 @@ std::string StateLine(const SceneHandles& handles) {
         if (const auto* entry = BallsContentHolder::Instance->GetInUseBallParamSet())
             skin = std::string(BallTypeName(entry->ballType));
     }
-    s << "state gameplay=" << GameplayStateName(gameplay) << " screen=" << UIStateName(screen)
-      << " language=" << LanguageName(language) << " skin=" << skin;
-    if (const auto* notice = handles.unlockNotice)
-        s << " shopBadge=" << (notice->badgeShown() ? 1 : 0) << " notice=\"" << notice->shownMessage() << '"';
-    s << " answer=\"" << (handles.answerDisplay ? handles.answerDisplay->text : std::string()) << '"';
-    return s.str();
+    std::string s = "state gameplay=";
+    s += GameplayStateName(gameplay);
+    s += " screen=";
+    s += UIStateName(screen);
+    s += " language=";
+    s += LanguageName(language);
+    s += " skin=" + skin;
+    if (const auto* notice = handles.unlockNotice) {
+        s += notice->badgeShown() ? " shopBadge=1" : " shopBadge=0";
+        s += " notice=\"" + notice->shownMessage() + '"';
+    }
+    s += " answer=\"" + (handles.answerDisplay ? handles.answerDisplay->text : std::string()) + '"';
+    return s;
 }
 
 std::string PrefsLines(const Platform::KeyValueStore& store) {
-    std::ostringstream s;
+    std::string s;
     for (const auto& [key, value] : store.entries()) {
-        s << "pref " << key << ' ';
+        s += "pref " + key + ' ';
         if (const auto* i = std::get_if<std::int32_t>(&value))
-            s << "int " << *i;
+            s += "int " + std::to_string(*i);
         else if (const auto* f = std::get_if<float>(&value))
-            s << "float " << FloatText(*f);
+            s += "float " + FloatText(*f);
         else
-            s << "string \"" << std::get<std::string>(value) << '"';
-        s << '\n';
+            s += "string \"" + std::get<std::string>(value) + '"';
+        s += '\n';
     }
-    return s.str();
+    return s;
 }
 
 std::string PanelsLine(const SceneHandles& handles) {
@@ -90,12 +96,14 @@ std::string PanelsLine(const SceneHandles& handles) {
 }
 
 std::string HistoryLines() {
-    std::ostringstream out;
+    std::string out;
     int n = 0;
-    for (const auto& entry : OrvaneGames::Lumora::AnswerHistory::Entries())
-        out << "history " << ++n << " \"" << entry.text << "\" skin=" << entry.skin << " own=" << (entry.own ? 1 : 0)
-            << '\n';
-    return out.str();
+    for (const auto& entry : OrvaneGames::Lumora::AnswerHistory::Entries()) {
+        out += "history " + std::to_string(++n) + " \"" + entry.text + "\" skin=";
+        out += entry.skin;
+        out += std::string(" own=") + (entry.own ? "1" : "0") + '\n';
+    }
+    return out;
 }
 
 float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }
@@ -113,55 +121,57 @@ void PrintMenuEvents(const SceneHandles& handles, std::ostream& out) {
 namespace Lumora::App {
 
 std::string AudioLine() {
-    std::ostringstream s;
     const AudioManager* audio = AudioManager::Instance;
     if (!audio) return "audio music=-1 playing=0 arrived=0 muteMusic=0 muteSFX=0 effects=";
     const bool playing = audio->musicSource && audio->musicSource->isPlaying();
     // A track fetched after start-up plays from when it has arrived.
     const bool arrived = audio->musicSource && audio->musicSource->clip && audio->musicSource->clip->loaded;
-    s << "audio music=" << audio->lastTrackID << " playing=" << (playing ? 1 : 0) << " arrived=" << (arrived ? 1 : 0)
-      << " muteMusic=" << (audio->muteMusic ? 1 : 0) << " muteSFX=" << (audio->muteSFX ? 1 : 0) << " effects=";
+    std::string s = "audio music=" + std::to_string(audio->lastTrackID) + " playing=" + (playing ? "1" : "0") +
+                    " arrived=" + (arrived ? "1" : "0") + " muteMusic=" + (audio->muteMusic ? "1" : "0") +
+                    " muteSFX=" + (audio->muteSFX ? "1" : "0") + " effects=";
     bool first = true;
     for (const auto* pool : {&audio->tracksLow, &audio->tracksMed, &audio->tracksHigh}) {
         for (const auto& track : *pool) {
             if (!track || !track->playing()) continue;
-            s << (first ? "" : ",") << track->name;
+            s += (first ? "" : ",") + track->name;
             first = false;
         }
     }
-    return s.str();
+    return s;
 }
 
 std::string ShopLines() {
-    std::ostringstream s;
+    std::string s;
     const auto* holder = BallsContentHolder::Instance;
     if (!holder || !holder->panelBallsHandler) return {};
     for (const auto* card : holder->panelBallsHandler->cards()) {
-        s << "card " << BallTypeName(card->ballType) << " unlocked=" << (card->isUnlocked ? 1 : 0)
-          << " inuse=" << (card->isInUse ? 1 : 0) << " scale=" << FloatText(card->ballScale()) << '\n';
+        s += "card ";
+        s += BallTypeName(card->ballType);
+        s += std::string(" unlocked=") + (card->isUnlocked ? "1" : "0") + " inuse=" + (card->isInUse ? "1" : "0") +
+             " scale=" + FloatText(card->ballScale()) + '\n';
     }
-    return s.str();
+    return s;
 }
 
 std::string OwnAnswersLines() {
-    std::ostringstream s;
+    std::string s;
     int number = 0;
     for (const auto& answer : OrvaneGames::PrefsCenter::OwnAnswers())
-        s << "own " << ++number << " \"" << answer << "\"\n";
-    return s.str();
+        s += "own " + std::to_string(++number) + " \"" + answer + "\"\n";
+    return s;
 }
 
 std::string ControlsLines(Platform::Engine& engine) {
-    std::ostringstream out;
+    std::string out;
     for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine)) {
-        out << "control " << ControlName(engine.scene(), control.button->gameObject()) << " \"" << control.label << '"';
+        out += "control " + ControlName(engine.scene(), control.button->gameObject()) + " \"" + control.label + '"';
         using Toggle = Platform::UIButton::ToggleState;
         if (control.button->toggleState != Toggle::None)
-            out << (control.button->toggleState == Toggle::On ? " on" : " off");
-        if (control.button->focused) out << " focused";
-        out << '\n';
+            out += control.button->toggleState == Toggle::On ? " on" : " off";
+        if (control.button->focused) out += " focused";
+        out += '\n';
     }
-    return out.str();
+    return out;
 }
 
 }  // namespace Lumora::App

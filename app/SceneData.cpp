@@ -1,9 +1,7 @@
 // Scene data files: answers, languages, state machines.
 #include "app/SceneData.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/FileBytes.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/StateMachine.h"
@@ -11,14 +9,12 @@
 namespace Lumora::App {
 
 std::string SceneData::Read(const std::string& relative) const {
-    std::ifstream in(folder_ + "/" + relative, std::ios::binary);
-    if (!in) {
+    const auto bytes = Platform::ReadFileBytes(folder_ + "/" + relative);
+    if (!bytes) {
         Platform::LogError("Scene data file missing: " + relative);
         return {};
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::vector<OrvaneGames::Lumora::Answer> SceneData::Answers() const {

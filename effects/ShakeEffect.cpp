@@ -2,7 +2,7 @@
 #include "effects/ShakeEffect.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/Engine.h"
 
@@ -97,10 +97,10 @@ void ShakeEffect::UpdateObjectParams() {
         if (axis.randomizeStartTime) axis.randomStartTime = random.Range(0.0f, axis.periodBase);
         const float used = axis.curveBased ? axis.period : axis.periodBase;
         if (axis.shake && !(used > 0.0f)) {
-            std::ostringstream line;
-            line << "ShakeEffect on '" << gameObject().name << "': axis " << axis.name << " has a period of " << used
-                 << "; it stays still";
-            Platform::LogError(line.str());
+            char period[32];
+            std::snprintf(period, sizeof period, "%g", static_cast<double>(used));
+            Platform::LogError("ShakeEffect on '" + gameObject().name + "': axis " + std::string(axis.name) +
+                               " has a period of " + period + "; it stays still");
         }
     }
 }

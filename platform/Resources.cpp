@@ -1,15 +1,16 @@
 // Resources and raw assets read from the data folder on disk (the web build preloads the same tree).
 #include "platform/Resources.h"
 
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
 
 #include "platform/Audio.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
 
 namespace Platform {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,17 +28,27 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
     return asset;
 }
 
+// The folder is listed with POSIX calls: std::filesystem would add a library to the browser's download
+// for this one loop.
 std::shared_ptr<Asset> Resources::LoadFrom(const std::string& root, const std::string& key) const {
-    const fs::path base = fs::path(root) / key;
-    std::error_code ec;
-    const fs::path folder = base.parent_path();
-    const std::string stem = base.filename().string();
-    if (!fs::is_directory(folder, ec)) return nullptr;
+    const std::string base = root + "/" + key;
+    const std::size_t slash = base.rfind('/');
+    const std::string folder = base.substr(0, slash);
+    const std::string stem = base.substr(slash + 1);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return nullptr;
     std::shared_ptr<Asset> asset;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().stem().string() != stem) continue;
-        const std::string ext = entry.path().extension().string();
-        auto bytes = ReadFileBytes(entry.path().string());
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        // The name less its last extension, as a path's stem (a leading dot starts no extension).
+        const std::size_t dot = name.rfind('.');
+        const bool extended = dot != std::string::npos && dot > 0;
+        if ((extended ? name.substr(0, dot) : name) != stem) continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const std::string ext = extended ? name.substr(dot) : std::string();
+        auto bytes = ReadFileBytes(path);
         if (!bytes) continue;
         if (ext == ".json" || ext == ".txt") {
             auto text = std::make_shared<TextAsset>();
@@ -48,9 +59,7 @@ std::shared_ptr<Asset> Resources::LoadFrom(const std::string& root, const std::s
             asset = AudioClip::Decode(std::move(*bytes), stem, &reason);
             if (!asset) {
                 // The game goes on without this sound rather than without the resource.
-                if (log_)
-                    log_->Error("Sound file damaged, playing silence instead: " + entry.path().string() + " (" +
-                                reason + ")");
+                if (log_) log_->Error("Sound file damaged, playing silence instead: " + path + " (" + reason + ")");
                 asset = std::make_shared<AudioClip>();
             }
         } else {
@@ -81,8 +90,8 @@ std::string RawAssets::PathJoin(std::string_view a, std::string_view b) {
 }
 
 bool RawAssets::FileExists(const std::string& path) const {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::optional<std::string> RawAssets::ReadAllText(const std::string& path) const {

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Speed and memory of the native app: Google Benchmark targets (one frame of the scene, draw-list
 # building, whole frames on the GPU, a session over every screen and skin, store writes, start-up), the
-# time to the first rendered picture offscreen and in a window under Xvfb, and peak memory over short
-# and long scripted sessions. The floors the app is read against (one textured quad a frame, and a
-# minimal program's first picture) run in the same run, and the ratios are printed at the end. Builds
-# an optimised tree in build/bench.
+# time to the first rendered picture offscreen and in a window under Xvfb, the idle window's CPU and
+# memory (tools/idle_cpu.py), and peak memory over short and long scripted sessions. The floors the app
+# is read against (one textured quad a frame, a minimal program's first picture, a window that clears
+# and swaps at 60 frames a second) run in turns with it in the same run, and the ratios are printed
+# with their spread. Builds an optimised tree in build/bench.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh" --test
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench lumora_floor_bench lumora_first_frame_floor >/dev/null
+ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora lumora_bench lumora_floor_bench lumora_first_frame_floor \
+  lumora_window_floor >/dev/null
 store="$(mktemp -d)"
 trap 'rm -rf "$store"' EXIT
-"$build/bench/lumora_floor_bench" --benchmark_out="$store/floor.json" --benchmark_out_format=json
-"$build/bench/lumora_bench" --benchmark_out="$store/app.json" --benchmark_out_format=json
+# Whole frames on the GPU and their floor, in turns, so that load from elsewhere on the machine meets
+# both alike; then the other benchmarks once.
+turns=3
+for turn in $(seq "$turns"); do
+  "$build/bench/lumora_floor_bench" --benchmark_out="$store/floor-$turn.json" --benchmark_out_format=json \
+    >/dev/null 2>&1
+  "$build/bench/lumora_bench" --benchmark_filter='^BM_GpuFrame' --benchmark_out="$store/gpu-$turn.json" \
+    --benchmark_out_format=json >/dev/null 2>&1
+done
+"$build/bench/lumora_bench" --benchmark_filter='-^BM_GpuFrame' --benchmark_out="$store/app.json" \
+  --benchmark_out_format=json
 printf 'frames 1\n' > "$store/one.script"
 # The app's first picture and the minimal program's, taken in turns so that both meet the same load.
 for run in 1 2 3 4 5; do
@@ -55,21 +66,24 @@ most = max(files.values(), default=0)
 print(f"start-up reads {len(files)} data files, at most {most} read(s) each, {sum(files.values())} in all")
 PY
 fi
-python3 - "$store" <<'EOF'
+python3 - "$store" "$turns" <<'EOF'
 import json, statistics, sys
-store = sys.argv[1]
+store, turns = sys.argv[1], int(sys.argv[2])
 def times(name):
     runs = json.load(open(f"{store}/{name}.json"))["benchmarks"]
     return {b["name"].split("/")[0]: b for b in runs if b.get("run_type", "iteration") == "iteration"}
-floor, app = times("floor"), times("app")
-quad = floor["BM_OneTexturedQuad720x1280"]["real_time"]
-print(f"one-quad floor at 720x1280 with 4 samples: {quad:.2f} ms")
+app = times("app")
+floors = [times(f"floor-{t}")["BM_OneTexturedQuad720x1280"]["real_time"] for t in range(1, turns + 1)]
+gpus = [times(f"gpu-{t}") for t in range(1, turns + 1)]
+print(f"one-quad floor at 720x1280 with 4 samples, {turns} turns: " + ", ".join(f"{q:.2f}" for q in floors) + " ms")
 for name, label in (("BM_GpuFrameGame", "game frame"), ("BM_GpuFrameShop", "shop frame"),
                     ("BM_GpuFrameGameFur", "game frame, fur skin"), ("BM_GpuFrameShopFurCard", "shop frame, fur card")):
-    if name in app:
-        t = app[name]["real_time"]
+    if all(name in g for g in gpus):
+        frame = [g[name]["real_time"] for g in gpus]
+        ratios = [t / q for t, q in zip(frame, floors)]
         goal = " (goal: at most 3x)" if name == "BM_GpuFrameGame" else ""
-        print(f"{label}: {t:.2f} ms, {t / quad:.2f}x the floor{goal}")
+        print(f"{label}: {statistics.median(frame):.2f} ms, {min(ratios):.2f}-{max(ratios):.2f}x the floor in the "
+              f"same turn, median {statistics.median(ratios):.2f}x{goal}")
 session = app.get("BM_EveryScreenAndSkinFrames")
 if session:
     print(f"session over every screen and skin, each frame at its best of three runs: worst frame after the first "
@@ -87,4 +101,6 @@ start, minimal = median_of(f"{store}/app-start.txt"), median_of(f"{store}/floor-
 print(f"start-up to the first picture: median {start:.0f} ms against {minimal:.0f} ms for a minimal EGL program, "
       f"{start / minimal:.2f}x (goal: at most 1.5x)")
 EOF
+# The idle window against a window that only clears and swaps, in turns under Xvfb; then memory.
+python3 "$here/tools/idle_cpu.py" "$build/app/lumora" "$build/bench/lumora_window_floor" --turns 3
 python3 "$here/tools/memory_check.py" "$build/app/lumora" "$@"

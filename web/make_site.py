@@ -16,6 +16,7 @@ import argparse
 import gzip
 import hashlib
 import json
+import re
 import shutil
 import subprocess
 import sys
@@ -27,7 +28,8 @@ import language_table  # noqa: E402
 
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
 BUILD_FILES = ["lumora.js", "lumora.wasm", "lumora.data"]
-ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png"]
+ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png", "icon-maskable-192.png",
+         "icon-maskable-512.png"]
 # Already compressed (images, Vorbis): a second compression would gain nothing.
 COMPRESSED_SUFFIXES = {".png", ".ogg"}
 
@@ -51,6 +53,15 @@ def precompress(file):
             br.unlink()
     else:
         print("make_site: brotli is missing; only gzip copies are made", file=sys.stderr)
+
+
+def compact_page(page):
+    """The page without its comments and indentation: it is on the first download's path. The page
+    holds no text whose layout depends on either (no <pre>, no multi-line strings)."""
+    page = re.sub(r"<!--.*?-->\n?", "", page, flags=re.S)
+    page = re.sub(r"/\*.*?\*/", "", page, flags=re.S)
+    lines = (line.strip() for line in page.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
 
 
 def main():
@@ -108,6 +119,7 @@ def main():
     if "__LUMORA_LANGUAGE_FILES__" not in page:
         sys.exit("make_site: index.html has no __LUMORA_LANGUAGE_FILES__ table to fill in")
     page = page.replace("__LUMORA_LANGUAGE_FILES__", json.dumps(language_table.page_files(), sort_keys=True))
+    page = compact_page(page)
     (args.out / "index.html").write_text(page)
     digest.update(page.encode())
 

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/Rendering.h"
 #include "platform/UI.h"
 #include "platform/backends/render/CanvasFit.h"
+#include "platform/backends/render/FontAtlas.h"
+#include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/render/UiLayout.h"
 #include "platform/backends/web/ScreenReaderMirror.h"
 #include "platform/backends/web/WebBackend.h"
@@ -26,17 +30,20 @@
 namespace {
 
 struct App {
+    Platform::Web::Options options{.version = LUMORA_VERSION};
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::Web::Host> host;
     Lumora::App::SceneHandles handles;
     std::unique_ptr<Platform::Web::ScreenReaderMirror> mirror;
     std::string lastReport;
+    int framesDrawn = 0;
 };
 
 App* app = nullptr;
 
 // For the page's tests: Module.lumoraState(), lumoraAudio() and lumoraShop() give the scripted driver's
-// "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud;
+// "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud,
+// lumoraFramesDrawn() the frames that drew;
 // lumoraClick(name) presses a control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in
 // page coordinates (null for a control not on screen). The first frame's time is kept for the benchmark; the page's
 // loading indicator leaves on "lumora-ready".
@@ -55,6 +62,7 @@ EM_JS(void, lumora_install_page_hooks, (), {
     Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
     Module.lumoraShop = function() { return UTF8ToString(_lumora_shop()); };
     Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
+    Module.lumoraFramesDrawn = function() { return _lumora_frames_drawn(); };
     Module.lumoraMusicAudible = function() { return _lumora_music_audible() === 1; };
     Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
     Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
@@ -69,12 +77,6 @@ EM_JS(int, lumora_prefers_reduced_motion, (), {
     return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 // clang-format on
-
-// After each frame's step (this loop is registered after the host's): the mirror follows the screen.
-EM_BOOL SyncMirror(double, void*) {
-    if (app && app->mirror) app->mirror->Sync();
-    return EM_TRUE;
-}
 
 // clang-format off
 EM_JS(void, lumora_show_failure, (const char* reason), {
@@ -110,6 +112,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_shop() {
     app->lastReport = Lumora::App::ShopLines();
     return app->lastReport.c_str();
 }
+
+// How many frames have drawn a picture: one that would look like the last is not drawn.
+EMSCRIPTEN_KEEPALIVE int lumora_frames_drawn() { return app ? app->framesDrawn : 0; }
 
 // How many sounds Web Audio is playing at a gain above zero.
 EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() { return app && app->host ? app->host->audio().AudibleVoices() : 0; }
@@ -167,22 +172,67 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
 
 }  // extern "C"
 
-int main() {
+namespace {
+
+// Start-up in steps, each a task of its own with the page's events between them, so that no one task
+// holds up the page for long: the engine, the font's atlas, the sprites, the canvas and its renderer,
+// the scene, then the frame loop.
+bool MakeEngine() {
     app = new App();
-    Platform::Web::Options options;
-    options.version = LUMORA_VERSION;
-    app->engine = Platform::Web::CreateEngine(options);
-    app->host = std::make_unique<Platform::Web::Host>(*app->engine, options);
+    app->engine = Platform::Web::CreateEngine(app->options);
+    app->host = std::make_unique<Platform::Web::Host>(*app->engine, app->options);
+    return true;
+}
+
+// Made here, the atlases wait in their caches for the renderer.
+bool BakeFont() {
+    Platform::Render::FontAtlas::Shared(app->options.fontPath, nullptr);
+    return true;
+}
+
+bool ReadSprites() {
+    Platform::Render::SharedAtlases::Get(app->options.atlasPath, app->options.fontPath);
+    return true;
+}
+
+bool OpenCanvas() {
     std::string error;
     if (!app->host->OpenWindow(&error)) {
         lumora_show_failure(error.c_str());
-        return 1;
+        return false;
     }
     app->engine->device().reducedMotion = lumora_prefers_reduced_motion() != 0;
     app->mirror = std::make_unique<Platform::Web::ScreenReaderMirror>(*app->engine);
-    app->handles = Lumora::App::BuildScene(*app->engine, options.dataFolder);
+    return true;
+}
+
+bool BuildScene() {
+    app->handles = Lumora::App::BuildScene(*app->engine, app->options.dataFolder);
     lumora_install_page_hooks();
-    app->host->Run(lumora_mark_first_frame);
-    emscripten_request_animation_frame_loop(SyncMirror, nullptr);
+    return true;
+}
+
+bool StartLoop() {
+    // The mirror follows the controls on screen within the game's own frames (it touches the page only
+    // when they changed).
+    app->host->Run(lumora_mark_first_frame, [](bool drawn) {
+        if (drawn) ++app->framesDrawn;
+        app->mirror->Sync();
+    });
+    return true;
+}
+
+constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, BuildScene, StartLoop};
+
+void StartUp(void* step) {
+    const auto at = reinterpret_cast<std::uintptr_t>(step);
+    if (!kStartUp[at]()) return;
+    if (at + 1 < std::size(kStartUp)) emscripten_async_call(StartUp, reinterpret_cast<void*>(at + 1), 0);
+}
+
+}  // namespace
+
+int main() {
+    StartUp(nullptr);
     return 0;
 }

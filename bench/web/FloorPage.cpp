@@ -1,6 +1,7 @@
-// The floor of the browser's start-up benchmark: the least an emscripten WebGL 2 program does before
-// its first frame (load, compile, make a context, clear, present). The game's time to its first frame
-// is measured against this page in the same run.
+// The floor of the browser's benchmarks: the least an emscripten WebGL 2 program does before its first
+// frame (load, compile, make a context, clear, present), against which the game's time to its first
+// frame is measured in the same run; with "?loop" in its address, a page that clears every frame,
+// against which the idle game's cost is measured.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -8,6 +9,7 @@
 namespace {
 
 EM_JS(void, floor_mark_first_frame, (), { Module.lumoraFirstFrameTime = performance.now(); });
+EM_JS(int, floor_loops, (), { return location.search.indexOf("loop") >= 0 ? 1 : 0; });
 
 bool drawn = false;
 
@@ -18,7 +20,7 @@ EM_BOOL Frame(double, void*) {
         drawn = true;
         floor_mark_first_frame();
     }
-    return EM_FALSE;  // one frame is all it needs
+    return floor_loops() ? EM_TRUE : EM_FALSE;  // one frame is all the start-up needs
 }
 
 }  // namespace
@@ -30,6 +32,6 @@ int main() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) return 1;
     emscripten_webgl_make_context_current(context);
-    emscripten_request_animation_frame(Frame, nullptr);
+    emscripten_request_animation_frame_loop(Frame, nullptr);
     return 0;
 }

@@ -64,6 +64,8 @@ export async function openGame(browser, url, {context: given} = {}) {
   const problems = [];
   page.on("console", (m) => {
     if (m.type() === "error") problems.push("console: " + m.text());
+    // The wasm is compiled as it streams in only when served as application/wasm.
+    if (/streaming compile failed|falling back to ArrayBuffer/.test(m.text())) problems.push("console: " + m.text());
   });
   page.on("pageerror", (e) => problems.push("page: " + e.message));
   page.on("requestfailed", (r) => {

@@ -215,6 +215,44 @@ describe("shop", () => {
   });
 });
 
+describe("drawing only what changes", () => {
+  test("a still screen draws nothing, an ask draws, and a hidden page plays its reveal without drawing", async () => {
+    // Without the backdrop's slow wobble, nothing on the game screen moves once it has settled.
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 1,
+                                              hasTouch: true, reducedMotion: "reduce"});
+    const {page, problems} = await openGame(browser, server.url, {context});
+    const drawn = () => page.evaluate(() => Module.lumoraFramesDrawn());
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", {value: h, configurable: true});
+      Object.defineProperty(document, "visibilityState", {value: h ? "hidden" : "visible", configurable: true});
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    try {
+      await dismissTutorial(page);
+      await wait(page, 3);
+      const settled = await drawn();
+      await wait(page, 1);
+      assert.equal(await drawn(), settled, "a still screen draws no frames");
+
+      await tapBall(page);
+      const first = await waitForNewAnswer(page, answerOf(await state(page)));
+      assert.ok(await drawn() > settled + 5, "the reveal is drawn");
+
+      await tapBall(page);
+      await setHidden(true);
+      const hidden = await drawn();
+      // The game keeps its time while hidden: the reveal comes to its end.
+      await waitForNewAnswer(page, first);
+      assert.equal(await drawn(), hidden, "a hidden page draws nothing");
+      await setHidden(false);
+      await page.waitForFunction((n) => Module.lumoraFramesDrawn() > n, hidden, {timeout: 5000});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("sound", () => {
   test("the music pauses while the tab is hidden and plays on when it comes back", async () => {
     const {context, page, problems} = await openGame(browser, server.url);

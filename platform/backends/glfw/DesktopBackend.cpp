@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -91,7 +93,12 @@ public:
             auto* self = static_cast<WindowInput*>(glfwGetWindowUserPointer(w));
             if (self->shake_.AddPosition(x, y, glfwGetTime())) self->joltPending_ = true;
         });
+        // The window system lost what the window showed (uncovered, mapped again).
+        glfwSetWindowRefreshCallback(
+            window, [](GLFWwindow* w) { static_cast<WindowInput*>(glfwGetWindowUserPointer(w))->exposed_ = true; });
     }
+    // Whether the picture must be drawn again since the last call.
+    bool TakeExposed() { return std::exchange(exposed_, false); }
     ~WindowInput() { glfwSetWindowUserPointer(window_, nullptr); }
 
     void BeforeStep() {
@@ -187,6 +194,7 @@ private:
     bool held_ = false;
     bool joltPending_ = false;
     bool joltActive_ = false;
+    bool exposed_ = false;
 };
 
 // A window's part of each frame, as the frame step's hooks: its input, the framebuffer's size as the
@@ -203,6 +211,7 @@ public:
         FrameHooks hooks;
         hooks.input = [this](Engine&) { Input(); };
         hooks.afterStep = [this](Engine&) { input_.AfterStep(); };
+        hooks.changed = [this](Engine&) { return Changed(); };
         hooks.draw = [this](Engine&) { return Draw(); };
         hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
         hooks.present = [this] { glfwSwapBuffers(window_); };
@@ -225,8 +234,22 @@ public:
             renderer_.StartWarmUp();
     }
 
+    // Iconified, or unmapped without a window manager to say so.
+    bool hidden() const { return hidden_; }
+
 private:
     bool HasArea() const { return width_ > 0 && height_ > 0; }
+
+    // Nothing is drawn while nobody can see it, nor a picture that would look like the one shown.
+    bool Changed() {
+        const bool hidden =
+            glfwGetWindowAttrib(window_, GLFW_ICONIFIED) != 0 || glfwGetWindowAttrib(window_, GLFW_VISIBLE) == 0;
+        if (hidden_ && !hidden) renderer_.Invalidate();
+        hidden_ = hidden;
+        if (input_.TakeExposed()) renderer_.Invalidate();
+        return !hidden && HasArea() &&
+               renderer_.Prepare(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
+    }
 
     void Input() {
         input_.BeforeStep();
@@ -245,7 +268,7 @@ private:
             engine_.log().Error("Renderer: " + why + "; drawing without multisampling");
             multisampled_ = false;
         }
-        renderer_.Render(engine_.scene(), static_cast<float>(engine_.time().time), width_, height_);
+        renderer_.DrawPrepared();
         if (multisampled_) target_.ResolveInto(0);
         return true;
     }
@@ -257,8 +280,34 @@ private:
     WindowInput input_;
     MultisampleTarget target_;
     bool multisampled_ = true;
+    bool hidden_ = false;
     int width_ = 0;
     int height_ = 0;
+};
+
+// Keeps a player's window at the display's rate where the swap does not wait for it (a virtual X
+// server), and idle between frames with nothing new to show: those wait for input or the next frame's
+// time, whichever comes first. A hidden window steps a few times a second, for the game's timers.
+class FramePacer {
+public:
+    static constexpr double kPeriod = 1.0 / 60.0;
+    static constexpr double kHiddenPeriod = 0.1;
+
+    void Wait(const FrameResult& frame, bool hidden) {
+        const double until = start_ + (hidden ? kHiddenPeriod : kPeriod);
+        const double now = glfwGetTime();
+        if (now < until) {
+            if (frame.drawn)
+                // Not woken by input: a stream of pointer moves would draw faster than the display.
+                std::this_thread::sleep_for(std::chrono::duration<double>(until - now));
+            else
+                glfwWaitEventsTimeout(until - now);
+        }
+        start_ = glfwGetTime();
+    }
+
+private:
+    double start_ = glfwGetTime();
 };
 
 // The application's id: the class the desktop matches the window to its menu entry by.
@@ -467,13 +516,17 @@ GLFWwindow* OpenDesktopWindow(const Options& options, std::string* placementProb
 
 // The renderer builds its programs and uploads the atlases on another thread while the scene is built:
 // neither needs the other. Its log line waits for the engine's thread; the context is left current nowhere.
+// The renderer lets the atlases' pixels go once they are uploaded: it starts after the warming read of
+// them (`atlasesRead`), so that the read does not make them again.
 std::future<bool> StartRenderer(Render::Renderer& renderer, std::string& error, const std::string& atlasPath,
-                                GLFWwindow* window) {
-    return std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
+                                const std::future<void>& atlasesRead, GLFWwindow* window) {
+    return std::async(std::launch::async, [&renderer, &error, &atlasPath, &atlasesRead, window] {
+        atlasesRead.wait();
         glfwMakeContextCurrent(window);
         Render::RendererOptions rendererOptions;
         rendererOptions.atlasPath = atlasPath;
         rendererOptions.logProblems = false;
+        rendererOptions.keepAtlasPixels = false;
         const bool started = renderer.Initialize(rendererOptions, &error);
         glfwMakeContextCurrent(nullptr);
         return started;
@@ -503,6 +556,7 @@ void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, A
                const ScriptFn& perFrame) {
     WindowFrame windowFrame(window, engine, renderer, audio);
     FrameStep step(engine, windowFrame.Hooks());
+    FramePacer pacer;
     double last = glfwGetTime();
     bool first = true;
     while (!glfwWindowShouldClose(window)) {
@@ -514,17 +568,21 @@ void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, A
         if (scripted) dt = *scripted;
         first = false;
         last = now;
-        if (step.Run(dt).quit) break;
+        const FrameResult frame = step.Run(dt);
+        if (frame.quit) break;
         if (engine.time().frameCount == 1) windowFrame.AfterFirstFrame();
+        // A script plays at its own pace, as fast as the frames go.
+        if (!perFrame) pacer.Wait(frame, windowFrame.hidden());
     }
 }
 
 // The game in an open window: the renderer started beside the scene, then the frames. 0 on success.
 int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame,
-                 const std::string& atlasPath, const std::string& placementProblem) {
+                 const std::string& atlasPath, const std::future<void>& atlasesRead,
+                 const std::string& placementProblem) {
     Render::Renderer renderer;
     std::string error;
-    auto rendererStarted = StartRenderer(renderer, error, atlasPath, window);
+    auto rendererStarted = StartRenderer(renderer, error, atlasPath, atlasesRead, window);
     auto engine = CreateWindowEngine(options, window, static_cast<bool>(perFrame));
     if (!placementProblem.empty()) engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
     SetWindowIcon(window, engine->resources(), engine->log());
@@ -562,7 +620,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
     GLFWwindow* window = OpenDesktopWindow(options, &placementProblem);
     if (!window) return 1;
     // The game's engine and renderer are gone when it returns, while their context is still there.
-    const int status = PlayInWindow(window, options, build, perFrame, atlasPath, placementProblem);
+    const int status = PlayInWindow(window, options, build, perFrame, atlasPath, atlases, placementProblem);
     glfwDestroyWindow(window);
     glfwTerminate();
     return status;

@@ -1,10 +1,11 @@
 // The baked atlases' file: a header (magic, version, whole size, the font's identity), then each
 // atlas's pixels, levels and table, in the byte order of the machines that build and run the game
-// (little-endian: x86, ARM and wasm alike).
+// (little-endian: x86, ARM and wasm alike). Pictures are stored run-length coded by whole pixels: the
+// atlases are mostly blank between their sprites and glyphs, and a host that sends files as they are
+// would otherwise send megabytes of zeros.
 #include "platform/backends/render/AtlasFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <type_traits>
 
 #include "platform/FileBytes.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr char kMagic[8] = {'L', 'U', 'M', 'A', 'T', 'L', 'A', 'S'};
 // What a level or an atlas may claim, so that a damaged size cannot ask for gigabytes.
 constexpr int kMaxSide = 8192;
+// A packet's 16-bit head: the top bit says "one pixel repeated", the rest the count less one.
+constexpr std::uint16_t kRepeat = 0x8000;
+constexpr std::size_t kMaxPacket = 0x8000;
 
 class Writer {
 public:
@@ -26,14 +30,39 @@ public:
         bytes.insert(bytes.end(), p, p + sizeof value);
     }
     void PutBytes(const std::vector<std::uint8_t>& data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
-    void PutImage(int width, int height, const std::vector<std::uint8_t>& pixels) {
+    void PutImage(int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
         Put<std::int32_t>(width);
         Put<std::int32_t>(height);
-        PutBytes(pixels);
+        const std::size_t at = bytes.size();
+        Put<std::uint32_t>(0);  // the coded length, known at the end
+        const auto c = static_cast<std::size_t>(channels);
+        const std::size_t count = pixels.size() / c;
+        const std::uint8_t* p = pixels.data();
+        auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(p + a * c, p + b * c, c) == 0; };
+        for (std::size_t i = 0; i < count;) {
+            std::size_t run = 1;
+            while (i + run < count && run < kMaxPacket && same(i, i + run)) ++run;
+            if (run >= 2) {
+                Put<std::uint16_t>(static_cast<std::uint16_t>(kRepeat | (run - 1)));
+                bytes.insert(bytes.end(), p + i * c, p + (i + 1) * c);
+                i += run;
+                continue;
+            }
+            // Literal pixels up to the next pair of equal ones.
+            std::size_t literal = 1;
+            while (i + literal < count && literal < kMaxPacket &&
+                   !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
+                ++literal;
+            Put<std::uint16_t>(static_cast<std::uint16_t>(literal - 1));
+            bytes.insert(bytes.end(), p + i * c, p + (i + literal) * c);
+            i += literal;
+        }
+        const auto coded = static_cast<std::uint32_t>(bytes.size() - at - sizeof(std::uint32_t));
+        std::memcpy(bytes.data() + at, &coded, sizeof coded);
     }
-    void PutLevels(const std::vector<MipLevel>& levels) {
+    void PutLevels(int channels, const std::vector<MipLevel>& levels) {
         Put<std::uint32_t>(static_cast<std::uint32_t>(levels.size()));
-        for (const MipLevel& m : levels) PutImage(m.width, m.height, m.pixels);
+        for (const MipLevel& m : levels) PutImage(m.width, m.height, channels, m.pixels);
     }
     std::vector<std::uint8_t> bytes;
 };
@@ -52,11 +81,35 @@ public:
     bool GetImage(int channels, int& width, int& height, std::vector<std::uint8_t>& pixels) {
         std::int32_t w = 0, h = 0;
         if (!Get(w) || !Get(h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
-        const std::size_t size = static_cast<std::size_t>(w) * h * channels;
-        if (bytes_.size() - at_ < size) return false;
-        pixels.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
-                      bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
-        at_ += size;
+        std::uint32_t coded = 0;
+        if (!Get(coded) || bytes_.size() - at_ < coded) return false;
+        const auto c = static_cast<std::size_t>(channels);
+        const std::size_t size = static_cast<std::size_t>(w) * h * c;
+        pixels.resize(size);
+        const std::uint8_t* in = bytes_.data() + at_;
+        const std::uint8_t* const end = in + coded;
+        std::uint8_t* out = pixels.data();
+        std::size_t made = 0;
+        while (in < end) {
+            if (end - in < 2) return false;
+            std::uint16_t head = 0;
+            std::memcpy(&head, in, sizeof head);
+            in += sizeof head;
+            const std::size_t n = (head & ~kRepeat) + 1u;
+            if (size - made < n * c) return false;
+            if (head & kRepeat) {
+                if (static_cast<std::size_t>(end - in) < c) return false;
+                for (std::size_t k = 0; k < n; ++k) std::memcpy(out + made + k * c, in, c);
+                in += c;
+            } else {
+                if (static_cast<std::size_t>(end - in) < n * c) return false;
+                std::memcpy(out + made, in, n * c);
+                in += n * c;
+            }
+            made += n * c;
+        }
+        if (made != size) return false;
+        at_ += coded;
         width = w;
         height = h;
         return true;
@@ -116,13 +169,13 @@ std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const Fon
     w.Put(header);
 
     if (parts & kStarField) {
-        w.PutImage(sprites.width_, sprites.height_, sprites.pixels_);
+        w.PutImage(sprites.width_, sprites.height_, 4, sprites.pixels_);
     } else {
         std::vector<std::uint8_t> pixels = sprites.pixels_;
         SpriteAtlas::ClearPicture(pixels, sprites.width_, SpriteAtlas::kStarField);
-        w.PutImage(sprites.width_, sprites.height_, pixels);
+        w.PutImage(sprites.width_, sprites.height_, 4, pixels);
     }
-    w.PutLevels((parts & kSpriteLevels) ? sprites.levels_ : std::vector<MipLevel>{});
+    w.PutLevels(4, (parts & kSpriteLevels) ? sprites.levels_ : std::vector<MipLevel>{});
     w.Put<std::uint32_t>(static_cast<std::uint32_t>(sprites.sprites_.size()));
     for (const std::string& name : sprites.Names()) {
         const SpriteInfo& info = sprites.sprites_.at(name);
@@ -142,8 +195,8 @@ std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const Fon
     w.Put(font.ascent_);
     w.Put(font.descent_);
     w.Put(font.lineGap_);
-    w.PutImage(font.width_, font.height_, font.pixels_);
-    w.PutLevels(font.levels_);
+    w.PutImage(font.width_, font.height_, 1, font.pixels_);
+    w.PutLevels(1, font.levels_);
     w.Put(font.fallback_);
     w.Put<std::uint32_t>(static_cast<std::uint32_t>(font.glyphs_.size()));
     // In code point order, so that the same atlas always gives the same file.
@@ -233,7 +286,7 @@ std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std
     }
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        if (why) *why = std::ifstream(path) ? "cannot be read" : "is missing";
+        if (why) *why = FileReadable(path) ? "cannot be read" : "is missing";
         return nullptr;
     }
     return Read(*bytes, font, why);

@@ -31,7 +31,7 @@ struct BakedAtlases {
 class AtlasFile {
 public:
     // Raises the version whenever the layout of the file or what is baked into it changes.
-    static constexpr std::uint32_t kVersion = 2;
+    static constexpr std::uint32_t kVersion = 3;
 
     // What a file holds besides the sprites' table and the pixels of the smaller pictures. The
     // browser's download has room for those only: the star field is painted and the levels are made

@@ -1,8 +1,6 @@
 // Font baking with stb_truetype's packer.
 #include "platform/backends/render/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "platform/FontCoverage.h"
@@ -20,6 +18,8 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "platform/FileBytes.h"
+
 namespace Platform::Render {
 
 namespace {
@@ -32,12 +32,12 @@ constexpr int kPadding = 4;
 const std::vector<std::pair<char32_t, char32_t>>& FontAtlas::Ranges() { return FontRanges(); }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pixelHeight, std::string* error) {
-    std::ifstream file(fontPath, std::ios::binary);
-    if (!file) {
+    const auto read = ReadFileBytes(fontPath);
+    if (!read) {
         if (error) *error = "cannot open the font " + fontPath;
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char>& data = *read;
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         if (error) *error = "the font " + fontPath + " is not a TrueType font";
@@ -135,6 +135,19 @@ std::shared_ptr<const FontAtlas> FontAtlas::Empty() {
 const Glyph& FontAtlas::Find(char32_t codePoint) const {
     auto it = glyphs_.find(codePoint);
     return it == glyphs_.end() ? fallback_ : it->second;
+}
+
+std::shared_ptr<const FontAtlas> FontAtlas::WithoutPixels() const {
+    auto glyphs = std::shared_ptr<FontAtlas>(new FontAtlas());
+    glyphs->glyphs_ = glyphs_;
+    glyphs->fallback_ = fallback_;
+    glyphs->pixelHeight_ = pixelHeight_;
+    glyphs->ascent_ = ascent_;
+    glyphs->descent_ = descent_;
+    glyphs->lineGap_ = lineGap_;
+    glyphs->width_ = width_;
+    glyphs->height_ = height_;
+    return glyphs;
 }
 
 }  // namespace Platform::Render

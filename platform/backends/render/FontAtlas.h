@@ -46,6 +46,8 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     const std::vector<MipLevel>& smallerLevels() const { return levels_; }
+    // The same glyphs without the pixels, for a renderer that keeps only the copy on the GPU.
+    std::shared_ptr<const FontAtlas> WithoutPixels() const;
 
     // The code point ranges baked (first, last inclusive).
     static const std::vector<std::pair<char32_t, char32_t>>& Ranges();

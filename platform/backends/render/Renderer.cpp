@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/backends/render/DrawListChange.h"
 #include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SharedAtlases.h"
@@ -271,6 +272,26 @@ struct Renderer::Gpu {
     bool submitted = false;
     std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
     std::size_t warmUpNext = 0;
+    // Where programs are built when first drawn (a browser), the warm-up first starts every build at
+    // once and then waits this many frames before it takes them: a driver that builds them apart from
+    // the page (the browser's GPU process) is done by then, and taking a program does not wait for it.
+    bool buildsWait = false;
+    int warmUpWait = -1;  // -1: the builds are not started yet
+    // One pixel of its own, for warm-up draws in frames that draw nothing else.
+    GLuint asideFramebuffer = 0, asideColor = 0, asideDepth = 0;
+
+    // Whether a warm-up draw may come in this frame.
+    bool WarmUpDue() {
+        if (!warming || !submitted) return false;
+        if (!buildsWait) return true;
+        if (warmUpWait < 0) {
+            for (int program = 0; program < kProgramCount; ++program) Start(program);
+            warmUpWait = kWarmUpWaitFrames;
+        }
+        if (warmUpWait == 0) return true;
+        --warmUpWait;
+        return false;
+    }
 
     GLuint Program(int number) const {
         return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
@@ -382,6 +403,11 @@ struct Renderer::Gpu {
         glDeleteBuffers(2, buffers);
         GLuint textures[] = {spriteTexture, fontTexture};
         glDeleteTextures(2, textures);
+        if (asideFramebuffer) {
+            glDeleteFramebuffers(1, &asideFramebuffer);
+            GLuint renderbuffers[] = {asideColor, asideDepth};
+            glDeleteRenderbuffers(2, renderbuffers);
+        }
     }
 };
 
@@ -401,6 +427,7 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     } else if (options.programsWhenDrawn) {
         gpu->Start(kQuadProgram);
         gpu->Start(kTextProgram);
+        gpu->buildsWait = true;
     } else {
         for (int program = 0; program < kProgramCount; ++program) gpu->Start(program);
         for (int program = 0; program < kProgramCount; ++program)
@@ -448,19 +475,40 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         if (options.logProblems) LogError(fontProblem_);
         font = FontAtlas::Empty();
     }
-    const std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
+    std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
     gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
                                        sprites->smallerLevels());
     gpu->fontTexture =
         UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(), font->smallerLevels());
+    if (!options.keepAtlasPixels) {
+        sprites = sprites->WithoutPixels();
+        font = font->WithoutPixels();
+        SharedAtlases::Forget(options.atlasPath, options.fontPath);
+    }
     builder_ = std::make_unique<DrawListBuilder>(font, sprites);
     gpu_ = std::move(gpu);
     return true;
 }
 
 void Renderer::Render(const Scene& scene, float time, int width, int height) {
-    builder_->Build(scene, time, width, height, list_);
-    Submit(list_, width, height);
+    Prepare(scene, time, width, height);
+    DrawPrepared();
+}
+
+bool Renderer::Prepare(const Scene& scene, float time, int width, int height) {
+    builder_->Build(scene, time, width, height, next_);
+    nextWidth_ = width;
+    nextHeight_ = height;
+    return !shownValid_ || VisiblyDiffers(list_, shownWidth_, shownHeight_, next_, nextWidth_, nextHeight_);
+}
+
+void Renderer::DrawPrepared() {
+    // Swapped, not copied: the lists keep their storage from frame to frame.
+    std::swap(list_, next_);
+    shownWidth_ = nextWidth_;
+    shownHeight_ = nextHeight_;
+    shownValid_ = true;
+    Submit(list_, shownWidth_, shownHeight_);
 }
 
 namespace {
@@ -754,7 +802,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
     // Never in the first frame, which is on screen soonest without it.
     glViewport(0, 0, width, height);
-    if (gpu.warming && gpu.submitted) gpu.WarmUp(true);
+    if (gpu.WarmUpDue()) gpu.WarmUp(true);
     gpu.submitted = true;
     gpu.Stream(list);
 
@@ -825,6 +873,27 @@ void Renderer::Gpu::WarmUp(bool oneDraw) {
 }
 
 void Renderer::Prewarm() { gpu_->WarmUp(false); }
+
+void Renderer::WarmUpAside() {
+    Gpu& gpu = *gpu_;
+    if (!gpu.WarmUpDue()) return;
+    if (!gpu.asideFramebuffer) {
+        glGenRenderbuffers(1, &gpu.asideColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.asideColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+        glGenRenderbuffers(1, &gpu.asideDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.asideDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+        glGenFramebuffers(1, &gpu.asideFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.asideFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gpu.asideColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.asideDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.asideFramebuffer);
+    glViewport(0, 0, 1, 1);
+    gpu.WarmUp(true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }
 

@@ -30,6 +30,9 @@ struct RendererOptions {
     // Fur shells on the surface's fine sphere instead of their own coarser one: the finer, dearer
     // picture that the coarse shells are checked against.
     bool shellsOnSurfaceSphere = false;
+    // Off for a process's one renderer: once uploaded, the atlases' pixels leave memory (about 11 MB)
+    // and only the GPU's copy stays; a renderer made later reads or paints them again.
+    bool keepAtlasPixels = true;
 };
 
 class Renderer {
@@ -46,6 +49,13 @@ public:
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
     void Render(const Scene& scene, float time, int width, int height);
+    // Render in two halves, for a loop that shows only pictures that differ. Prepare builds the frame's
+    // draw list and says whether its picture would differ visibly from the one last drawn (always so
+    // before the first, while warming up and after Invalidate); DrawPrepared draws it.
+    bool Prepare(const Scene& scene, float time, int width, int height);
+    void DrawPrepared();
+    // The picture on screen was lost (a window uncovered, a context restored): the next frame draws.
+    void Invalidate() { shownValid_ = false; }
     void Submit(const DrawList& list, int width, int height);
 
     // Draws every program once in each state a pass can draw it in, into one pixel of the bound
@@ -59,7 +69,12 @@ public:
     // measured (all of them at once stalled the first frame's display for a second). What a frame draws
     // itself is never drawn again for the warm-up.
     void StartWarmUp();
+    // A step of that warm-up for a frame that draws nothing else, into a pixel of its own; afterwards
+    // the default framebuffer is bound. A still screen is not drawn again for the warm-up's sake.
+    void WarmUpAside();
     bool warmedUp() const;
+    // Where programs are built when first drawn, the frames the warm-up waits after starting them all.
+    static constexpr int kWarmUpWaitFrames = 60;
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
     const std::string& fontProblem() const { return fontProblem_; }
@@ -79,7 +94,10 @@ private:
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
-    DrawList list_;
+    DrawList list_;  // the last drawn
+    DrawList next_;  // the last prepared
+    int shownWidth_ = 0, shownHeight_ = 0, nextWidth_ = 0, nextHeight_ = 0;
+    bool shownValid_ = false;
     bool washed_ = false;
     std::string fontProblem_;
     std::string atlasProblem_;

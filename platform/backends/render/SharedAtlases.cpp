@@ -1,11 +1,11 @@
 // The process's atlases, keyed by the baked file and the font they come from.
 #include "platform/backends/render/SharedAtlases.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "platform/FileBytes.h"
 #include "platform/backends/render/AtlasFile.h"
 
 #ifndef LUMORA_BUILT_DATA
@@ -14,9 +14,17 @@
 
 namespace Platform::Render {
 
+namespace {
+std::mutex guard;
+std::map<std::pair<std::string, std::string>, Atlases> cache;
+}  // namespace
+
+void SharedAtlases::Forget(const std::string& bakedPath, const std::string& fontPath) {
+    const std::lock_guard<std::mutex> lock(guard);
+    cache.erase({bakedPath, fontPath});
+}
+
 Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& fontPath) {
-    static std::mutex guard;
-    static std::map<std::pair<std::string, std::string>, Atlases> cache;
     const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find({bakedPath, fontPath});
     if (it != cache.end()) return it->second;
@@ -47,7 +55,7 @@ Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& font
 std::string SharedAtlases::Find(const std::string& dataFolder) {
     if (!dataFolder.empty()) {
         const std::string installed = dataFolder + kRelativePath;
-        if (std::ifstream(installed)) return installed;
+        if (FileReadable(installed)) return installed;
     }
     return std::string(LUMORA_BUILT_DATA) + kRelativePath;
 }

@@ -25,6 +25,8 @@ public:
     // From any thread; the first caller for a pair makes the atlases, the others wait for them. An
     // empty `bakedPath` paints them.
     static Atlases Get(const std::string& bakedPath, const std::string& fontPath);
+    // Lets the pair's atlases go once their last user drops them; a later Get makes them again.
+    static void Forget(const std::string& bakedPath, const std::string& fontPath);
     // The baked file in `dataFolder` (an installed game's), else the one this build made.
     static std::string Find(const std::string& dataFolder);
 };

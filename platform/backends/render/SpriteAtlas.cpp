@@ -378,4 +378,12 @@ std::vector<std::string> SpriteAtlas::Names() const {
     return names;
 }
 
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::WithoutPixels() const {
+    auto layout = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
+    layout->width_ = width_;
+    layout->height_ = height_;
+    layout->sprites_ = sprites_;
+    return layout;
+}
+
 }  // namespace Platform::Render

@@ -45,6 +45,8 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA8, premultiplied, top row first
     const std::vector<MipLevel>& smallerLevels() const { return levels_; }
     std::vector<std::string> Names() const;
+    // The same atlas without its pixels, for a renderer that keeps only the copy on the GPU.
+    std::shared_ptr<const SpriteAtlas> WithoutPixels() const;
 
     // The picture behind the world: a baked file for a small download may leave it out, as it is
     // most of the file's compressed bytes, and have it painted at load (a few milliseconds).

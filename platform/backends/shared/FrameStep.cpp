@@ -18,9 +18,10 @@ FrameResult FrameStep::Run(float deltaTime) {
         result.quit = true;
         return result;
     }
-    if (hooks_.draw) result.drawn = hooks_.draw(engine_);
+    result.unchanged = hooks_.changed && !hooks_.changed(engine_);
+    if (!result.unchanged && hooks_.draw) result.drawn = hooks_.draw(engine_);
     if (hooks_.sound) hooks_.sound(engine_);
-    if (hooks_.present) hooks_.present();
+    if (!result.unchanged && hooks_.present) hooks_.present();
     const bool keepAwake = engine_.device().screenKeptAwake();
     if (keepAwake != screenKeptAwake_) {
         screenKeptAwake_ = keepAwake;

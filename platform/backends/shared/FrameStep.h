@@ -15,6 +15,9 @@ struct FrameHooks {
     std::function<void(Engine&)> input;
     // Right after the step: undoes input that lasts a single frame (a jolt of the accelerometer).
     std::function<void(Engine&)> afterStep;
+    // Whether the picture to show differs from the one on screen: false leaves that one as it is,
+    // neither drawn again nor presented (nothing moved, or nobody can see it). Empty: every frame is.
+    std::function<bool(Engine&)> changed;
     // Draws the scene; false when there was nothing to draw into (a minimised window).
     std::function<bool(Engine&)> draw;
     // The scene's audio sources into the host's output.
@@ -30,6 +33,8 @@ struct FrameResult {
     bool quit = false;
     // The draw hook drew a picture.
     bool drawn = false;
+    // The changed hook said the picture on screen could stay: nothing was drawn or presented.
+    bool unchanged = false;
 };
 
 class FrameStep {

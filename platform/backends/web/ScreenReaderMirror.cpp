@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/UI.h"
@@ -245,27 +245,32 @@ void ScreenReaderMirror::Sync() {
     // The game's focus follows the screen first, so that the page learns where it went in the same frame.
     auto& focus = Render::KeyboardFocus::Of(engine_);
     focus.Sync(engine_);
-    std::ostringstream lines;
-    lines.precision(17);  // an address as a double, every digit
+    std::string signature;
+    // An address as a double, every digit; the field's box in fractions of the canvas.
+    auto number = [](double value, int digits) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        return std::string(text);
+    };
     using Toggle = UIButton::ToggleState;
     const auto fit = Render::CanvasFit::ForFramebuffer(engine_.screen().width, engine_.screen().height);
     const float width = static_cast<float>(std::max(engine_.screen().width, 1));
     const float height = static_cast<float>(std::max(engine_.screen().height, 1));
     for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_)) {
+        const std::string id = number(IdOf(control.button), 17);
         if (const auto* field = control.button->gameObject().GetComponent<UITextField>()) {
             const Vector2 low = fit.ToFramebuffer({control.rect.x, control.rect.y});
             const Vector2 high = fit.ToFramebuffer({control.rect.xMax(), control.rect.yMax()});
-            lines << IdOf(control.button) << "\tfield\t" << control.label << '\t' << low.x / width << '\t'
-                  << 1.0f - high.y / height << '\t' << (high.x - low.x) / width << '\t' << (high.y - low.y) / height
-                  << '\t' << field->text << '\n';
+            signature += id + "\tfield\t" + control.label + '\t' + number(low.x / width, 6) + '\t' +
+                         number(1.0f - high.y / height, 6) + '\t' + number((high.x - low.x) / width, 6) + '\t' +
+                         number((high.y - low.y) / height, 6) + '\t' + field->text + '\n';
             continue;
         }
         const Toggle state = control.button->toggleState;
         const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
         const char* focused = control.button == focus.focused() ? "*" : "-";
-        lines << IdOf(control.button) << '\t' << shown << '\t' << focused << '\t' << control.label << '\n';
+        signature += id + '\t' + shown + '\t' + focused + '\t' + control.label + '\n';
     }
-    std::string signature = lines.str();
     if (signature == lastSignature_) return;
     lastSignature_ = std::move(signature);
     lumora_mirror_update(lastSignature_.c_str());

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/backends/shared/BackendShared.h"
@@ -188,8 +187,11 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     engine->log().AddListener([](LogLevel level, const std::string& text) {
         lumora_console(level == LogLevel::Error ? 1 : 0, text.c_str());
     });
-    std::istringstream problems(storeProblems);
-    for (std::string line; std::getline(problems, line);) engine->log().Error(line);
+    for (std::size_t at = 0; at < storeProblems.size();) {
+        const std::size_t end = std::min(storeProblems.find('\n', at), storeProblems.size());
+        engine->log().Error(storeProblems.substr(at, end - at));
+        at = end + 1;
+    }
     engine->events().AddListener([](const std::string& kind, const std::string& detail) {
         if (kind == "vibrate")
             lumora_vibrate(400);
@@ -240,7 +242,7 @@ bool Host::OpenWindow(std::string* error) {
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-                                                 static_cast<Host*>(self)->audio_.SetPaused(e->hidden);
+                                                 static_cast<Host*>(self)->SetHidden(e->hidden);
                                                  return EM_FALSE;
                                              });
     return true;
@@ -265,11 +267,24 @@ void Host::UpdateCanvasSize() {
     engine_.screen().dpi = static_cast<float>(96.0 * lumora_device_pixel_ratio());
 }
 
-void Host::Run(FrameHook afterFirstFrame) {
+void Host::Run(FrameHook afterFirstFrame, std::function<void(bool drawn)> afterFrame) {
     afterFirstFrame_ = std::move(afterFirstFrame);
+    afterFrame_ = std::move(afterFrame);
     lastFrameMs_ = emscripten_get_now();
     // 0 frames per second: follow requestAnimationFrame. The call returns to the browser at once.
     emscripten_set_main_loop_arg(&Host::Frame, this, 0, 0);
+}
+
+void Host::SetHidden(bool hidden) {
+    if (hidden == hidden_ || stopped_) return;
+    hidden_ = hidden;
+    audio_.SetPaused(hidden);
+    // A hidden page gets no animation frames at all: a timer keeps the game's clock going.
+    if (hidden)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenStepMilliseconds);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    if (!hidden && renderer_) renderer_->Invalidate();
 }
 
 void Host::Frame(void* self) { static_cast<Host*>(self)->Step(); }
@@ -280,9 +295,16 @@ FrameHooks Host::Hooks() {
         UpdateCanvasSize();
         input_.BeforeStep();
     };
-    hooks.draw = [this](Engine& engine) {
-        if (!renderer_) return false;
-        renderer_->Render(engine.scene(), static_cast<float>(engine.time().time), width_, height_);
+    // The canvas keeps the last picture: a frame that would look the same, or that nobody sees, is not
+    // drawn, and the browser has nothing new to composite.
+    hooks.changed = [this](Engine& engine) {
+        if (!renderer_ || hidden_) return false;
+        if (renderer_->Prepare(engine.scene(), static_cast<float>(engine.time().time), width_, height_)) return true;
+        renderer_->WarmUpAside();
+        return false;
+    };
+    hooks.draw = [this](Engine&) {
+        renderer_->DrawPrepared();
         return true;
     };
     hooks.sound = [this](Engine& engine) { audio_.Update(engine); };
@@ -301,7 +323,9 @@ void Host::Step() {
     // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame.
     const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
     lastFrameMs_ = now;
-    if (frame_.Run(deltaTime).quit) {
+    const FrameResult frame = frame_.Run(deltaTime);
+    if (!frame.quit && afterFrame_) afterFrame_(frame.drawn);
+    if (frame.quit) {
         stopped_ = true;
         emscripten_cancel_main_loop();
         lumora_notify_quit();

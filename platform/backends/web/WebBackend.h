@@ -40,6 +40,8 @@ struct Options {
 // Frames longer than this (a background tab, a debugger pause) are handed to the game as this long,
 // so timers and the spin do not jump.
 constexpr float kMaxFrameTime = 0.1f;
+// How often a hidden page steps (browsers may run its timers less often still).
+constexpr int kHiddenStepMilliseconds = 100;
 float ClampFrameTime(double seconds);
 
 // Phones and tablets, including iPads that present themselves as a desktop Mac but have a touch screen.
@@ -69,8 +71,12 @@ public:
     // in `error`) when the browser has no WebGL 2 or the shaders do not build.
     bool OpenWindow(std::string* error);
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
-    // runs once, after the first frame is drawn.
-    void Run(FrameHook afterFirstFrame);
+    // runs once, after the first frame is drawn; `afterFrame` after every frame of the loop, saying
+    // whether it drew (the page's other work rides on the game's frames, never a loop of its own).
+    void Run(FrameHook afterFirstFrame, std::function<void(bool drawn)> afterFrame = {});
+    // A hidden page steps a few times a second, for the game's timers, and draws nothing; shown again,
+    // it follows the display and draws where it left off.
+    void SetHidden(bool hidden);
 
     WebInput& input() { return input_; }
     WebAudio& audio() { return audio_; }
@@ -90,6 +96,8 @@ private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<Render::Renderer> renderer_;
     FrameHook afterFirstFrame_;
+    std::function<void(bool drawn)> afterFrame_;
+    bool hidden_ = false;
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
     bool wakeLockAsked_ = false;

@@ -51,8 +51,9 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
         return bytes;
     };
     // The header: 8 bytes of magic, the version, the font size asked for, the parts, 4 bytes unused,
-    // the file's size, the font's size and hash; then the sprite atlas's width and height.
-    constexpr std::size_t kVersionAt = 8, kPartsAt = 16, kSpriteWidthAt = 48;
+    // the file's size, the font's size and hash; then the sprite atlas's width and height, and the length
+    // of its coded pixels.
+    constexpr std::size_t kVersionAt = 8, kPartsAt = 16, kSpriteWidthAt = 48, kCodedAt = 56;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -78,6 +79,8 @@ TEST(AtlasFileTest, RefusesDamagedAndMismatchedFiles) {
         {"a size that claims too much", patchInt(good, kSpriteWidthAt, 1 << 20), font, "is damaged"},
         {"a size of nothing", patchInt(good, kSpriteWidthAt, 0), font, "is damaged"},
         {"a smaller size", patchInt(good, kSpriteWidthAt, 1000), font, "is damaged"},
+        {"pixels coded past the end", patchInt(good, kCodedAt, 1 << 30), font, "is damaged"},
+        {"fewer coded pixels than the picture", patchInt(good, kCodedAt, 8), font, "is damaged"},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -94,8 +97,8 @@ TEST(AtlasFileTest, TheSpritesAloneReadBackWithTheStarFieldAndLevelsMadeAtLoad) 
     const FontIdentity identity = DefaultFont();
     const std::vector<std::uint8_t> withStars = AtlasFile::Write(*painted, *font, identity, AtlasFile::kStarField);
     const std::vector<std::uint8_t> withoutStars = AtlasFile::Write(*painted, *font, identity, 0);
-    ASSERT_EQ(withStars.size(), withoutStars.size());
-    EXPECT_NE(withStars, withoutStars) << "the star field is left out of the file";
+    // Blank, the star field codes into a few bytes.
+    EXPECT_LT(withoutStars.size() + 10000, withStars.size()) << "the star field is left out of the file";
     using P = AtlasFile::Parts;
     for (const std::uint32_t parts :
          {0u, static_cast<std::uint32_t>(P::kSpriteLevels), static_cast<std::uint32_t>(P::kStarField),

@@ -97,4 +97,28 @@ TEST_F(RendererAtlasTest, TheRendererLogsAPaintedFallbackOnce) {
     EXPECT_NE(second.atlasProblem(), "");
 }
 
+TEST_F(RendererAtlasTest, ARendererThatLetsItsAtlasPixelsGoDrawsTheSamePicture) {
+    AddCamera();
+    Ball ball = AddBall({0.3f, 0.4f, 0.9f, 1.0f});
+    ball.label->text = "Ask again";
+    Platform::GameObject& canvas = AddCanvas();
+    AddImage(canvas, "Button", {0.0f, -600.0f}, {440.0f, 140.0f}, "button", Platform::Color::White());
+    const RenderTest::Picture kept = Render();
+
+    renderer.reset();
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    Platform::Render::RendererOptions options;
+    options.keepAtlasPixels = false;
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
+    const RenderTest::Picture released = RenderThisFrame();
+    EXPECT_EQ(released.rgba, kept.rgba) << "the glyph and sprite tables stay when the pixels go";
+    EXPECT_TRUE(renderer->builder().sprites().pixels().empty());
+    EXPECT_TRUE(renderer->builder().font().pixels().empty());
+    // The shared copy went with them: the next renderer reads the file again and draws alike.
+    const auto again = Platform::Render::SharedAtlases::Get(options.atlasPath, options.fontPath);
+    ASSERT_NE(again.sprites, nullptr);
+    EXPECT_FALSE(again.sprites->pixels().empty());
+}
+
 }  // namespace

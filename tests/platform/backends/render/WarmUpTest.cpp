@@ -54,6 +54,25 @@ TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
     }
     EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " frames";
     EXPECT_GT(frames, 1) << "the first frame is drawn without the warm-up";
+
+    // As a browser does it: programs built when first drawn, and a still screen drawn once. The warm-up
+    // goes on aside, frame by frame (after waiting for the builds where the driver cannot say when
+    // they are done), never touching the picture on screen.
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    Platform::Render::RendererOptions options;
+    options.programsWhenDrawn = true;
+    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
+    renderer->StartWarmUp();
+    const Picture first = Render();
+    ASSERT_EQ(Differences(cold, first), 0);
+    context->Bind();
+    frames = 0;
+    for (; frames < Platform::Render::Renderer::kWarmUpWaitFrames + 100 && !renderer->warmedUp(); ++frames)
+        renderer->WarmUpAside();
+    context->Bind();
+    EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " frames aside";
+    const Picture unchanged{context->width(), context->height(), context->Read()};
+    EXPECT_EQ(Differences(first, unchanged), 0) << "the warm-up aside left the picture alone";
 }
 
 }  // namespace

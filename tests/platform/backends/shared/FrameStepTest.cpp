@@ -59,6 +59,30 @@ TEST(FrameStepTest, CallsTheHostAroundTheStepInTheFramesOrder) {
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"input@1", "afterStep@2", "draw@2", "sound@2", "present"}));
 }
 
+TEST(FrameStepTest, APictureThatWouldNotChangeIsNeitherDrawnNorPresentedButTheFramePlays) {
+    auto engine = Platform::Headless::CreateEngine({});
+    Recorded recorded;
+    FrameHooks hooks = recorded.Hooks();
+    bool changed = false;
+    hooks.changed = [&](Engine& e) {
+        recorded.calls.push_back("changed@" + std::to_string(e.time().frameCount));
+        return changed;
+    };
+    FrameStep step(*engine, std::move(hooks));
+    Platform::FrameResult result = step.Run(kFrame);
+    EXPECT_TRUE(result.unchanged);
+    EXPECT_FALSE(result.drawn);
+    EXPECT_EQ(recorded.calls, (std::vector<std::string>{"input@0", "afterStep@1", "changed@1", "sound@1"}));
+
+    recorded.calls.clear();
+    changed = true;
+    result = step.Run(kFrame);
+    EXPECT_FALSE(result.unchanged);
+    EXPECT_TRUE(result.drawn);
+    EXPECT_EQ(recorded.calls,
+              (std::vector<std::string>{"input@1", "afterStep@2", "changed@2", "draw@2", "sound@2", "present"}));
+}
+
 TEST(FrameStepTest, AQuitInTheStepEndsTheFrameBeforeItIsDrawnOrPlayed) {
     auto engine = Platform::Headless::CreateEngine({});
     Recorded recorded;
