@@ -49,16 +49,14 @@ TEST(FrameStepTest, CallsTheHostAroundTheStepInTheFramesOrder) {
     const Platform::FrameResult result = step.Run(kFrame);
     EXPECT_FALSE(result.quit);
     EXPECT_TRUE(result.drawn);
-    EXPECT_EQ(recorded.calls,
-              (std::vector<std::string>{"input@0", "afterStep@1", "draw@1", "sound@1", "present"}));
+    EXPECT_EQ(recorded.calls, (std::vector<std::string>{"input@0", "afterStep@1", "draw@1", "sound@1", "present"}));
     EXPECT_FLOAT_EQ(engine->time().deltaTime, kFrame);
 
     // Nothing to draw into: the frame still plays and presents, and says it drew nothing.
     recorded.calls.clear();
     recorded.drawInto = false;
     EXPECT_FALSE(step.Run(kFrame).drawn);
-    EXPECT_EQ(recorded.calls,
-              (std::vector<std::string>{"input@1", "afterStep@2", "draw@2", "sound@2", "present"}));
+    EXPECT_EQ(recorded.calls, (std::vector<std::string>{"input@1", "afterStep@2", "draw@2", "sound@2", "present"}));
 }
 
 TEST(FrameStepTest, AQuitInTheStepEndsTheFrameBeforeItIsDrawnOrPlayed) {
