@@ -151,6 +151,17 @@ TEST_F(OwnAnswersTest, TheListSurvivesARestartAndDeleteProgressErasesIt) {
     EXPECT_EQ(erased.find("pref AnswerSource"), std::string::npos) << erased;
 }
 
+TEST_F(OwnAnswersTest, AnOwnAnswerIsShownAsWrittenEvenWhenItSpellsAKeyAndTheLanguageChanges) {
+    // "ANSWER_01" is also the key of one of the ball's answers: as the player's own, it is only text.
+    const std::string out = Run(Stored({"ANSWER_01"}) + Source("MINE") + kPastTutorial + Asks(1) +
+                                "click SettingsButton\nwait 0.5\nclick LanguageButton\nwait 0.5\nprint state\n"
+                                "click CloseSettings\nwait 0.5\nprint state\nquit\n");
+    const auto states = Lines(out, "state ");
+    ASSERT_EQ(states.size(), 3u) << out;
+    for (const auto& state : states) EXPECT_EQ(Answer(state), "ANSWER_01") << state;
+    EXPECT_NE(states[1].find("language=GERMAN"), std::string::npos) << states[1];
+}
+
 TEST_F(OwnAnswersTest, AStoreThatLostOneAnswerKeepsTheOthers) {
     // As a salvaged store may come back: a slot missing in the middle.
     const std::string out = Run("pref set OwnAnswer0 string First\npref set OwnAnswer2 string Third\n"
