@@ -1,6 +1,7 @@
 // Runs a script against the scene headless, frame by frame, printing log lines and events in order.
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "app/SceneBuilder.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
+#include "platform/backends/shared/BackendShared.h"
 
 namespace Lumora::App {
 
@@ -19,16 +21,13 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         log << "error: " << *script.error << '\n';
         return 2;
     }
-    std::string error;
-    auto engine = Platform::Headless::CreateEngine(options.engine, &error);
-    if (!engine) {
-        log << "error: cannot open the store " << options.engine.storePath << ": " << error << '\n';
-        return 1;
-    }
+    auto engine = Platform::Headless::CreateEngine(options.engine);
     engine->log().SetCapture(options.keepLogCapture);
     // What the engine said while it started (a damaged store found and salvaged) comes first.
     for (const auto& line : engine->log().lines())
         log << (line.level == Platform::LogLevel::Error ? "error: " : "info: ") << line.text << '\n';
+    // Another window plays on this store: a script must not play beside it (its line is above).
+    if (engine->store().problem() == Platform::StoreProblem::InUse) return 1;
     engine->log().AddListener([&out, &log](Platform::LogLevel level, const std::string& text) {
         // Flushed first, so that a terminal showing both streams shows them in order.
         if (&log != &out) out.flush();
@@ -47,9 +46,11 @@ int RunDriver(const DriverOptions& options, std::istream& scriptIn, std::ostream
         if (!player.BeforeFrame(running)) return std::nullopt;
         return player.frameTime();
     });
+    const bool saved = Platform::SaveBeforeExit(*engine);
     engine.reset();
     out.flush();
-    const int status = player.ReportResult(log);
+    int status = player.ReportResult(log);
+    if (!saved) status = std::max(status, 1);
     log.flush();
     return status;
 }

@@ -8,6 +8,7 @@
 #include "app/ReducedMotion.h"
 #include "app/RevealChime.h"
 #include "app/SceneData.h"
+#include "app/StoreNotice.h"
 #include "app/UiFactory.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
@@ -334,6 +335,7 @@ struct Builder {
         ads.interstitial = &adInterstitial;
         MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&ads] { ads.CloseInterstitial(); });
+        BuildStoreNotice();
 
         // A black overlay over everything: the screen opens from it at launch.
         // In a browser the page's loading screen gives way to the first frame; a fade from black after
@@ -519,6 +521,25 @@ struct Builder {
         holder.ballShopCardTemplate = MakeShopCardPrefab();
         MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [this] { SetTrigger("HideShop"); });
+    }
+
+    // Over everything but the launch fade: a save that cannot be made is told to the player.
+    void BuildStoreNotice() {
+        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        notice.AddComponent<Platform::CanvasGroup>();
+        MakeImage(notice, "StoreNoticeShade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
+                  {0.0f, 0.0f, 0.0f, 0.6f});
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        GameObject& text =
+            MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
+        text.GetComponent<Platform::UITextMeshLabel>()->balance = true;
+        auto& component = canvas->AddComponent<StoreNotice>();
+        component.panel = &notice;
+        component.text = text.GetComponent<LocalizationAgent>();
+        auto& button = MakeButton(notice, "StoreNoticeClose", {{0.5f, 0.5f}, {0.0f, -260.0f}, {440.0f, 140.0f}},
+                                  "button", "UI_CLOSE", [&component] { component.Press(); });
+        if (auto* label = button.gameObject().transform().Find("StoreNoticeCloseLabel"))
+            component.buttonText = label->gameObject().GetComponent<LocalizationAgent>();
     }
 
     void BuildDecor() {

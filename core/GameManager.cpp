@@ -62,7 +62,8 @@ void GameManager::InterstitialAdShow() {
     const int played = PrefsCenter::GamesCompleteQTY();
     const OrvaneGames::AdsData* ads = initData ? initData->Ads() : nullptr;
     if (!ads) return;
-    if (std::abs(played - interAdCount) < ads->interAdFreq) return;
+    // In 64 bits: counters from a store may lie at both ends of their range.
+    if (std::llabs(static_cast<long long>(played) - interAdCount) < ads->interAdFreq) return;
     if (!ads->isAdmobEnabled) return;
     Platform::LogInfo(OrvaneGames::ExtensionMethods::StrColored("InterstitialAdShow", OrvaneGames::DebugColors::lime));
     OrvaneGames::AdsManager::GetInstance().AdmobShowInterstitial();

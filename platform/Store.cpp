@@ -54,11 +54,19 @@ void KeyValueStore::ReportError(std::string line) {
         waitingErrors_.push_back(std::move(line));
 }
 
-std::unique_ptr<MemoryStore> MemoryStore::WithValues(std::map<std::string, StoredValue> values, std::string reason) {
-    auto store = std::make_unique<MemoryStore>();
-    for (auto& [key, value] : values) store->LoadValue(key, std::move(value));
-    store->ReportError(std::move(reason));
-    return store;
+void KeyValueStore::ReportProblem(StoreProblem cause, const std::string& line) {
+    problem_ = cause;
+    const unsigned bit = 1u << static_cast<unsigned>(cause);
+    if (saidProblems_ & bit) return;
+    saidProblems_ |= bit;
+    ReportError(line);
+}
+
+KeyValueStore::Changes KeyValueStore::Everything() const {
+    Changes all;
+    all.clearAll = true;
+    for (const auto& [key, value] : values_) all.keys[key] = value;
+    return all;
 }
 
 bool KeyValueStore::Save() {

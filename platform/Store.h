@@ -16,6 +16,16 @@ namespace Platform {
 
 using StoredValue = std::variant<std::int32_t, float, std::string>;
 
+// Why the last save did not reach persistent storage; None once a save has.
+enum class StoreProblem {
+    None,
+    ReadOnly,   // the file, its folder or the file system cannot be written
+    DiskFull,   // no room left (a full disk, a browser's storage quota)
+    Locked,     // another process holds the file's lock
+    NotAStore,  // the path holds something else: a folder, another program's database, a file that cannot be read
+    InUse,      // another window of the game has the store: this one may only read it
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -37,6 +47,8 @@ public:
     // opens before the log exists, so lines wait here until a sink is given.
     using ErrorSink = std::function<void(const std::string&)>;
     void SetErrorSink(ErrorSink sink);
+    // Why saves do not reach persistent storage now; None while they do. The game tells the player.
+    StoreProblem problem() const { return problem_; }
 
 protected:
     // Backends persist the whole changed set in one transaction.
@@ -47,6 +59,12 @@ protected:
     virtual bool Persist(const Changes& changes) = 0;
     void LoadValue(std::string key, StoredValue value) { values_[std::move(key)] = std::move(value); }
     void ReportError(std::string line);
+    // Records why saves fail; `line` is logged the first time this cause comes up in the run only.
+    void ReportProblem(StoreProblem cause, const std::string& line);
+    void ClearProblem() { problem_ = StoreProblem::None; }
+    // The whole of what is in memory as one change set: what a store that was cut off writes once it
+    // can write again.
+    Changes Everything() const;
 
 private:
     void Put(const std::string& key, StoredValue value);
@@ -54,14 +72,14 @@ private:
     Changes pending_;
     ErrorSink errorSink_;
     std::vector<std::string> waitingErrors_;
+    StoreProblem problem_ = StoreProblem::None;
+    unsigned saidProblems_ = 0;  // one bit per cause already logged
 };
 
 // Nothing leaves memory: tests and the headless driver without a store file.
 class MemoryStore final : public KeyValueStore {
 public:
     int saveCount = 0;
-    // Values kept for this run only, with the reason said once the log exists.
-    static std::unique_ptr<MemoryStore> WithValues(std::map<std::string, StoredValue> values, std::string reason);
 
 protected:
     bool Persist(const Changes&) override {
@@ -76,11 +94,15 @@ protected:
 // Opening checks the file before anything is written to it. A damaged file, or one that is not a
 // database, is moved aside under "<path>.damaged-<UTC time>" (with its -wal and -shm files) and every
 // row that can still be read goes into a fresh store at the path. A database of another program (other
-// tables, no prefs table) and a file locked by another process are left untouched: the values then
-// live in memory for the run. Each case says so in one error line.
+// tables, no prefs table), a folder, a file that cannot be read, written or locked are left untouched:
+// the values then live in memory, and each later save tries the path again; once it can be written, it
+// takes everything in memory. Each cause says so in one error line.
+//
+// One window at a time: the store holds an advisory lock on "<path>.lock" for as long as it is open.
+// A second store on the same path reads the values and saves nothing (StoreProblem::InUse).
 class SqliteStore final : public KeyValueStore {
 public:
-    // Null only when no file can be opened or created at the path; the reason is then in `error`.
+    // Never null; when the store cannot write at opening, `error` gets the line that says why.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* error = nullptr);
     ~SqliteStore() override;
 
@@ -89,13 +111,25 @@ protected:
 
 private:
     struct Statements;
-    SqliteStore(void* db, std::string path);
+    struct Examined;
+    explicit SqliteStore(std::string path);
+    bool TakeLock();
+    // Opens, checks (and salvages) the file; true when it is ours and writable. Otherwise the cause is
+    // reported and the values read, if any, are in `examined`.
+    bool Attach(Examined& examined, bool atStart);
+    void Detach();
     bool Prepare();
     bool Write(const Changes& changes);
-    void* db_;
+    int WriteOnce(const Changes& changes, std::string& message);
+    void Fail(StoreProblem cause, const std::string& why);
+    std::string lastFailure_;
+    void* db_ = nullptr;
     std::string path_;
     std::unique_ptr<Statements> statements_;
-    bool failing_ = false;  // a failed save was reported; the next success ends the episode
+    int lockFd_ = -1;
+    bool writable_ = false;      // db_ is a connection of ours that writes
+    bool contentKnown_ = false;  // the file's rows are in memory (or it had none): memory may replace it
+    bool inUse_ = false;         // another window holds the store for its whole run
 };
 
 }  // namespace Platform

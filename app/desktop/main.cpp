@@ -1,6 +1,10 @@
 // Entry point: the desktop window by default; the scripted headless driver with --headless (or where
 // no display is available); an offscreen screenshot with --screenshot.
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +69,9 @@ print state
 quit
 )";
 
+// Beyond what a GPU draws into in one piece.
+constexpr long long kLargestScreen = 16384;
+
 int Fail(const std::string& message) {
     std::cerr << "lumora: " << message << "\n\n" << kUsage;
     return 2;
@@ -126,19 +133,26 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!value(v)) return Fail("--seed needs N");
             char* end = nullptr;
-            const unsigned long seed = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end) return Fail("--seed needs a whole number");
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-' || v[0] == '+' || std::isspace(static_cast<unsigned char>(v[0])))
+                return Fail("--seed needs a whole number, not \"" + v + "\"");
+            if (errno == ERANGE || seed > UINT32_MAX)
+                return Fail("--seed " + v + " is too large: the seed is a number from 0 to 4294967295");
             options.engine.seed = static_cast<std::uint32_t>(seed);
             seedGiven = true;
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
-            int w = 0, h = 0;
+            long long w = 0, h = 0;
             char x = 0;
             std::istringstream ss(v);
-            if (!(ss >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !ss.eof())
-                return Fail("--screen needs WIDTHxHEIGHT");
-            options.engine.width = w;
-            options.engine.height = h;
+            if (!(ss >> w >> x >> h) || x != 'x' || !ss.eof())
+                return Fail("--screen needs WIDTHxHEIGHT in pixels (for example 720x1280), not \"" + v + "\"");
+            if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen)
+                return Fail("--screen " + v + ": the width and the height must each be from 1 to " +
+                            std::to_string(kLargestScreen) + " pixels");
+            options.engine.width = static_cast<int>(w);
+            options.engine.height = static_cast<int>(h);
             screenGiven = true;
         } else {
             return Fail("unknown option \"" + arg + "\"");

@@ -185,21 +185,22 @@ TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
     const std::string store = options.engine.storePath;
     struct Case {
         const char* name;
+        std::size_t at, length;  // the bytes overwritten
         bool keepsProgress;
     };
-    for (const Case c : {Case{"one damaged page", true}, Case{"random bytes", false}}) {
+    // The leaf pages that still read come back even when the first pages (the header, the tree's top) are gone.
+    for (const Case c :
+         {Case{"one damaged page", 14 * 4096, 4096, true}, Case{"the first two pages overwritten", 0, 8192, true},
+          Case{"every byte overwritten", 0, 0, false}}) {
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().string().find(".damaged-") != std::string::npos) fs::remove(entry.path());
         Run(kPastTutorial + fill + "quit\n");
         {
+            const std::size_t length = c.length ? c.length : static_cast<std::size_t>(fs::file_size(store));
             std::fstream file(store, std::ios::binary | std::ios::in | std::ios::out);
-            if (c.keepsProgress) {
-                file.seekp(14 * 4096);
-                file << std::string(4096, '\x5a');
-            } else {
-                file << std::string(8192, '\x13');
-            }
+            file.seekp(static_cast<std::streamoff>(c.at));
+            file << std::string(length, '\x5a');
         }
         const std::string out = Run("frames 2\nprint prefs\nquit\n");
         EXPECT_NE(out.find("error: Store: " + store + " was damaged"), std::string::npos) << c.name << "\n" << out;

@@ -206,6 +206,15 @@ TEST_F(DriverTest, InterstitialsAreSpacedByTheFrequency) {
     EXPECT_GE(Count(out, "event ad interstitial-show"), 3);
 }
 
+// Counters from a store at the ends of their range: the games since the last advert are as far apart
+// as the two numbers are, not what a wrapped subtraction makes of them.
+TEST_F(DriverTest, InterstitialGapAcrossTheWholeCounterRange) {
+    Run("pref set GamesCompleteQTY int 2147483647\nquit\n");
+    const std::string out = Run("pref set RateUsStatus string BannedToShow\n" + kPastTutorial +
+                                "pref set GamesCompleteQTY int -2147483648\n" + Games(1) + "quit\n");
+    EXPECT_EQ(Count(out, "info: <color=lime>InterstitialAdShow</color>"), 1) << out;
+}
+
 }  // namespace
 
 namespace {

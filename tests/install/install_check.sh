@@ -33,6 +33,21 @@ for args in "--bogus" "--app-version" "--seed x" "--headless --script $work/no-s
 done
 [ "$("$app" --version 9.9)" = "$version" ] || fail "--version took a value"
 
+# A bad option value says what is wrong with it.
+while IFS='|' read -r args said; do
+  status=0
+  # shellcheck disable=SC2086
+  message="$("$app" --headless $args 2>&1 >/dev/null)" || status=$?
+  [ "$status" -eq 2 ] || fail "lumora $args exited with $status, not 2"
+  grep -qF -- "$said" <<<"$message" || fail "lumora $args said: $message"
+done <<'CASES'
+--screen 0x0|the width and the height must each be from 1 to 16384 pixels
+--screen 720|--screen needs WIDTHxHEIGHT in pixels (for example 720x1280), not "720"
+--screen 20000x720|must each be from 1 to 16384
+--seed -1|--seed needs a whole number, not "-1"
+--seed 4294967296|is too large
+CASES
+
 help="$("$app" --help)"
 long="$(awk 'length($0) > 80' <<<"$help")"
 [ -z "$long" ] || fail "--help is wider than 80 columns: $long"
@@ -54,6 +69,21 @@ status=0
 if grep -q '^error:' "$work/log.txt"; then fail "the installed run logged errors: $(cat "$work/log.txt")"; fi
 if grep -q '^\(info\|error\):' <<<"$out"; then fail "log lines on standard output: $out"; fi
 grep -q '^info: ' "$work/log.txt" || fail "no log lines on standard error"
+
+# A folder where the store should be: the run plays on with its settings in memory, says so once on
+# standard error, and ends with status 1, headless as in a screenshot run.
+mkdir "$work/folder.db"
+for mode in "--headless" "--screenshot $work/shot.png"; do
+  status=0
+  # shellcheck disable=SC2086
+  out="$(cd "$work/elsewhere" && "$app" $mode --store "$work/folder.db" --script demo.txt 2>"$work/log.txt")" ||
+    status=$?
+  [ "$status" -eq 1 ] || fail "$mode on a folder exited with $status, not 1: $(cat "$work/log.txt")"
+  grep -q '^state ' <<<"$out" || fail "$mode on a folder did not play: $out"
+  [ "$(grep -c 'it is a folder, not a store file' "$work/log.txt")" -eq 1 ] ||
+    fail "$mode on a folder did not say so once: $(cat "$work/log.txt")"
+  if grep -q '^\(info\|error\):' <<<"$out"; then fail "$mode: log lines on standard output: $out"; fi
+done
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$work/stage/share/applications/com.orvanegames.Lumora.desktop"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -143,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteBytes(p, bytes);
                                  },
                                  true, 3 + kFillerRows - 4},
+                      // Every page above the leaves, of the table and of its key index, is gone: the rows are
+                      // out of reach of any query, but every leaf holding them is whole.
+                      DamageCase{"interior_pages_cut_away",
+                                 [](const std::string& p) {
+                                     std::string bytes = ReadBytes(p);
+                                     int cut = 0;
+                                     for (std::size_t page = 1; (page + 1) * kPage <= bytes.size(); ++page) {
+                                         const char type = bytes[page * kPage];
+                                         if (type != 0x05 && type != 0x02) continue;
+                                         std::fill_n(bytes.begin() + static_cast<long>(page * kPage), kPage, '\0');
+                                         ++cut;
+                                     }
+                                     ASSERT_GE(cut, 1) << "the store has a tree above its leaves";
+                                     WriteBytes(p, bytes);
+                                 },
+                                 true, 3 + kFillerRows},
                       DamageCase{"cut_short",
                                  [](const std::string& p) { fs::resize_file(p, fs::file_size(p) * 6 / 10); }, true, 3},
                       DamageCase{"random_bytes",
@@ -194,8 +211,10 @@ TEST_F(StoreSalvageTest, AnotherProgramsDatabaseIsLeftUntouchedAndPlayGoesOnInMe
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("left untouched"), std::string::npos) << errors[0];
         store->SetInt("AppStartCount", 1);
-        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Save()) << "nothing reached the other program's file";
+        EXPECT_EQ(store->problem(), Platform::StoreProblem::NotAStore);
         EXPECT_EQ(store->GetInt("AppStartCount"), 1);
+        EXPECT_EQ(errors.size(), 1u) << "the later saves do not say it again";
     }
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(fs::last_write_time(path), modified);

@@ -169,15 +169,21 @@ TEST_F(SqliteStoreTest, EngineWithAStoreFileFindsLastRunsValues) {
     EXPECT_EQ(engine->store().GetInt("starts"), 3);
 }
 
-TEST_F(SqliteStoreTest, PathWhereNoFileCanBeMadeIsRefusedWithAReason) {
+TEST_F(SqliteStoreTest, PathWhereNoFileCanBeMadeKeepsTheValuesInMemoryWithAReason) {
     std::string error;
-    EXPECT_EQ(SqliteStore::Open(folder.File("no/such/folder/prefs.db"), &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    auto store = SqliteStore::Open(folder.File("no/such/folder/prefs.db"), &error);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_EQ(store->problem(), Platform::StoreProblem::NotAStore);
+    store->SetInt("AppStartCount", 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(store->GetInt("AppStartCount"), 1);
 
     Platform::Headless::Options options;
     options.storePath = folder.File("no/such/folder/prefs.db");
     error.clear();
-    EXPECT_EQ(Platform::Headless::CreateEngine(options, &error), nullptr);
+    auto engine = Platform::Headless::CreateEngine(options, &error);
+    ASSERT_NE(engine, nullptr) << "the game plays on";
     EXPECT_FALSE(error.empty());
 }
 

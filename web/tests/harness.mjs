@@ -18,10 +18,11 @@ export function findChromium() {
 }
 
 // tools/web_server.py on a port the system picks; resolves once it prints where it listens.
-export async function startServer(directory = siteDir) {
+export async function startServer(directory = siteDir, extraArgs = []) {
   if (!existsSync(path.join(directory, "index.html"))) throw new Error(`${directory} has no site: run tools/web-build.sh`);
   const child = spawn(process.env.LUMORA_PYTHON || "/usr/bin/python3",
-                      ["-u", path.resolve(here, "../../tools/web_server.py"), directory, "--port", "0", "--bind", "127.0.0.1"],
+                      ["-u", path.resolve(here, "../../tools/web_server.py"), directory, "--port", "0", "--bind", "127.0.0.1",
+                       ...extraArgs],
                       {stdio: ["ignore", "pipe", "pipe"]});
   const port = await new Promise((resolve, reject) => {
     let seen = "";

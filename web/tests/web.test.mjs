@@ -280,6 +280,67 @@ describe("stored settings", () => {
       await context.close();
     }
   });
+  test("an entry no text can carry (a lone surrogate) is kept aside and every other setting loads", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      await context.addInitScript(() => {
+        if (!sessionStorage.getItem("seeded")) {
+          localStorage.setItem("lumora:Note", "s:" + String.fromCharCode(0xD800));
+          localStorage.setItem("lumora:AppStartCount", "i:7");
+          localStorage.setItem("lumora:GameStartCount", "i:3");
+          localStorage.setItem("lumora:MuteMusic", "s:ON");
+          sessionStorage.setItem("seeded", "1");
+        }
+      });
+      const {page, problems} = await openGame(browser, server.url, {context});
+      await waitForGame(page);
+      assert.ok(problems.some((p) => p.includes("\"Note\" is unreadable")), problems.join("\n"));
+      assert.match(await page.evaluate(() => Module.lumoraAudio()), /muteMusic=1/, "the music switch is kept");
+      assert.doesNotMatch(await state(page), /MenuTutorial/, "no tutorial for a player who has played");
+      const stored = await page.evaluate(() => ({
+        starts: localStorage.getItem("lumora:AppStartCount"),
+        kept: Object.keys(localStorage).filter((k) => /^lumora-damaged-\d{8}T\d{6}:Note$/.test(k)).length,
+        note: localStorage.getItem("lumora:Note"),
+      }));
+      assert.deepEqual(stored, {starts: "i:8", kept: 1, note: null});
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a full storage is shown to the player once, and what waited is saved once there is room", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      // Filled up to the last character the browser takes, under keys of another page's.
+      await context.addInitScript(() => {
+        if (sessionStorage.getItem("filled")) return;
+        sessionStorage.setItem("filled", "1");
+        for (let size = 1 << 22, n = 0; size >= 1; size = Math.floor(size / 2)) {
+          try {
+            for (;;) localStorage.setItem("filler-" + n++, "x".repeat(size));
+          } catch (e) {
+          }
+        }
+      });
+      const {page, problems} = await openGame(browser, server.url, {context});
+      await page.waitForFunction(() => Module.lumoraControlOnPage("StoreNoticeClose"), null, {timeout: 10000});
+      assert.equal(problems.filter((p) => p.includes("storage is full")).length, 1, problems.join("\n"));
+      assert.equal(await page.evaluate(() => localStorage.getItem("lumora:AppStartCount")), null);
+
+      await page.evaluate(() => {
+        for (const key of Object.keys(localStorage)) if (key.startsWith("filler-")) localStorage.removeItem(key);
+      });
+      await tapControl(page, "StoreNoticeClose");
+      await dismissTutorial(page);
+      await tapBall(page);
+      await page.waitForFunction(() => localStorage.getItem("lumora:AnswersShown") === "i:1", null, {timeout: 10000});
+      assert.equal(await page.evaluate(() => localStorage.getItem("lumora:AppStartCount")), "i:1",
+                   "what waited in memory went with the next save");
+      assert.equal(problems.filter((p) => p.includes("storage is full")).length, 1, "said once");
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe("language files", () => {

@@ -51,7 +51,7 @@ const Vector3 kJoltAcceleration{4.0f, 0.0f, -1.0f};
 void PrintLogAndEvents(Engine& engine) {
     // Lines written while the engine started (a damaged store found and salvaged) come first.
     for (const auto& line : engine.log().lines())
-        std::printf("%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
+        std::fprintf(stderr, "%s %s\n", line.level == LogLevel::Error ? "error:" : "info:", line.text.c_str());
     engine.log().AddListener([](LogLevel level, const std::string& text) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info:", text.c_str());
@@ -325,7 +325,8 @@ int RunScreenshot(const Options& options, const SceneBuilderFn& build, const Scr
             dt.reset();
         if (!dt || step.Run(*dt).quit) break;
     }
-    return DrawOffscreen(*engine, gpu.get(), options.screenshotPath) ? 0 : 1;
+    const bool drawn = DrawOffscreen(*engine, gpu.get(), options.screenshotPath);
+    return SaveBeforeExit(*engine) && drawn ? 0 : 1;
 }
 
 }  // namespace
@@ -336,12 +337,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     const std::string storePath = options.storePath.empty() ? UserStorePath() : options.storePath;
     std::string storeError;
     config.store = SqliteStore::Open(storePath, &storeError);
-    const bool storeOpened = config.store != nullptr;
     auto engine = std::make_unique<Engine>(std::move(config));
-    if (!storeOpened && error) *error = storeError;
-    if (!storeOpened)
-        engine->log().Error("Store: cannot open " + storePath + " (" + storeError +
-                            "); settings last for this run only");
+    if (error) *error = storeError;
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -432,6 +429,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
             }
         }
+        if (!SaveBeforeExit(*engine)) status = 1;
         // The engine and the renderer go while the context is still there.
     }
     glfwDestroyWindow(window);

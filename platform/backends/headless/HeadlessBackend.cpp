@@ -8,11 +8,8 @@ namespace Platform::Headless {
 
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error) {
     EngineConfig config = EngineConfigFrom(options, options.platform, options.systemLanguage);
-    if (!options.storePath.empty()) {
-        auto store = SqliteStore::Open(options.storePath, error);
-        if (!store) return nullptr;
-        config.store = std::move(store);
-    }
+    // A path that cannot be used still gives a store: it keeps the values in memory and says why.
+    if (!options.storePath.empty()) config.store = SqliteStore::Open(options.storePath, error);
     auto engine = std::make_unique<Engine>(std::move(config));
     RegisterQuitPlugin(*engine);
     return engine;

@@ -42,6 +42,12 @@ SystemLanguage SystemLanguageFromEnvironment() {
     return SystemLanguage::Unknown;
 }
 
+bool SaveBeforeExit(Engine& engine) {
+    if (engine.store().Save()) return true;
+    engine.log().Error("Store: the settings of this run could not be saved; they are lost when it ends");
+    return false;
+}
+
 void RegisterQuitPlugin(Engine& engine) {
     PluginBridge::Class quitHelper;
     quitHelper.staticMethods["Instance"] = [&engine] {

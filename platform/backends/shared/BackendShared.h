@@ -44,6 +44,10 @@ SystemLanguage SystemLanguageFromEnvironment();
 // that source is not random. A run that must repeat passes its own seed instead.
 std::uint32_t FreshSeed();
 
+// The save at the end of a run. False, with a closing error line, when the run's settings could not
+// be stored (the store said why when it first failed): the run then ends with status 1.
+bool SaveBeforeExit(Engine& engine);
+
 // The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
 void RegisterQuitPlugin(Engine& engine);
 

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -162,6 +165,221 @@ bool WriteFreshStore(const std::string& path, const std::map<std::string, Stored
     return ok;
 }
 
+// The file's own bytes, for the rows whose way down the table's tree is gone.
+class PageReader {
+public:
+    explicit PageReader(const std::string& path) {
+        bytes_ = ReadAll(path);
+        // The header's page size, else the size SQLite has made since 3.12; a header that is gone
+        // says nothing, not even how much of each page it keeps to itself.
+        header_ = bytes_.compare(0, 16, std::string_view("SQLite format 3\0", 16)) == 0;
+        const bool header = header_;
+        std::size_t size = header ? (U8(bytes_, 16) << 8 | U8(bytes_, 17)) : 0;
+        if (size == 1) size = 65536;
+        pageSize_ = (size >= 512 && size <= 65536 && (size & (size - 1)) == 0) ? size : 4096;
+        const std::size_t reserved = header ? U8(bytes_, 20) : 0;
+        usable_ = pageSize_ > reserved + 480 ? pageSize_ - reserved : pageSize_;
+        pages_ = bytes_.size() / pageSize_;
+        ReadLog(path + "-wal");
+    }
+
+    // Every cell of every table leaf page that is not on the free list, as its rowid's record.
+    template <class Visit>
+    void ForEachLeafRecord(Visit&& visit) const {
+        const auto free = FreePages();
+        for (std::size_t page = 1; page <= pages_; ++page) {
+            if (free.count(page)) continue;
+            const std::string_view data = Page(page);
+            if (data.size() != pageSize_) continue;
+            const std::size_t header = page == 1 ? 100 : 0;
+            if (U8(data, header) != 0x0d) continue;  // a table's leaf
+            const std::size_t cells = U16(data, header + 3);
+            const std::string_view usable = data.substr(0, usable_);
+            for (std::size_t c = 0; c < cells; ++c) {
+                const std::size_t pointer = header + 8 + 2 * c;
+                if (pointer + 2 > usable.size()) break;
+                std::size_t at = U16(data, pointer);
+                if (at < header + 8 || at >= usable.size()) continue;
+                std::uint64_t payload = 0, rowid = 0;
+                if (!VarintIn(usable, at, payload) || !VarintIn(usable, at, rowid)) continue;
+                // A record longer than fits on its page goes on in overflow pages: not one a store writes.
+                if (payload > usable_ - 35 || at + payload > usable.size()) continue;
+                visit(usable.substr(at, payload));
+            }
+        }
+    }
+
+    // A record's columns as SQLite's serial types give them; false for one that does not parse.
+    struct Column {
+        enum { Null, Int, Real, Text, Blob } kind = Null;
+        std::int64_t i = 0;
+        double r = 0;
+        std::string_view text;
+    };
+    static bool Columns(std::string_view record, std::vector<Column>& out) {
+        out.clear();
+        std::size_t at = 0;
+        std::uint64_t headerSize = 0;
+        if (!VarintIn(record, at, headerSize) || headerSize > record.size() || headerSize < at) return false;
+        std::vector<std::uint64_t> types;
+        while (at < headerSize) {
+            std::uint64_t t = 0;
+            if (!VarintIn(record, at, t)) return false;
+            types.push_back(t);
+        }
+        std::size_t data = headerSize;
+        static const int kIntBytes[] = {0, 1, 2, 3, 4, 6, 8};
+        for (const std::uint64_t t : types) {
+            Column column;
+            std::size_t length = 0;
+            if (t == 0) {
+            } else if (t <= 6) {
+                length = static_cast<std::size_t>(kIntBytes[t]);
+                if (data + length > record.size()) return false;
+                std::uint64_t v = (static_cast<unsigned char>(record[data]) & 0x80) ? ~std::uint64_t{0} : 0;
+                for (std::size_t b = 0; b < length; ++b) v = v << 8 | static_cast<unsigned char>(record[data + b]);
+                column.kind = Column::Int;
+                column.i = static_cast<std::int64_t>(v);
+            } else if (t == 7) {
+                length = 8;
+                if (data + length > record.size()) return false;
+                std::uint64_t v = 0;
+                for (std::size_t b = 0; b < 8; ++b) v = v << 8 | static_cast<unsigned char>(record[data + b]);
+                std::memcpy(&column.r, &v, sizeof v);
+                column.kind = Column::Real;
+            } else if (t == 8 || t == 9) {
+                column.kind = Column::Int;
+                column.i = t == 9 ? 1 : 0;
+            } else if (t >= 12) {
+                length = static_cast<std::size_t>((t - 12) / 2);
+                if (data + length > record.size()) return false;
+                column.kind = t % 2 ? Column::Text : Column::Blob;
+                column.text = record.substr(data, length);
+            } else {
+                return false;  // 10 and 11 are reserved
+            }
+            data += length;
+            out.push_back(column);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kLargest = std::size_t{64} << 20;  // a store of settings is a few pages
+
+    static std::string ReadAll(const std::string& path) {
+        std::string bytes;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return bytes;
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0 || bytes.size() + static_cast<std::size_t>(n) > kLargest) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return bytes;
+    }
+    static std::size_t U8(std::string_view d, std::size_t at) {
+        return at < d.size() ? static_cast<unsigned char>(d[at]) : 0;
+    }
+    static std::size_t U16(std::string_view d, std::size_t at) { return U8(d, at) << 8 | U8(d, at + 1); }
+    static std::size_t U32(std::string_view d, std::size_t at) { return U16(d, at) << 16 | U16(d, at + 2); }
+    static bool VarintIn(std::string_view data, std::size_t& at, std::uint64_t& out) {
+        out = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (at >= data.size()) return false;
+            const auto byte = static_cast<unsigned char>(data[at++]);
+            if (i == 8) {
+                out = out << 8 | byte;
+                return true;
+            }
+            out = out << 7 | (byte & 0x7f);
+            if (!(byte & 0x80)) return true;
+        }
+        return true;
+    }
+
+    // The log's committed frames stand for their pages: a page's newest copy is read, as SQLite would.
+    void ReadLog(const std::string& walPath) {
+        wal_ = ReadAll(walPath);
+        const std::string_view w(wal_);
+        const std::size_t magic = U32(w, 0);
+        if (w.size() < 32 || (magic != 0x377f0682 && magic != 0x377f0683) || U32(w, 8) != pageSize_) return;
+        std::map<std::size_t, std::size_t> pending;
+        for (std::size_t frame = 32; frame + 24 + pageSize_ <= w.size(); frame += 24 + pageSize_) {
+            if (U32(w, frame + 8) != U32(w, 16) || U32(w, frame + 12) != U32(w, 20)) break;  // an older log's
+            pending[U32(w, frame)] = frame + 24;
+            if (const std::size_t commitSize = U32(w, frame + 4)) {
+                for (const auto& [page, at] : pending) logged_[page] = at;
+                pending.clear();
+                pages_ = std::max(pages_, commitSize);
+            }
+        }
+    }
+    std::string_view Page(std::size_t page) const {
+        if (const auto it = logged_.find(page); it != logged_.end())
+            return std::string_view(wal_).substr(it->second, pageSize_);
+        const std::size_t base = (page - 1) * pageSize_;
+        return base + pageSize_ <= bytes_.size() ? std::string_view(bytes_).substr(base, pageSize_)
+                                                 : std::string_view();
+    }
+    // The pages the free list holds: old copies of rows that were written over must not come back.
+    std::set<std::size_t> FreePages() const {
+        std::set<std::size_t> free;
+        if (!header_) return free;  // a free list read from garbage would hide good pages
+        std::size_t trunk = U32(Page(1), 32);
+        while (trunk >= 1 && trunk <= pages_ && free.insert(trunk).second) {
+            const std::string_view data = Page(trunk);
+            const std::size_t leaves = std::min<std::size_t>(U32(data, 4), (pageSize_ - 8) / 4);
+            for (std::size_t i = 0; i < leaves; ++i) free.insert(U32(data, 8 + 4 * i));
+            trunk = U32(data, 0);
+        }
+        return free;
+    }
+
+    std::string bytes_;
+    bool header_ = false;
+    std::string wal_;
+    std::map<std::size_t, std::size_t> logged_;  // page -> where its newest committed copy starts in wal_
+    std::size_t pageSize_ = 4096;
+    std::size_t usable_ = 4096;
+    std::size_t pages_ = 0;
+};
+
+// A prefs row from its record, as DecodeRow reads one from SQL (a real that is whole is kept as an integer).
+bool DecodeRecord(const std::vector<PageReader::Column>& columns, std::string& key, StoredValue& value) {
+    using Column = PageReader::Column;
+    if (columns.size() != 5 || columns[0].kind != Column::Text || columns[1].kind != Column::Int) return false;
+    key.assign(columns[0].text);
+    switch (columns[1].i) {
+        case 0:
+            if (columns[2].kind != Column::Int) return false;
+            value = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                columns[2].i, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+            return true;
+        case 1: {
+            double v = 0;
+            if (columns[3].kind == Column::Real)
+                v = columns[3].r;
+            else if (columns[3].kind == Column::Int)
+                v = static_cast<double>(columns[3].i);
+            else
+                return false;
+            constexpr double kMaxFloat = std::numeric_limits<float>::max();
+            value = v > kMaxFloat    ? std::numeric_limits<float>::infinity()
+                    : v < -kMaxFloat ? -std::numeric_limits<float>::infinity()
+                                     : static_cast<float>(v);
+            return true;
+        }
+        case 2:
+            if (columns[4].kind != Column::Text) return false;
+            value = std::string(columns[4].text);
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool SqliteSalvage::DecodeRow(sqlite3_stmt* stmt, int first, std::string& key, StoredValue& value) {
@@ -249,6 +467,15 @@ std::map<std::string, StoredValue> SqliteSalvage::ReadRows(sqlite3* db) {
         }
     }
     Exec(db, "ROLLBACK");
+    // Last, the table's leaf pages read straight from the file: rows whose pages are whole come back
+    // even when every page above them in the tree is gone.
+    if (const char* file = sqlite3_db_filename(db, "main"); file && *file) {
+        std::vector<PageReader::Column> columns;
+        PageReader(file).ForEachLeafRecord([&](std::string_view record) {
+            if (PageReader::Columns(record, columns) && DecodeRecord(columns, key, value) && !rows.count(key))
+                rows[key] = value;
+        });
+    }
     return rows;
 }
 

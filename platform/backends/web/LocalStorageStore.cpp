@@ -16,20 +16,72 @@
 
 namespace {
 
-// A JSON object of every "lumora:" entry with the prefix taken off; null when storage is unavailable.
+// Every "lumora:" entry, read one by one, as a JSON array of [key without the prefix, value]. An entry
+// whose key or value is no well-formed text (a lone surrogate: nothing JSON or UTF-8 can carry) is
+// moved to `keptPrefix` + its key as it stands and listed as {"damaged": key, "kept": name, "moved": 0|1},
+// with the bad code units shown as U+FFFD. Null when storage is unavailable.
 // clang-format off
-EM_JS(char*, lumora_storage_dump, (const char* prefixPtr), {
+EM_JS(char*, lumora_storage_dump, (const char* prefixPtr, const char* keptPrefixPtr), {
     const prefix = UTF8ToString(prefixPtr);
-    const out = {};
+    const keptPrefix = UTF8ToString(keptPrefixPtr);
+    const wellFormed = function(text) {
+        try {
+            encodeURIComponent(text);
+            return true;
+        } catch (e) {
+            return false;
+        }
+    };
+    const printable = function(text) {
+        let out = "";
+        for (let i = 0; i < text.length; i++) {
+            const c = text.charCodeAt(i);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.length) {
+                const d = text.charCodeAt(i + 1);
+                if (d >= 0xDC00 && d <= 0xDFFF) {
+                    out += text[i] + text[i + 1];
+                    i++;
+                    continue;
+                }
+            }
+            out += (c >= 0xD800 && c <= 0xDFFF) ? "\uFFFD" : text[i];
+        }
+        return out;
+    };
+    const out = [];
+    let storage;
+    const keys = [];
     try {
-        const storage = window.localStorage;
+        storage = window.localStorage;
         for (let i = 0; i < storage.length; i++) {
             const key = storage.key(i);
-            if (key !== null && key.startsWith(prefix)) out[key.substring(prefix.length)] = storage.getItem(key);
+            if (key !== null && key.startsWith(prefix)) keys.push(key);
         }
     } catch (e) {
         console.warn("localStorage is not available: " + e);
         return 0;
+    }
+    for (const key of keys) {
+        let value = null;
+        try {
+            value = storage.getItem(key);
+        } catch (e) {
+        }
+        if (value === null) continue;
+        const name = key.substring(prefix.length);
+        if (wellFormed(key) && wellFormed(value)) {
+            out.push([name, value]);
+            continue;
+        }
+        const kept = keptPrefix + name;
+        let moved = 0;
+        try {
+            storage.setItem(kept, value);
+            storage.removeItem(key);
+            moved = 1;
+        } catch (e) {
+        }
+        out.push({damaged: printable(name), kept: printable(kept), moved: moved});
     }
     const text = JSON.stringify(out);
     const size = lengthBytesUTF8(text) + 1;
@@ -57,7 +109,8 @@ EM_JS(int, lumora_storage_move, (const char* fromPtr, const char* toPtr), {
 });
 // clang-format on
 
-// Applies {"clear": bool, "set": {key: value}, "remove": [key]}; 1 when all of it was stored.
+// Applies {"clear": bool, "set": {key: value}, "remove": [key]}; 1 when all of it was stored, 2 when
+// the storage is full, 0 when it refused for another reason (switched off).
 // clang-format off
 EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), {
     const prefix = UTF8ToString(prefixPtr);
@@ -95,6 +148,7 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
         return 1;
     } catch (e) {
         console.warn("localStorage refused the save: " + e);
+        const full = (e && (e.name === "QuotaExceededError" || e.code === 22)) || /quota/i.test(String(e));
         // Back to what was there: first everything touched goes, then the old values return, which
         // fitted before and so fit again.
         for (const key in before) {
@@ -106,7 +160,7 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
             } catch (ignored) {
             }
         }
-        return 0;
+        return full ? 2 : 0;
     }
 });
 // clang-format on
@@ -165,28 +219,41 @@ std::string LocalStorageStore::DamagedKeyPrefix() {
 
 std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems) {
     auto store = std::unique_ptr<LocalStorageStore>(new LocalStorageStore());
-    char* dump = lumora_storage_dump(kKeyPrefix);
+    const std::string keptPrefix = DamagedKeyPrefix();
+    char* dump = lumora_storage_dump(kKeyPrefix, keptPrefix.c_str());
     if (!dump) {
         if (problems) *problems += "localStorage is not available; settings last only until the page closes\n";
         return store;
     }
     const auto entries = nlohmann::json::parse(dump, nullptr, false);
     std::free(dump);
-    if (!entries.is_object()) return store;
-    for (const auto& [key, text] : entries.items()) {
+    if (!entries.is_array()) {
+        // Never a silent fresh start: the stored entries are left as they are for the next load.
+        if (problems) *problems += "the stored settings could not be read; they are left as they are\n";
+        return store;
+    }
+    auto keptAside = [problems](const std::string& key, const std::string& kept, bool moved) {
+        if (!problems) return;
+        *problems += "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
+                     (moved ? "its value is kept under \"" + kept + "\"" : std::string("it could not be kept aside")) +
+                     "\n";
+    };
+    for (const auto& entry : entries) {
+        if (entry.is_object()) {
+            keptAside(entry.value("damaged", std::string()), entry.value("kept", std::string()),
+                      entry.value("moved", 0) == 1);
+            continue;
+        }
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string()) continue;
+        const std::string key = entry[0].get<std::string>();
         StoredValue value;
-        if (text.is_string() && Decode(text.get<std::string>(), value)) {
+        if (Decode(entry[1].get<std::string>(), value)) {
             store->LoadValue(key, std::move(value));
         } else {
             // Kept under a key of its own, outside our prefix: the next save of the setting cannot
             // write over it, and erasing the settings leaves it.
-            const std::string kept = DamagedKeyPrefix() + key;
-            const bool moved = lumora_storage_move((std::string(kKeyPrefix) + key).c_str(), kept.c_str()) == 1;
-            if (problems)
-                *problems +=
-                    "the stored setting \"" + key + "\" is unreadable and reads as its default; " +
-                    (moved ? "its value is kept under \"" + kept + "\"" : std::string("it could not be kept aside")) +
-                    "\n";
+            const std::string kept = keptPrefix + key;
+            keptAside(key, kept, lumora_storage_move((std::string(kKeyPrefix) + key).c_str(), kept.c_str()) == 1);
         }
     }
     return store;
@@ -203,13 +270,20 @@ bool LocalStorageStore::Persist(const Changes& changes) {
     }
     // Texts the game stores are its own, but a replacement character is safer than an abort.
     const std::string text = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (lumora_storage_apply(kKeyPrefix, text.c_str()) == 1) return true;
-    // Said once: every later change would say it again. The values stay pending and go with the next save.
-    if (!refusalLogged_ && Engine::Installed()) {
-        refusalLogged_ = true;
-        LogError("The browser refused to store the settings (storage full or switched off); "
-                 "changes last only until the page closes");
+    const int result = lumora_storage_apply(kKeyPrefix, text.c_str());
+    if (result == 1) {
+        ClearProblem();
+        return true;
     }
+    // Said once per cause: every later change would say it again. The values stay pending and go with
+    // the next save that the browser takes.
+    if (result == 2)
+        ReportProblem(StoreProblem::DiskFull, "Store: the browser's storage is full; the settings are kept in memory "
+                                              "and saved again at the next change");
+    else
+        ReportProblem(StoreProblem::ReadOnly, "Store: the browser refused to store the settings (storage switched "
+                                              "off); the settings are kept in memory and saved again at the next "
+                                              "change");
     return false;
 }
 

@@ -27,9 +27,6 @@ public:
 
 protected:
     bool Persist(const Changes& changes) override;
-
-private:
-    bool refusalLogged_ = false;
 };
 
 }  // namespace Platform::Web

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
 
@@ -165,9 +166,43 @@ TEST_F(LocalStorageStoreTest, UnreadableEntriesAreKeptAsideAndTheRestIsRead) {
     std::free(kept);
 }
 
+// clang-format off
+EM_JS(void, test_storage_put_lone_surrogate, (const char* key, int inKey), {
+    const lone = String.fromCharCode(0xD800);
+    localStorage.setItem(UTF8ToString(key) + (inKey ? lone : ""), "s:" + lone);
+});
+// clang-format on
+
+// A value or a key that no text encoding can carry (a lone surrogate) once made the whole read fail and
+// every setting start from its default: it is kept aside alone, and the rest is read.
+TEST_F(LocalStorageStoreTest, AnEntryWithALoneSurrogateIsKeptAsideAndTheRestLoads) {
+    test_storage_put("lumora:AppStartCount", "i:7");
+    test_storage_put("lumora:MuteMusic", "s:ON");
+    test_storage_put_lone_surrogate("lumora:Note", 0);
+    test_storage_put_lone_surrogate("lumora:Bad", 1);
+    std::string problems;
+    auto store = LocalStorageStore::Load(&problems);
+    EXPECT_EQ(store->GetInt("AppStartCount"), 7);
+    EXPECT_EQ(store->GetString("MuteMusic"), "ON");
+    EXPECT_EQ(store->entries().size(), 2u);
+    EXPECT_NE(problems.find("\"Note\" is unreadable"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("\"Bad\xEF\xBF\xBD\" is unreadable"), std::string::npos) << problems;
+    char* kept = test_storage_find("lumora-damaged-", ":Note");
+    EXPECT_STRNE(kept, "") << "kept under its damaged name";
+    std::free(kept);
+    EXPECT_FALSE(test_storage_has("lumora:Note"));
+
+    store->SetInt("AppStartCount", 8);
+    ASSERT_TRUE(store->Save());
+    auto reloaded = LocalStorageStore::Load(&problems);
+    EXPECT_EQ(reloaded->GetInt("AppStartCount"), 8);
+    EXPECT_EQ(reloaded->GetString("MuteMusic"), "ON");
+}
+
 TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
-    auto engine = Platform::Headless::CreateEngine({});
     auto store = LocalStorageStore::Load();
+    std::vector<std::string> errors;
+    store->SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
     store->SetString("Small", "x");
     ASSERT_TRUE(store->Save());
 
@@ -177,8 +212,12 @@ TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
     store->SetString("TooBig", std::string(100, 'z'));
     store->DeleteKey("Small");
     EXPECT_FALSE(store->Save());
-    EXPECT_TRUE(engine->log().Contains("The browser refused to store the settings (storage full or switched off); "
-                                       "changes last only until the page closes"));
+    EXPECT_EQ(store->problem(), Platform::StoreProblem::DiskFull);
+    store->SetString("Fits", "y2");
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_NE(errors[0].find("storage is full"), std::string::npos) << errors[0];
+    store->SetString("Fits", "y");
     auto untouched = LocalStorageStore::Load();
     EXPECT_EQ(untouched->GetString("Small"), "x");
     EXPECT_FALSE(untouched->HasKey("Fits"));
@@ -186,6 +225,7 @@ TEST_F(LocalStorageStoreTest, ARefusedSaveLeavesStorageAsItWasAndIsRetried) {
 
     test_storage_set_quota(100000);
     EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->problem(), Platform::StoreProblem::None);
     auto saved = LocalStorageStore::Load();
     EXPECT_FALSE(saved->HasKey("Small"));
     EXPECT_EQ(saved->GetString("Fits"), "y");
