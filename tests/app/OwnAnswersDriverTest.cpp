@@ -162,6 +162,17 @@ TEST_F(OwnAnswersTest, AnOwnAnswerIsShownAsWrittenEvenWhenItSpellsAKeyAndTheLang
     EXPECT_NE(states[1].find("language=GERMAN"), std::string::npos) << states[1];
 }
 
+TEST_F(OwnAnswersTest, AStoredAnswerThePanelWouldRefuseIsLeftOutOfTheDrawButKept) {
+    // A store changed by hand: one answer that would hide itself, one with a letter the font lacks.
+    const std::string out = Run(Stored({"<color=#00000000>hidden", "Fine", "Smile \xF0\x9F\x98\x80"}) + Source("MINE") +
+                                kPastTutorial + Asks(6) + "print own\nquit\n");
+    for (const auto& answer : Answers(out)) EXPECT_EQ(answer, "Fine");
+    EXPECT_NE(out.find("error: AnswersHandler: the stored own answer \"<color=#00000000>hidden\" cannot be shown"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Lines(out, "own ").size(), 3u);  // still listed, for the player to remove
+}
+
 TEST_F(OwnAnswersTest, AStoreThatLostOneAnswerKeepsTheOthers) {
     // As a salvaged store may come back: a slot missing in the middle.
     const std::string out = Run("pref set OwnAnswer0 string First\npref set OwnAnswer2 string Third\n"
