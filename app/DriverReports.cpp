@@ -141,7 +141,7 @@ std::string OwnAnswersLines() {
 
 std::string ControlsLines(Platform::Engine& engine) {
     std::ostringstream out;
-    for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine.scene())) {
+    for (const auto& control : Platform::Render::KeyboardFocus::ControlsOnScreen(engine)) {
         out << "control " << ControlName(engine.scene(), control.button->gameObject()) << " \"" << control.label << '"';
         using Toggle = Platform::UIButton::ToggleState;
         if (control.button->toggleState != Toggle::None)

@@ -101,7 +101,8 @@ void BuildOwnAnswersPanel(GameObject& panel, std::function<void()> close) {
                         "UI_OWN_PREVIOUS", [&owner] { owner.TurnPage(-1); })
              .gameObject();
     MakeButton(panel, "CloseOwnAnswers", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_BACK",
-               std::move(close));
+               std::move(close))
+        .defaultFocus = true;
     owner.nextPage = &MakeMarkButton(panel, "OwnAnswersNext", {{0.5f, 0.5f}, {350.0f, -640.0f}, {140.0f, 140.0f}},
                                      "\u00BB", "UI_OWN_NEXT", [&owner] { owner.TurnPage(1); })
                           .gameObject();

@@ -3,6 +3,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/BackdropCover.h"
 #include "app/LaunchFade.h"
 #include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
@@ -74,8 +75,16 @@ struct Builder {
     void SetTrigger(const std::string& name) {
         if (GameStateParametersManager::Instance) GameStateParametersManager::Instance->SetTrigger(name);
     }
-    static void HidePanel(GameObject& panel) {
-        if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger("Hide");
+    static void SetPanelTrigger(GameObject& panel, const std::string& name) {
+        if (auto* machine = panel.GetComponent<Platform::StateMachine>()) machine->SetTrigger(name);
+    }
+    static void HidePanel(GameObject& panel) { SetPanelTrigger(panel, "Hide"); }
+    // The delete confirmation at once (a click that follows in the same frame finds it), and the
+    // settings panel's machine in the state that says so.
+    static void ShowConfirm(GameObject& settings, bool shown) {
+        if (Platform::Transform* confirm = settings.transform().Find("DeleteConfirmPanel"))
+            confirm->gameObject().SetActive(shown);
+        SetPanelTrigger(settings, shown ? "ShowConfirm" : "HideConfirm");
     }
 
     void RegisterTypes() {
@@ -217,6 +226,13 @@ struct Builder {
 
         ball.AddComponent<RevealChime>();
         auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
+        // The ball is the game screen's control too, first for the keyboard and a screen reader; the
+        // pointer presses the ball itself.
+        auto& ask = ball.AddComponent<Platform::UIButton>();
+        ask.focusOrder = -1;
+        ask.defaultFocus = true;
+        ask.onClick.Add(&ask, [&player] { player.Ask(); });
+        AddAccessibleLabel(ask, "UI_ASK");
         player.ballCollider = &collider;
         player.ballRigidbody = &body;
         player.ballMeshRenderer = &mesh;
@@ -290,7 +306,8 @@ struct Builder {
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
         MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
-                   [&tutorial] { HidePanel(tutorial); });
+                   [&tutorial] { HidePanel(tutorial); })
+            .defaultFocus = true;
 
         MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
         GameObject& rateText =
@@ -306,14 +323,18 @@ struct Builder {
                                           if (RateManager::Instance) RateManager::Instance->ResponseRatePanel(answer);
                                       });
             if (answer != "Rate") StyleButton(button, kQuietButton);
+            button.defaultFocus = answer == "Later";
             y -= 170.0f;
         }
 
         MakeLabel(quit, "QuitTitle", {{0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 160.0f}}, "UI_QUIT_TITLE", 72.0f);
-        MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_YES",
-                   [this] { SetTrigger("ConfirmQuit"); });
+        // Stay is the main action and where the focus lands; Quit is the quiet one beside it.
+        StyleButton(MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button",
+                               "UI_QUIT_YES", [this] { SetTrigger("ConfirmQuit"); }),
+                    kQuietButton);
         MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
-                   [&quit] { HidePanel(quit); });
+                   [&quit] { HidePanel(quit); })
+            .defaultFocus = true;
 
         // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
         // shown, and an interstitial over everything with a control that closes it.
@@ -334,7 +355,8 @@ struct Builder {
         ads.banner = &adBanner;
         ads.interstitial = &adInterstitial;
         MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [&ads] { ads.CloseInterstitial(); });
+                   [&ads] { ads.CloseInterstitial(); })
+            .defaultFocus = true;
         BuildStoreNotice();
 
         // A black overlay over everything: the screen opens from it at launch.
@@ -441,19 +463,17 @@ struct Builder {
                                  "UI_ABOUT", [this] { SetTrigger("ShowAbout"); });
         StyleButton(about, kQuietButton);
         y -= 155.0f;
-        // Red, narrower and well above Close; it only opens the confirmation below.
-        auto confirmSlot = std::make_shared<GameObject*>(nullptr);
+        // Red, narrower and well above Close; it only opens the confirmation below, a state of the
+        // panel's own machine (data/Scene/SettingsPanelStateMachine.json), so that the back key closes it
+        // and leaves the settings open.
         auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
-                                 "button", "UI_DELETE_PROGRESS", [confirmSlot] {
-                                     if (*confirmSlot) (*confirmSlot)->SetActive(true);
-                                     if (AudioManager::Instance) AudioManager::Instance->PlaySoundDefault("PanelOpen");
-                                 });
+                                 "button", "UI_DELETE_PROGRESS", [&panel] { ShowConfirm(panel, true); });
         StyleButton(erase, kDestructiveButton);
         MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [&panel] { HidePanel(panel); });
+                   [&panel] { HidePanel(panel); })
+            .defaultFocus = true;
         // The confirmation is drawn over the whole panel, so it comes last.
-        *confirmSlot = &BuildDeleteConfirm(panel);
-        handles.deleteConfirm = *confirmSlot;
+        handles.deleteConfirm = &BuildDeleteConfirm(panel);
     }
 
     // Asks before Delete progress erases anything: it says what goes, Keep is the main (and first)
@@ -470,11 +490,12 @@ struct Builder {
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
         MakeButton(confirm, "DeleteConfirmKeep", {{0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 150.0f}}, "button",
-                   "UI_DELETE_KEEP", [&confirm] { confirm.SetActive(false); });
+                   "UI_DELETE_KEEP", [&settings] { ShowConfirm(settings, false); })
+            .defaultFocus = true;
         auto& erase = MakeButton(confirm, "DeleteConfirmDelete", {{0.5f, 0.5f}, {0.0f, -520.0f}, {480.0f, 130.0f}},
-                                 "button", "UI_DELETE_YES", [&confirm] {
+                                 "button", "UI_DELETE_YES", [&settings] {
                                      if (GameManager::Instance) GameManager::Instance->DeleteProgress();
-                                     confirm.SetActive(false);
+                                     ShowConfirm(settings, false);
                                  });
         StyleButton(erase, kDestructiveButton);
         confirm.SetActive(false);
@@ -494,13 +515,16 @@ struct Builder {
         float y = 120.0f;
         for (const auto& [name, key, target] : links) {
             const std::string linkTarget = target;
-            MakeButton(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {640.0f, 130.0f}}, "button", key, [linkTarget] {
-                if (LinksManager::Instance) LinksManager::Instance->OpenURL(linkTarget);
-            });
+            StyleButton(MakeButton(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {640.0f, 130.0f}}, "button", key,
+                                   [linkTarget] {
+                                       if (LinksManager::Instance) LinksManager::Instance->OpenURL(linkTarget);
+                                   }),
+                        kQuietButton);
             y -= 170.0f;
         }
         MakeButton(panel, "CloseAbout", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_BACK",
-                   [&panel] { HidePanel(panel); });
+                   [&panel] { HidePanel(panel); })
+            .defaultFocus = true;
     }
 
     void BuildShop(GameObject& panel) {
@@ -519,8 +543,9 @@ struct Builder {
         holder.panelBallsHandler = &carousel;
         holder.ballShopScrollContent = &content;
         holder.ballShopCardTemplate = MakeShopCardPrefab();
-        MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [this] { SetTrigger("HideShop"); });
+        MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE", [this] {
+            SetTrigger("HideShop");
+        }).defaultFocus = true;
     }
 
     // Over everything but the launch fade: a save that cannot be made is told to the player.
@@ -538,6 +563,7 @@ struct Builder {
         component.text = text.GetComponent<LocalizationAgent>();
         auto& button = MakeButton(notice, "StoreNoticeClose", {{0.5f, 0.5f}, {0.0f, -260.0f}, {440.0f, 140.0f}},
                                   "button", "UI_CLOSE", [&component] { component.Press(); });
+        button.defaultFocus = true;
         if (auto* label = button.gameObject().transform().Find("StoreNoticeCloseLabel"))
             component.buttonText = label->gameObject().GetComponent<LocalizationAgent>();
     }
@@ -550,7 +576,8 @@ struct Builder {
         auto& starsSprite = stars.AddComponent<Platform::SpriteRenderer>();
         starsSprite.sprite = "stars";
         starsSprite.color = {1.0f, 1.0f, 1.0f, 0.6f};
-        stars.transform().localScale = {24.0f, 24.0f, 1.0f};  // covers a landscape window too
+        stars.transform().localScale = {24.0f, 24.0f, 1.0f};
+        stars.AddComponent<BackdropCover>().minimumScale = 24.0f;
         auto& wobble = stars.AddComponent<ShakeEffect>();
         wobble.objTransform = &stars.transform();
         wobble.shakeRotZ = true;
@@ -576,9 +603,12 @@ SceneHandles BuildScene(Platform::Engine& engine, const std::string& dataFolder)
     // Interstitials come between games: each return to the game from a menu may show one when due.
     if (b.handles.menuStateMachine) {
         auto entries = std::make_shared<int>(0);
-        // A confirmation left open closes with its panel: the next visit starts on the settings themselves.
+        // A confirmation left open closes when the menu changes screen: the next visit starts on the
+        // settings themselves.
         b.handles.menuStateMachine->onStateEnter.push_back([confirm = b.handles.deleteConfirm](const std::string&) {
-            if (confirm) confirm->SetActive(false);
+            auto* settings =
+                confirm && confirm->parent() ? confirm->parent()->GetComponent<Platform::StateMachine>() : nullptr;
+            if (settings && settings->currentStateName() == "Confirming") settings->SetTrigger("HideConfirm");
         });
         b.handles.menuStateMachine->onStateEnter.push_back([entries](const std::string& state) {
             if (state != "GameplayMain") return;

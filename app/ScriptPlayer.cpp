@@ -199,6 +199,8 @@ int ScriptPlayer::ReportResult(std::ostream& out) const {
 
 bool ScriptPlayer::BeforeFrame(Platform::Engine& engine) {
     if (ended_ || engine.device().quitRequested()) return false;
+    // As a window does before each frame: the focus follows the screen the last frame left.
+    Platform::Render::KeyboardFocus::Of(engine).Sync(engine);
     if (Continue(engine)) return true;
     while (next_ < commands_.size()) {
         const DriverCommand& c = commands_[next_++];

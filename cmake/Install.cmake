@@ -1,5 +1,5 @@
 # Install rules (GNU layout: bin/lumora reads share/lumora) and what the desktop needs to list the
-# game: the menu entry, hicolor icons drawn by web/make_icons.py, the AppStream entry, the manual
+# game: the menu entry, hicolor icons drawn by tools/desktop_icons.py, the AppStream entry, the manual
 # page and the package's documents. Included from the top-level CMakeLists.txt after app/.
 include(GNUInstallDirs)
 
@@ -38,22 +38,28 @@ add_custom_target(lumora_documents ALL DEPENDS ${LUMORA_PACKAGING_OUT}/lumora.6.
 install(FILES ${LUMORA_PACKAGING_OUT}/lumora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${LUMORA_PACKAGING_OUT}/changelog.gz DESTINATION ${LUMORA_DOC_DIR})
 
-# The icons come from the same drawing as the web build's.
+# The desktop's icons: the menu's at every size a desktop asks for and a scalable one, and the window's
+# own (in the built data, which the window reads them from).
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  set(LUMORA_ICON_SIZES 48 128 256 512)
-  set(LUMORA_ICON_FILES)
-  foreach(size ${LUMORA_ICON_SIZES})
+  set(LUMORA_ICON_FILES ${LUMORA_PACKAGING_OUT}/icons/hicolor/scalable/apps/${LUMORA_APP_ID}.svg)
+  foreach(size 16 24 32 48 64 128 256)
     list(APPEND LUMORA_ICON_FILES ${LUMORA_PACKAGING_OUT}/icons/hicolor/${size}x${size}/apps/${LUMORA_APP_ID}.png)
   endforeach()
+  set(LUMORA_WINDOW_ICON_FILES)
+  foreach(size 16 32 48 64 128)
+    list(APPEND LUMORA_WINDOW_ICON_FILES ${LUMORA_BUILT_DATA}/Resources/Icons/lumora-${size}.png)
+  endforeach()
   add_custom_command(
-    OUTPUT ${LUMORA_ICON_FILES}
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/web/make_icons.py --hicolor ${LUMORA_APP_ID}
+    OUTPUT ${LUMORA_ICON_FILES} ${LUMORA_WINDOW_ICON_FILES}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/desktop_icons.py ${LUMORA_APP_ID}
             ${LUMORA_PACKAGING_OUT}/icons
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/make_icons.py
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/desktop_icons.py --window
+            ${LUMORA_BUILT_DATA}/Resources/Icons
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/desktop_icons.py
     COMMENT "Drawing the desktop icons"
     VERBATIM)
-  add_custom_target(lumora_icons ALL DEPENDS ${LUMORA_ICON_FILES})
+  add_custom_target(lumora_icons ALL DEPENDS ${LUMORA_ICON_FILES} ${LUMORA_WINDOW_ICON_FILES})
   install(DIRECTORY ${LUMORA_PACKAGING_OUT}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 else()
   message(WARNING "python3 not found: the desktop icons are not drawn and not installed")

@@ -50,15 +50,22 @@ void Player::OnPointerUpAsButton() {
     if (isSubscribedToInput && dragDistance < dragOrTouchDistance) ShowAnswer();
 }
 
-void Player::Update() {
-    // Space or Enter asks as a tap on the ball does, while the game is played (not under a menu or an
-    // advert).
+bool Player::TakesQuestions() const {
     auto& engine = Platform::Engine::Get();
-    const auto& input = engine.input();
-    if (isSubscribedToInput && !isBusy && !engine.ads().showingInterstitial() && GameManager::Instance &&
-        GameManager::Instance->GetCurrentGameState() == GameplayState::Playing && UI_Manager::Instance &&
-        UI_Manager::Instance->currentState == UI_State::GameplayMain &&
-        (input.GetKeyDown(Platform::KeyCode::Space) || input.GetKeyDown(Platform::KeyCode::Return))) {
+    return isSubscribedToInput && !isBusy && !engine.ads().showingInterstitial() && GameManager::Instance &&
+           GameManager::Instance->GetCurrentGameState() == GameplayState::Playing && UI_Manager::Instance &&
+           UI_Manager::Instance->currentState == UI_State::GameplayMain;
+}
+
+void Player::Ask() {
+    if (TakesQuestions()) ShowAnswer();
+}
+
+void Player::Update() {
+    // Space or Enter that no focused control took asks as a tap on the ball does.
+    const auto& input = Platform::Engine::Get().input();
+    if ((input.GetKeyDown(Platform::KeyCode::Space) || input.GetKeyDown(Platform::KeyCode::Return)) &&
+        TakesQuestions()) {
         ShowAnswer();
         return;
     }

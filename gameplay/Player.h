@@ -61,6 +61,9 @@ public:
     Platform::Event OnAnswered;
 
     void DisplayPlayer(bool isShown);
+    // A question asked without the pointer (Space, Enter, the ball's own control): taken, as a tap on
+    // the ball is, while the game is played and not under a menu or an advert.
+    void Ask();
     void ReadyForAnswer();
     void ResetProperties();
     void SetPlayerParams();
@@ -75,6 +78,7 @@ protected:
     void OnPointerUpAsButton() override;
 
 private:
+    bool TakesQuestions() const;
     void ShowAnswer();
     void SubscribeToInputManager();
     void UnsubscribeToInputManager();

@@ -52,6 +52,9 @@ public:
     bool balance = false;     // wrapped lines of even length, no word alone on the last one
 };
 
+// On an interface object, a control the pointer presses. On a model in the world (an object with a
+// SphereCollider outside the interface), the model itself as a control: the keyboard and a screen
+// reader reach it, the pointer presses the model as before, and its focus ring rounds its disc.
 class UIButton : public Component {
 public:
     // A switch reports its state to assistive technology; a plain control has none.
@@ -63,6 +66,10 @@ public:
     ToggleState toggleState = ToggleState::None;
     // Keyboard focus is on it: the renderer draws its focus ring.
     bool focused = false;
+    // Where the focus lands when its screen opens, and where Tab starts on it: the screen's safe action.
+    bool defaultFocus = false;
+    // The Tab order puts lower values first; equal ones go in reading order.
+    int focusOrder = 0;
     Event onPointerDown;  // the pointer went down on the control
     Event onClick;        // and came up again over it
     // The pointer going down on the control; a click comes with the release.

@@ -3,6 +3,7 @@
 
 #include "ui/PanelDeactivateBehaviour.h"
 #include "ui/StateBehaviour.h"
+#include "ui/StateChildActive.h"
 #include "ui/StateClearFlags.h"
 #include "ui/StateQuit.h"
 #include "ui/StateSound.h"
@@ -13,4 +14,5 @@ void RegisterStateHooks(Platform::StateHookRegistry& registry) {
     registry.Register<StateQuit>("StateQuit");
     registry.Register<PanelDeactivateBehaviour>("PanelDeactivateBehaviour");
     registry.Register<StateSound>("StateSound");
+    registry.Register<StateChildActive>("StateChildActive");
 }

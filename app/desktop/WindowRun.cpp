@@ -15,6 +15,7 @@
 
 #if LUMORA_HAS_DESKTOP
 #include "platform/backends/glfw/DesktopBackend.h"
+#include "platform/backends/glfw/WindowPlacement.h"
 #endif
 
 namespace Lumora::App {
@@ -48,6 +49,9 @@ int RunWindow(const WindowOptions& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.width = options.width;
     desktop.height = options.height;
+    desktop.fitToWorkArea = !options.sizeGiven;
+    // A scripted run plays the same every time: it neither reads nor moves the player's window place.
+    if (!options.sizeGiven && !script) desktop.placementFile = Platform::Desktop::WindowPlacement::DefaultPath();
     std::unique_ptr<ScriptPlayer> player;
     auto build = [&](Platform::Engine& engine) {
         engine.device().reducedMotion = options.driver.reducedMotion;

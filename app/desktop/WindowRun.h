@@ -13,6 +13,9 @@ struct WindowOptions {
     std::string screenshotPath;  // non-empty: offscreen, no window; the picture after the script
     int width = 720;
     int height = 1280;
+    // False: the window takes its size from the screen (and, played without a script, where the player
+    // last left it); the picture keeps width x height.
+    bool sizeGiven = false;
 };
 
 // False when this build has no window backend.

@@ -41,7 +41,7 @@ options:
   --seed N             seed of the random generator, for runs that repeat
                        (default: a fresh one each run)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
-                       720x1280 for the window and screenshots)
+                       720x1280 for screenshots, the window's from the screen)
   --reduced-motion     fades in place of the ball's and the panels' movements
   --version            prints the program's name and version
   --help               this text
@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
         if (screenGiven) {
             window.width = options.engine.width;
             window.height = options.engine.height;
+            window.sizeGiven = true;
         }
         return Lumora::App::RunWindow(window);
     }

@@ -11,13 +11,15 @@ const std::string kSettle = "wait 1\n";
 
 TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     const std::string out = Run(
-        // The tutorial's one control, then Space asks.
+        // The tutorial's one control, then Space asks: the focus has moved onto the ball.
         kSettle + "print controls\nkey Tab\nkey Return\nprint audio\n" + kSettle + "key Space\nwait 6\nprint state\n" +
-        // Tab reaches the settings button first (top left), Enter opens it, Tab and Space switch music off.
+        // Tab goes on from the ball to the settings button (top left), Enter opens it with the focus on
+        // Close, and Tab (round to the first switch) and Space switch music off.
         "key Tab\nprint controls\nkey Return\n" + kSettle + "key Tab\nkey Space\nprint controls\nprint prefs\n" +
-        // Escape goes back; Shift+Tab from nowhere lands on the last control of the game screen: the shop.
-        "key Escape\n" + kSettle + "key Shift+Tab\nkey Enter\n" + kSettle +
-        // Right turns the shop by one card; Tab walks to that card's ball, Enter chooses its skin.
+        // Escape goes back, onto the settings button again; Tab goes on to the shop.
+        "key Escape\n" + kSettle + "print controls\nkey Tab\nkey Enter\n" + kSettle +
+        // The shop opens with the focus on Close; Right turns it by one card, Tab walks round to that
+        // card's ball, Enter chooses its skin.
         "key Right\nframes 3\nprint controls\nkey Tab\nkey Return\nframes 2\nprint state\nquit\n");
 
     EXPECT_NE(out.find("control TutorialOk \"Got it\"\n"), std::string::npos) << out;
@@ -33,9 +35,13 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     EXPECT_NE(answer, "Ask a question");
     EXPECT_NE(states[0].find("gameplay=Playing"), std::string::npos) << states[0];
     EXPECT_EQ(Count(out, "event announce " + answer + "\n"), 1) << out;
-    // The focus ring sits on the settings button, which is read by its name.
-    EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\ncontrol ShopButton \"Shop\"\n"),
-              std::string::npos);
+    // The ball is the first control, read as what it does; the focus ring then sits on the settings
+    // button, read by its name, and comes back to it when the settings close.
+    EXPECT_NE(out.find("control Ball \"Ask\"\ncontrol SettingsButton \"Settings\" focused\ncontrol ShopButton "
+                       "\"Shop\"\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Count(out, "control SettingsButton \"Settings\" focused\n"), 2) << out;
     EXPECT_NE(out.find("event enter MenuSettings\n"), std::string::npos);
     // While settings are open only their controls are in reach, the switches with their state.
     EXPECT_NE(out.find("control MusicToggle \"Music\" off focused\ncontrol SoundToggle \"Sound\" on\n"),
@@ -44,7 +50,8 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     EXPECT_NE(out.find("event enter MenuShop\n"), std::string::npos);
     // The carousel has turned to the second card; the neighbours are clipped by the panel, so its ball
     // comes first, and choosing it puts its skin on the ball.
-    EXPECT_NE(out.find("control BallMesh_CLASSIC \"Classic\"\ncontrol CloseShop \"Close\"\n"), std::string::npos)
+    EXPECT_NE(out.find("control BallMesh_CLASSIC \"Classic\"\ncontrol CloseShop \"Close\" focused\n"),
+              std::string::npos)
         << out;
     EXPECT_NE(states[1].find("skin=CLASSIC"), std::string::npos) << states[1];
 }
@@ -54,25 +61,78 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
                                 // No shop on screen: the arrows leave everything as it is; Tab with the
                                 // launch fade gone walks on, and Enter then presses, it does not ask.
                                 "key Left\nkey Right\nframes 2\nprint state\n"
-                                "key Tab\nkey Tab\nkey Tab\nprint controls\n"
+                                "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nprint controls\n"
                                 "key Return\nframes 2\nprint state\nquit\n");
     const auto states = Lines(out, "state ");
     ASSERT_EQ(states.size(), 2u) << out;
     EXPECT_NE(states[0].find("gameplay=Playing screen=GameplayMain"), std::string::npos) << out;
-    // Three Tabs over two controls come round to the first again.
+    // Five Tabs over three controls (the ball first) come round to the second again.
     EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event trigger ShowSettings\n"), std::string::npos);
     EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);
 }
 
 TEST_F(DriverTest, TheQuitPanelIsAnsweredFromTheKeyboard) {
-    // Escape asks; its two answers sit on one line, read left to right; Shift+Tab lands on "Stay".
-    const std::string out = Run(kPastTutorial + kSettle + "key Escape\n" + kSettle +
-                                "print controls\nkey Shift+Tab\nkey Return\n" + kSettle + "print state\nquit\n");
-    EXPECT_NE(out.find("control QuitYes \"Quit\"\ncontrol QuitNo \"Stay\"\n"), std::string::npos) << out;
+    // Escape asks; its two answers sit on one line, read left to right, and the focus is on "Stay",
+    // which Enter presses.
+    const std::string out = Run(kPastTutorial + kSettle + "key Escape\n" + kSettle + "print controls\nkey Return\n" +
+                                kSettle + "print state\nquit\n");
+    EXPECT_NE(out.find("control QuitYes \"Quit\"\ncontrol QuitNo \"Stay\" focused\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event trigger HideQuit\n"), std::string::npos) << out;
     EXPECT_NE(out.find("screen=GameplayMain"), std::string::npos) << out;
     EXPECT_EQ(out.find("event quit"), std::string::npos);
+}
+
+TEST_F(DriverTest, SpaceAsksOnTheGameScreenWhateverPanelWasOpenedBefore) {
+    const struct {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        // The ball is the first stop of Tab: Enter asks, Escape opens the quit panel on Stay, and Space
+        // there leaves it with the focus back on the ball.
+        {"keyboard", "frames 2\nclick TutorialOk\nwait 1\nkey Tab\nkey Return\nwait 1\nkey Escape\nwait 1.5\n"
+                     "key Space\nwait 2.5\nkey Space\nwait 2.5\nprint state\nprint controls\n"},
+        // Settings opened with a press and closed with Escape leave no control focused.
+        {"pointer then Escape", kPastTutorial +
+                                    "click SettingsButton\nwait 1\nkey Escape\nwait 1\nkey Space\nwait 2.5\n"
+                                    "print state\nprint controls\n"},
+    };
+    for (const auto& c : cases) {
+        options.engine.storePath = (folder / (std::string(c.what) + ".db")).string();
+        const std::string out = Run(c.script + "quit\n");
+        const auto states = Lines(out, "state ");
+        ASSERT_EQ(states.size(), 1u) << c.what << "\n" << out;
+        EXPECT_NE(states[0].find("screen=GameplayMain"), std::string::npos) << c.what << "\n" << states[0];
+        EXPECT_NE(Answer(states[0]), "Ask a question") << c.what << "\n" << states[0];
+        EXPECT_EQ(out.find("event trigger ShowSettings\nevent enter MenuSettings\nevent trigger HideSettings\n"
+                           "event enter GameplayMain\nevent trigger ShowSettings"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_EQ(Count(out, "event announce "), 1) << c.what << "\n" << out;
+    }
+}
+
+TEST_F(DriverTest, TheFocusGoesIntoEachPanelOntoItsSafeActionAndBackToItsOpener) {
+    // Tab past the ball to Settings; in the settings Shift+Tab from Close reaches Delete progress, whose
+    // confirmation opens on Keep. Escape closes the confirmation only, back on Delete progress; Escape
+    // again closes the settings, back on their button, which Space opens again.
+    const std::string out =
+        Run(kPastTutorial + kSettle + "key Tab\nkey Tab\nkey Return\n" + kSettle + "print controls\n" +
+            "key Shift+Tab\nkey Return\n" + kSettle + "print panels\nprint controls\nkey Escape\n" + kSettle +
+            "print panels\nprint controls\nkey Escape\n" + kSettle + "print controls\nkey Space\n" + kSettle +
+            "print panels\nquit\n");
+    EXPECT_NE(out.find("control CloseSettings \"Close\" focused\n"), std::string::npos) << out;
+    EXPECT_EQ(Lines(out, "panels"), (std::vector<std::string>{"panels MenuSettings DeleteConfirmPanel",
+                                                              "panels MenuSettings", "panels MenuSettings"}))
+        << out;
+    EXPECT_NE(out.find("control DeleteConfirmKeep \"Keep\" focused\ncontrol DeleteConfirmDelete \"Delete\"\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("control DeleteProgressButton \"Delete progress\" focused\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("control Ball \"Ask\"\ncontrol SettingsButton \"Settings\" focused\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(Count(out, "event enter MenuSettings\n"), 2) << out;
+    EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);
 }
 
 TEST_F(DriverTest, UnderAnInterstitialTheKeysReachOnlyItsCloseControl) {

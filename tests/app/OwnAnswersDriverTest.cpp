@@ -181,15 +181,16 @@ TEST_F(OwnAnswersTest, AStoreThatLostOneAnswerKeepsTheOthers) {
 }
 
 TEST_F(OwnAnswersTest, TheKeyboardTypesAndEditsInTheField) {
-    // Tab reaches the field and the caret is there; S and Space are letters, never a shake or an ask;
+    // Tab (from Back, where it starts, round the panel) reaches the field and the caret is there; S and
+    // Space are letters, never a shake or an ask;
     // the editing keys move and delete; Enter adds; Escape leaves the field, and only a second one
     // closes the panel.
-    const std::string out =
-        Run(kPastTutorial +
-            "click SettingsButton\nwait 0.5\nclick OwnAnswersButton\nwait 0.5\nkey Tab\nkey Tab\nprint controls\n"
-            "type xab\nkey S\nkey Space\ntype c\nkey Home\nkey Delete\nkey End\nkey Left\nkey Backspace\n"
-            "key Right\nkey Return\nprint own\nkey Escape\nwait 0.5\nprint panels\nkey Escape\nwait 0.5\n"
-            "print panels\nquit\n");
+    const std::string out = Run(
+        kPastTutorial + "click SettingsButton\nwait 0.5\nclick OwnAnswersButton\nwait 0.5\nkey Tab\nkey Tab\nkey Tab\n"
+                        "print controls\n"
+                        "type xab\nkey S\nkey Space\ntype c\nkey Home\nkey Delete\nkey End\nkey Left\nkey Backspace\n"
+                        "key Right\nkey Return\nprint own\nkey Escape\nwait 0.5\nprint panels\nkey Escape\nwait 0.5\n"
+                        "print panels\nquit\n");
     EXPECT_NE(out.find("own 1 \"absc\"\n"), std::string::npos) << out;
     EXPECT_NE(out.find("control OwnAnswerField \"Write an answer\" focused editing\n"), std::string::npos) << out;
     EXPECT_NE(out.find("panels MenuSettings MenuOwnAnswers\n"), std::string::npos) << out;

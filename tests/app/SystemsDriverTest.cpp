@@ -253,17 +253,21 @@ TEST_F(DriverTest, DeleteProgressAsksFirstAndOnlyDeleteErases) {
     EXPECT_NE(erased.find("pref AppStartCount int 1\n"), std::string::npos)
         << "one start counted, as on a fresh install";
 
-    // The confirmation is not a control of the settings until it is open, and closes with its panel.
-    // (The erased store shows the tutorial again.) Only the click on the closed confirmation fails.
-    const std::string closed = Run("frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\n"
-                                   "click DeleteConfirmDelete\nclick DeleteProgressButton\nframes 1\nback\nwait 0.5\n"
-                                   "click SettingsButton\nwait 0.5\nprint panels\nprint prefs\nquit\n",
-                                   1);
+    // The confirmation is not a control of the settings until it is open; the back key closes it and
+    // leaves the settings open, and it closes with its panel. (The erased store shows the tutorial
+    // again.) Only the click on the closed confirmation fails.
+    const std::string closed =
+        Run("frames 2\nclick TutorialOk\nwait 0.6\nclick SettingsButton\nwait 0.5\n"
+            "click DeleteConfirmDelete\nclick DeleteProgressButton\nframes 1\nback\nwait 0.5\n"
+            "print panels\nclick DeleteProgressButton\nframes 1\ntrigger HideSettings\nwait 0.5\n"
+            "click SettingsButton\nwait 0.5\nprint panels\nprint prefs\nquit\n",
+            1);
     EXPECT_NE(closed.find("error: line 6: click: the control \"DeleteConfirmDelete\" is not on screen"),
               std::string::npos)
         << closed;
     EXPECT_NE(closed.find("error: the script failed at line 6\n"), std::string::npos) << closed;
-    EXPECT_NE(closed.find("panels MenuSettings\n"), std::string::npos) << closed;
+    EXPECT_EQ(Lines(closed, "panels"), (std::vector<std::string>{"panels MenuSettings", "panels MenuSettings"}))
+        << closed;
 }
 
 }  // namespace

@@ -16,10 +16,19 @@ for f in share/applications/com.orvanegames.Lumora.desktop share/metainfo/com.or
          share/man/man6/lumora.6.gz share/lumora/Shop/BallCatalogue.json share/lumora/Atlases/Interface.atlas; do
   [ -f "$work/stage/$f" ] || fail "no $f"
 done
-for size in 48 128 256 512; do
+for size in 16 24 32 48 64 128 256; do
   icon="$work/stage/share/icons/hicolor/${size}x${size}/apps/com.orvanegames.Lumora.png"
   [ -f "$icon" ] || fail "no ${size}px icon"
+  # The PNG's own width and height (bytes 17 to 24, big-endian) match its folder's.
+  [ "$(od --endian=big -An -tu4 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "$size $size" ] ||
+    fail "the ${size}px icon is not ${size}x${size}"
 done
+grep -q '<svg' "$work/stage/share/icons/hicolor/scalable/apps/com.orvanegames.Lumora.svg" || fail "no scalable icon"
+for size in 16 32 48 64 128; do
+  [ -f "$work/stage/share/lumora/Resources/Icons/lumora-$size.png" ] || fail "no ${size}px window icon"
+done
+grep -qx 'StartupWMClass=com.orvanegames.Lumora' "$work/stage/share/applications/com.orvanegames.Lumora.desktop" ||
+  fail "the menu entry names no window class"
 
 version="$("$app" --version)"
 [[ "$version" =~ ^lumora\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed \"$version\""

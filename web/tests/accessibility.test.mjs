@@ -46,6 +46,12 @@ async function tabTo(page, name, presses = 12) {
   throw new Error(`Tab never reached "${name}"`);
 }
 
+// Waits for the browser's focus to be on the mirrored button of that name.
+async function focusLandsOn(page, name) {
+  await page.waitForFunction((n) => document.activeElement && document.activeElement.textContent === n, name,
+                             {timeout: 5000});
+}
+
 async function noViolations(page, where) {
   const results = await new AxeBuilder({page}).analyze();
   assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`), [], where);
@@ -71,9 +77,13 @@ describe("keyboard and screen reader", () => {
       const answer = /answer="(.*)"$/.exec(await state(page))[1];
       await page.getByRole("status").filter({hasText: answer}).waitFor({timeout: 5000});
 
+      // The ball is the game screen's first control, read as what it does.
+      await page.getByRole("button", {name: "Ask"}).waitFor();
       await tabTo(page, "Settings");
       await page.keyboard.press("Enter");
       await screenIs(page, "MenuSettings");
+      // The panel takes the focus onto its safe action.
+      await focusLandsOn(page, "Close");
       const music = page.getByRole("button", {name: "Music", pressed: true});
       await music.waitFor();
       await tabTo(page, "Music");
@@ -83,6 +93,8 @@ describe("keyboard and screen reader", () => {
 
       await page.keyboard.press("Escape");
       await screenIs(page, "GameplayMain");
+      // Back on the game, the focus is on the control that opened the settings.
+      await focusLandsOn(page, "Settings");
       await page.getByRole("button", {name: "Shop"}).waitFor();
       await tabTo(page, "Shop");
       await page.keyboard.press("Enter");

@@ -1,12 +1,14 @@
 // Launching the browser for an address.
 #include "platform/backends/glfw/BrowserLauncher.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -29,8 +31,16 @@ bool OpenInBrowser(const std::string& address, std::string* error, const char* p
     std::string name = program;
     std::string argument = address;
     std::vector<char*> argv{name.data(), argument.data(), nullptr};
+    // The opener and the browser it starts get no share of the game's terminal or log: what they print
+    // (a browser's complaints about its session bus, kilobytes of them) goes to the null device.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int status = posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ);
+    const int status = posix_spawnp(&pid, program, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
     if (status != 0) {
         if (error) *error = std::string(program) + ": " + std::strerror(status);
         return false;

@@ -1,5 +1,5 @@
 // Hands an address to the desktop's browser through xdg-open, as its own process with the address as
-// one argument: no shell ever reads it.
+// one argument: no shell ever reads it. Its input and output are the null device, not the game's.
 #pragma once
 
 #include <string>

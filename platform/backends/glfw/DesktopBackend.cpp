@@ -19,6 +19,8 @@
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/WindowIcon.h"
+#include "platform/backends/glfw/WindowPlacement.h"
 #include "platform/backends/glfw/WindowShake.h"
 #include "platform/backends/render/FontAtlas.h"
 #include "platform/backends/render/KeyboardFocus.h"
@@ -91,6 +93,7 @@ public:
 
     void BeforeStep() {
         router_.BeforeStep();
+        Render::KeyboardFocus::Of(engine_).Sync(engine_);
         if (joltPending_) {
             engine_.input().SetAcceleration(kJoltAcceleration);
             joltPending_ = false;
@@ -250,19 +253,70 @@ private:
     int height_ = 0;
 };
 
-GLFWwindow* OpenWindow(int width, int height) {
+// The application's id: the class the desktop matches the window to its menu entry by.
+constexpr const char* kWindowClass = "com.orvanegames.Lumora";
+
+std::vector<WindowPlacement> WorkAreas() {
+    std::vector<WindowPlacement> areas;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    for (int i = 0; i < count; ++i) {
+        WindowPlacement area;
+        glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+        if (area.width <= 0 || area.height <= 0) continue;
+        // The primary one first: a first window opens there.
+        areas.insert(monitors[i] == primary ? areas.begin() : areas.end(), area);
+    }
+    return areas;
+}
+
+// Where the window opens: the remembered place, else a first window on the work area, else the size
+// asked for where the window manager puts it.
+std::optional<WindowPlacement> ChoosePlacement(const Options& options, std::string* problem) {
+    const auto areas = WorkAreas();
+    if (auto remembered = WindowPlacement::Load(options.placementFile, problem)) return remembered->OnScreen(areas);
+    if (options.fitToWorkArea && !areas.empty()) return WindowPlacement::First(areas.front());
+    return std::nullopt;
+}
+
+GLFWwindow* OpenWindow(const Options& options, const std::optional<WindowPlacement>& placement) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    // Shown once it stands where it belongs.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "lumora");
     // No samples on the surface: the renderer draws through its own multisampled target.
     glfwWindowHint(GLFW_SAMPLES, 0);
-    if (GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr)) return window;
-    // Some drivers offer ES 3 only through the native context API.
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-    return glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    const int width = placement ? placement->width : options.width;
+    const int height = placement ? placement->height : options.height;
+    GLFWwindow* window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    if (!window) {
+        // Some drivers offer ES 3 only through the native context API.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+        window = glfwCreateWindow(width, height, "Lumora", nullptr, nullptr);
+    }
+    if (!window) return nullptr;
+    glfwSetWindowSizeLimits(window, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight, GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (placement) glfwSetWindowPos(window, placement->x, placement->y);
+    glfwShowWindow(window);
+    return window;
+}
+
+void RememberPlacement(GLFWwindow* window, const std::string& file, Engine& engine) {
+    if (file.empty()) return;
+    WindowPlacement p;
+    glfwGetWindowPos(window, &p.x, &p.y);
+    glfwGetWindowSize(window, &p.width, &p.height);
+    if (p.width <= 0 || p.height <= 0) return;  // minimised: the last size shown stays
+    std::string error;
+    if (!p.Save(file, &error)) engine.log().Error("Window: " + error + "; its place is not remembered");
 }
 
 // An offscreen context with the renderer started in it, made without the engine, so that it can come
@@ -362,7 +416,9 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         std::fprintf(stderr, "error: the window system is not available (no display?)\n");
         return 1;
     }
-    GLFWwindow* window = OpenWindow(options.width, options.height);
+    std::string placementProblem;
+    const auto placement = ChoosePlacement(options, &placementProblem);
+    GLFWwindow* window = OpenWindow(options, placement);
     if (!window) {
         std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
         glfwTerminate();
@@ -394,6 +450,9 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         framebuffer.height = fbHeight;
         auto engine = CreateEngine(framebuffer);
         PrintLogAndEvents(*engine);
+        if (!placementProblem.empty())
+            engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
+        SetWindowIcon(window, engine->resources(), engine->log());
         // A player's links go to the browser; a scripted run stays on this machine.
         if (!perFrame) {
             engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
@@ -429,6 +488,7 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
                 if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
             }
         }
+        RememberPlacement(window, options.placementFile, *engine);
         if (!SaveBeforeExit(*engine)) status = 1;
         // The engine and the renderer go while the context is still there.
     }

@@ -29,6 +29,10 @@ struct Options {
     std::string screenshotPath;                    // non-empty: offscreen EGL, no window
     int width = 720;
     int height = 1280;
+    // The window's size from the screen instead: as large as the work area allows at the game's shape.
+    bool fitToWorkArea = false;
+    // Where the window's size and place are remembered between runs; empty: nowhere.
+    std::string placementFile;
 };
 
 using SceneBuilderFn = std::function<void(Platform::Engine&)>;

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/Utf8.h"
+#include "platform/backends/render/KeyboardFocus.h"
 
 namespace Platform::Render {
 
@@ -109,6 +110,7 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
         out.viewProjection =
             Matrix4::Orthographic(-halfW, halfW, -halfH, halfH, camera->nearClipPlane, camera->farClipPlane) * view;
         bool holds = false;
+        focusedInWorld_ = nullptr;
         for (const auto& child : const_cast<Scene&>(scene).root().children())
             VisitWorld(*child, Matrix4::Identity(), Quaternion::Identity(), out, holds);
         // Back to front; among equals the sorting order, then the scene's order.
@@ -121,6 +123,27 @@ void DrawListBuilder::Build(const Scene& scene, float time, int width, int heigh
     for (const UiNode& node : nodes_) AddInterface(node, out);
     // Over everything, so that nothing of the control's own face hides it.
     for (const UiNode& node : nodes_) AddFocusRing(node, out);
+    if (focusedInWorld_) AddWorldFocusRing(*scene.mainCamera(), *focusedInWorld_, width, height, out);
+}
+
+void DrawListBuilder::AddWorldFocusRing(const Camera& camera, const GameObject& object, int width, int height,
+                                        DrawList& out) {
+    const auto disc = KeyboardFocus::WorldControlRect(camera, object, width, height);
+    if (!disc) return;
+    // The same two bands as round a control of the interface, round the model's disc, a little further
+    // out: a model's rim (a ball's glass) reaches past its collider.
+    const Color bands[] = {kFocusRingOuter, kFocusRingInner};
+    float at = 0.06f * disc->width + kFocusRingGap + 2.0f * kFocusRingBand;
+    for (const Color& color : bands) {
+        DrawItem item;
+        item.kind = DrawKind::Quad;
+        item.color = color;
+        item.sprite = {SpriteShape::Ring, {}, 0.0f, true};
+        item.rect = Rect::FromCenter(disc->center(), {disc->width + 2.0f * at, disc->height + 2.0f * at});
+        item.radius = kFocusRingBand;
+        out.interface.push_back(item);
+        at -= kFocusRingBand;
+    }
 }
 
 void DrawListBuilder::AddFocusRing(const UiNode& node, DrawList& out) {
@@ -205,6 +228,8 @@ void DrawListBuilder::VisitWorld(const GameObject& object, const Matrix4& parent
             if (item.glyphCount == 0) continue;
             out.transparent.push_back(item);
             ownContent = true;
+        } else if (auto* button = dynamic_cast<const UIButton*>(component.get()); button && button->focused) {
+            focusedInWorld_ = &object;
         }
     }
     bool childContent = false;

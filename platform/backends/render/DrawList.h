@@ -25,6 +25,8 @@
 #include "platform/backends/render/UiLayout.h"
 
 namespace Platform {
+class Camera;
+class GameObject;
 class Material;
 class Scene;
 class TextMesh;
@@ -110,7 +112,7 @@ public:
     static constexpr float kMinimumTextFit = 0.5f;
 
 private:
-    void VisitWorld(const class GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
+    void VisitWorld(const GameObject& object, const Matrix4& parent, Quaternion parentRotation, DrawList& out,
                     bool& holdsContent);
     void AddInterface(const UiNode& node, DrawList& out);
     struct LabelLook {
@@ -123,8 +125,10 @@ private:
     void AddWorldText(const TextMesh& text, DrawList& out);
     // A text field's one line, literal (no colour tags), scrolled so that the caret stays in view.
     void AddTextField(const UiNode& node, const UITextField& field, DrawList& out);
-    // The keyboard focus ring around a focused control.
+    // The keyboard focus ring around a focused control, and the round one around a model in the world
+    // that is a control.
     void AddFocusRing(const UiNode& node, DrawList& out);
+    void AddWorldFocusRing(const Camera& camera, const GameObject& object, int width, int height, DrawList& out);
     void ResolveMaterial(const Material* material, DrawItem& item);
     SpriteInfo FindSprite(const std::string& name);
 
@@ -133,6 +137,7 @@ private:
     TextLayout layout_;
     std::vector<UiNode> nodes_;
     std::vector<GlyphQuad> scratch_;
+    const GameObject* focusedInWorld_ = nullptr;  // found while the world is visited
     std::set<std::string> reported_;
 };
 

@@ -6,7 +6,9 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/UiLayout.h"
 
 namespace Platform::Render {
@@ -31,11 +33,36 @@ std::string TextBelow(const GameObject& object) {
 
 KeyboardFocus& KeyboardFocus::Of(Engine& engine) { return engine.Lazy<KeyboardFocus>(); }
 
-std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene) {
+std::optional<Rect> KeyboardFocus::WorldControlRect(const Camera& camera, const GameObject& object, int width,
+                                                    int height) {
+    const auto* collider = object.GetComponent<SphereCollider>();
+    if (!collider || !collider->isActiveAndEnabled()) return std::nullopt;
+    if (const auto* mesh = object.GetComponent<MeshRenderer>(); mesh && !mesh->enabled()) return std::nullopt;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const Vector3 scale = object.transform().lossyScale();
+    const float radius = collider->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vector3 centre = object.transform().TransformPoint(collider->center);
+    // The camera's own projection, for this framebuffer rather than the engine's screen.
+    const float halfHeight = camera.orthographicSize;
+    const float aspect =
+        camera.aspectOverride > 0.0f ? camera.aspectOverride : static_cast<float>(width) / static_cast<float>(height);
+    const Vector3 eye = camera.transform().position();
+    const Vector2 viewport{(centre.x - eye.x) / (2.0f * halfHeight * aspect) + 0.5f,
+                           (centre.y - eye.y) / (2.0f * halfHeight) + 0.5f};
+    const CanvasFit fit = CanvasFit::ForFramebuffer(width, height);
+    const Vector2 onCanvas =
+        fit.ToCanvas({viewport.x * static_cast<float>(width), viewport.y * static_cast<float>(height)});
+    const float canvasRadius = radius / (2.0f * halfHeight) * static_cast<float>(height) / fit.scale;
+    return Rect::FromCenter(onCanvas, {2.0f * canvasRadius, 2.0f * canvasRadius});
+}
+
+std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(Engine& engine) {
+    const Scene& scene = engine.scene();
     std::vector<UiNode> nodes;
     ComputeUiLayout(scene, nodes);
     // A shown group over the whole canvas is a layer on top (a panel): what lies below it waits.
-    std::size_t firstInReach = 0;
+    std::optional<std::size_t> layer;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const auto* group = node.object->GetComponent<CanvasGroup>();
@@ -43,10 +70,10 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
         if (group && group->enabled() && node.alpha >= 0.01f &&
             node.rect.width >= (kCanvasWidth - 1.0f) * std::fabs(node.scale.x) &&
             node.rect.height >= (kCanvasHeight - 1.0f) * std::fabs(node.scale.y))
-            firstInReach = i;
+            layer = i;
     }
     std::vector<FocusableControl> controls;
-    for (std::size_t i = firstInReach; i < nodes.size(); ++i) {
+    for (std::size_t i = layer.value_or(0); i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         auto* button = node.object->GetComponent<UIButton>();
         if (!button || !button->enabled() || !button->interactable || node.alpha < 0.01f) continue;
@@ -60,6 +87,21 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
             control.label = field->placeholder;
         if (control.label.empty()) control.label = TextBelow(*node.object);
         controls.push_back(std::move(control));
+    }
+    // The world's controls, where a tap at their centre would reach them through the interface.
+    const Camera* camera = scene.mainCamera();
+    if (!layer && camera && camera->isActiveAndEnabled()) {
+        const Platform::Screen& screen = engine.screen();
+        for (UIButton* button : scene.FindObjectsOfType<UIButton>()) {
+            const GameObject& object = button->gameObject();
+            if (!button->interactable || IsInterfaceObject(object)) continue;
+            const auto rect = WorldControlRect(*camera, object, screen.width, screen.height);
+            if (!rect || HitTest(nodes, rect->center()).blocked) continue;
+            const CanvasFit fit = CanvasFit::ForFramebuffer(screen.width, screen.height);
+            const SphereCollider* hit = engine.PickCollider(fit.ToFramebuffer(rect->center()));
+            if (!hit || &hit->gameObject() != &object) continue;
+            controls.push_back({button, *rect, button->accessibleLabel});
+        }
     }
     // Reading order: lines from the top down, each from the left.
     std::stable_sort(controls.begin(), controls.end(), [](const FocusableControl& a, const FocusableControl& b) {
@@ -75,10 +117,13 @@ std::vector<FocusableControl> KeyboardFocus::ControlsOnScreen(const Scene& scene
                          [](const FocusableControl& a, const FocusableControl& b) { return a.rect.x < b.rect.x; });
         start = end;
     }
+    std::stable_sort(controls.begin(), controls.end(), [](const FocusableControl& a, const FocusableControl& b) {
+        return a.button->focusOrder < b.button->focusOrder;
+    });
     return controls;
 }
 
-void KeyboardFocus::Focus(UIButton* button) {
+void KeyboardFocus::SetFocus(UIButton* button) {
     if (UIButton* old = focused_.get()) {
         old->focused = false;
         if (auto* field = old->gameObject().GetComponent<UITextField>(); field && old != button) field->EndEditing();
@@ -97,7 +142,8 @@ UITextField* KeyboardFocus::EditingField(const Scene& scene) {
 }
 
 void KeyboardFocus::PointerUsed(Engine& engine) {
-    Focus(nullptr);
+    keyboard_ = false;
+    SetFocus(nullptr);
     if (UITextField* field = EditingField(engine.scene())) field->EndEditing();
 }
 
@@ -126,18 +172,75 @@ bool KeyboardFocus::Edit(UITextField& field, KeyCode key) {
     return false;
 }
 
+void KeyboardFocus::Focus(UIButton* button) {
+    if (button) keyboard_ = true;
+    SetFocus(button);
+}
+
+namespace {
+
+bool Holds(const std::vector<FocusableControl>& controls, const UIButton* button) {
+    return button && std::any_of(controls.begin(), controls.end(),
+                                 [button](const FocusableControl& c) { return c.button == button; });
+}
+
+template <class Screen>
+bool Shares(const std::vector<FocusableControl>& controls, const Screen& screen) {
+    return std::any_of(screen.begin(), screen.end(), [&](const auto& ref) { return Holds(controls, ref.get()); });
+}
+
+UIButton* DefaultOf(const std::vector<FocusableControl>& controls) {
+    for (const auto& control : controls)
+        if (control.button->defaultFocus) return control.button;
+    return controls.empty() ? nullptr : controls.front().button;
+}
+
+}  // namespace
+
+void KeyboardFocus::Sync(Engine& engine) {
+    const auto controls = ControlsOnScreen(engine);
+    // A moment without controls lies between two screens (a panel on its way in or out).
+    if (controls.empty()) return;
+    UIButton* focused = focused_.get();
+    const bool sameScreen = focused ? Holds(controls, focused) : lastScreen_.empty() || Shares(controls, lastScreen_);
+    if (!sameScreen) {
+        // Back on a screen left earlier: the control that had the focus there takes it again.
+        bool back = false;
+        for (std::size_t i = opened_.size(); i-- > 0 && !back;) {
+            if (!Shares(controls, opened_[i].below)) continue;
+            UIButton* opener = opened_[i].opener.get();
+            opened_.resize(i);
+            SetFocus(keyboard_ && Holds(controls, opener) ? opener : nullptr);
+            back = true;
+        }
+        if (!back) {
+            // A screen opened over this one: the focus moves onto its default control.
+            opened_.push_back({lastScreen_, focused_});
+            SetFocus(keyboard_ ? DefaultOf(controls) : nullptr);
+        }
+    }
+    lastScreen_.assign(controls.size(), {});
+    for (std::size_t i = 0; i < controls.size(); ++i) lastScreen_[i] = controls[i].button;
+}
+
 bool KeyboardFocus::Move(const std::vector<FocusableControl>& controls, int direction) {
     if (controls.empty()) {
-        Focus(nullptr);
+        SetFocus(nullptr);
         return true;
     }
     const int count = static_cast<int>(controls.size());
     int at = -1;
     for (int i = 0; i < count; ++i)
         if (controls[static_cast<std::size_t>(i)].button == focused_.get()) at = i;
-    // From nowhere, Tab starts at the first control and Shift+Tab at the last.
-    const int next = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + direction + count) % count;
-    Focus(controls[static_cast<std::size_t>(next)].button);
+    // From nowhere, Tab starts on the screen's default control (else the first) and Shift+Tab on the one
+    // before it.
+    if (at < 0) {
+        const UIButton* start = DefaultOf(controls);
+        int index = 0;
+        while (controls[static_cast<std::size_t>(index)].button != start) ++index;
+        at = direction > 0 ? index - 1 : index;
+    }
+    SetFocus(controls[static_cast<std::size_t>((at + direction + count) % count)].button);
     return true;
 }
 
@@ -171,6 +274,8 @@ bool KeyboardFocus::Turn(Engine& engine, int direction) {
 }
 
 bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
+    keyboard_ = true;
+    Sync(engine);
     if (UITextField* field = EditingField(engine.scene())) {
         if (Edit(*field, key)) return true;
         // Tab walks on from the field, also when a press (not the keyboard) put the caret there.
@@ -182,17 +287,14 @@ bool KeyboardFocus::Key(Engine& engine, KeyCode key) {
     }
     switch (key) {
         case KeyCode::Tab:
-        case KeyCode::BackTab: return Move(ControlsOnScreen(engine.scene()), key == KeyCode::Tab ? 1 : -1);
+        case KeyCode::BackTab: return Move(ControlsOnScreen(engine), key == KeyCode::Tab ? 1 : -1);
         case KeyCode::Return:
         case KeyCode::Space: {
             UIButton* button = focused_.get();
             if (!button) return false;
-            const auto controls = ControlsOnScreen(engine.scene());
-            const bool onScreen = std::any_of(controls.begin(), controls.end(),
-                                              [button](const FocusableControl& c) { return c.button == button; });
-            if (!onScreen) {
+            if (!Holds(ControlsOnScreen(engine), button)) {
                 // Its screen has gone: the key is the game's again.
-                Focus(nullptr);
+                SetFocus(nullptr);
                 return false;
             }
             button->Tap();

@@ -310,6 +310,15 @@ void colourFragment() {
         fragColor = vec4(t.rgb * uColor.rgb, t.a) * uColor.a;
         return;
     }
+    if (uMode == 4) {  // ring
+        float edge = length(vLocal) - min(uHalfSize.x, uHalfSize.y);
+        float band = abs(edge + 0.5 * uRadius) - 0.5 * uRadius;
+        float aaRing = max(fwidth(band), 1e-4);
+        float ring = (1.0 - smoothstep(-aaRing, aaRing, band)) * uColor.a;
+        if (ring <= 0.0) discard;
+        fragColor = vec4(uColor.rgb * ring, ring);
+        return;
+    }
     float d = roundedBox(vLocal, uHalfSize, uRadius);
     float aa = max(fwidth(d), 1e-4);
     float coverage = 1.0 - smoothstep(-aa, aa, d);

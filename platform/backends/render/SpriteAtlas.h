@@ -21,6 +21,7 @@ enum class SpriteShape : int {
     RoundedRect = 1,  // a flat rectangle; corner radius 0 gives the plain one
     Panel = 2,        // rounded, a soft light from the top and a thin rim
     Button = 3,       // a pill with its own colours: the tint multiplies them
+    Ring = 4,         // a band as wide as the radius inside the edge of the largest circle the quad holds
 };
 
 struct SpriteInfo {

@@ -16,12 +16,13 @@ namespace {
 
 Platform::Web::ScreenReaderMirror* mirror = nullptr;
 
-// The page's side. Controls come as lines "id<TAB>state<TAB>label", state being "-", "on" or "off";
-// a text field as "id<TAB>field<TAB>label<TAB>left<TAB>top<TAB>width<TAB>height<TAB>value", its box in
-// fractions of the canvas from the top left. Buttons are kept by id and reused, so that one keeps the
-// browser's focus while the screen stays. A field is a real input placed over the field the canvas
-// draws, so that a tap opens the phone's keyboard and input methods, autocorrect and screen readers
-// work; what it holds is sent whole to the game, which draws it.
+// The page's side. Controls come as lines "id<TAB>state<TAB>focus<TAB>label", state being "-", "on" or
+// "off", focus "*" for the control that has the game's focus and "-" for the others; a text field as
+// "id<TAB>field<TAB>label<TAB>left<TAB>top<TAB>width<TAB>height<TAB>value", its box in fractions of the
+// canvas from the top left. Buttons are kept by id and reused, so that one keeps the browser's focus
+// while the screen stays. A field is a real input placed over the field the canvas draws, so that a tap
+// opens the phone's keyboard and input methods, autocorrect and screen readers work; what it holds is
+// sent whole to the game, which draws it.
 // Tab walks the canvas and the buttons; Enter and Space on a mirrored button are the browser's own (the
 // button clicks); anywhere else, and for the arrows everywhere, keys go to the game.
 // clang-format off
@@ -130,6 +131,7 @@ EM_JS(void, lumora_mirror_install_apply, (), {
         const old = new Map();
         for (const b of Array.from(m.list.children)) old.set(b.dataset.id, b);
         const keep = [];
+        let marked = null;
         for (const line of lines) {
             const parts = line.split("\t");
             const field = parts[1] === "field";
@@ -162,7 +164,8 @@ EM_JS(void, lumora_mirror_install_apply, (), {
                     b.dataset.sent = value;
                 }
             } else {
-                if (b.textContent !== parts[2]) b.textContent = parts[2];
+                if (b.textContent !== parts[3]) b.textContent = parts[3];
+                if (parts[2] === "*") marked = b;
                 if (parts[1] === "-") b.removeAttribute("aria-pressed");
                 else b.setAttribute("aria-pressed", parts[1] === "on" ? "true" : "false");
             }
@@ -171,14 +174,16 @@ EM_JS(void, lumora_mirror_install_apply, (), {
         const hadFocus = m.list.contains(document.activeElement);
         for (const b of old.values()) b.remove();
         keep.forEach(function(b, i) { if (m.list.children[i] !== b) m.list.insertBefore(b, m.list.children[i] || null); });
-        // The screen that held the focus has gone: the new one's first control takes it, also when a
-        // moment without controls (a panel on its way in) lies between them and the focus fell to the page.
+        // The screen that held the focus has gone: the control the game moved its focus to (the new
+        // screen's safe action, or on going back the one that opened the screen left) takes it, else the
+        // first; also when a moment without controls (a panel on its way in) lies between them and the
+        // focus fell to the page.
         const gone = !m.list.contains(document.activeElement);
         if (hadFocus && gone) m.focusOwed = true;
         if (m.focusOwed && keep.length > 0) {
             m.focusOwed = false;
             const lost = !document.activeElement || document.activeElement === document.body;
-            if (gone && (lost || hadFocus)) keep[0].focus();
+            if (gone && (lost || hadFocus)) (marked || keep[0]).focus();
         }
         void m.list.offsetHeight;
     };
@@ -230,7 +235,7 @@ namespace {
 double IdOf(const UIButton* button) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(button)); }
 
 UIButton* FindOnScreen(Engine& engine, double id) {
-    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine.scene()))
+    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine))
         if (IdOf(control.button) == id) return control.button;
     return nullptr;
 }
@@ -251,13 +256,16 @@ ScreenReaderMirror::ScreenReaderMirror(Engine& engine) : engine_(engine) {
 }
 
 void ScreenReaderMirror::Sync() {
+    // The game's focus follows the screen first, so that the page learns where it went in the same frame.
+    auto& focus = Render::KeyboardFocus::Of(engine_);
+    focus.Sync(engine_);
     std::ostringstream lines;
     lines.precision(17);  // an address as a double, every digit
     using Toggle = UIButton::ToggleState;
     const auto fit = Render::CanvasFit::ForFramebuffer(engine_.screen().width, engine_.screen().height);
     const float width = static_cast<float>(std::max(engine_.screen().width, 1));
     const float height = static_cast<float>(std::max(engine_.screen().height, 1));
-    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_.scene())) {
+    for (const auto& control : Render::KeyboardFocus::ControlsOnScreen(engine_)) {
         if (const auto* field = control.button->gameObject().GetComponent<UITextField>()) {
             const Vector2 low = fit.ToFramebuffer({control.rect.x, control.rect.y});
             const Vector2 high = fit.ToFramebuffer({control.rect.xMax(), control.rect.yMax()});
@@ -268,7 +276,8 @@ void ScreenReaderMirror::Sync() {
         }
         const Toggle state = control.button->toggleState;
         const char* shown = state == Toggle::None ? "-" : state == Toggle::On ? "on" : "off";
-        lines << IdOf(control.button) << '\t' << shown << '\t' << control.label << '\n';
+        const char* focused = control.button == focus.focused() ? "*" : "-";
+        lines << IdOf(control.button) << '\t' << shown << '\t' << focused << '\t' << control.label << '\n';
     }
     std::string signature = lines.str();
     if (signature == lastSignature_) return;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/backends/render/KeyboardFocus.h"
 
 namespace {
 
@@ -181,6 +182,11 @@ void WebInput::Release(double cssX, double cssY) {
 void WebInput::Wheel(double cssX, double cssY, float notches) {
     if (pressActive_) return;
     router_.Wheel(Framebuffer(cssX, cssY), notches, Fit());
+}
+
+void WebInput::BeforeStep() {
+    router_.BeforeStep();
+    Render::KeyboardFocus::Of(engine_).Sync(engine_);
 }
 
 void WebInput::BackKey() { engine_.input().QueueKeyDown(KeyCode::Escape); }

@@ -22,8 +22,9 @@ public:
 
     // Registers the browser callbacks on the canvas `canvasSelector` ("#canvas").
     void Attach(const char* canvasSelector);
-    // Once a frame before the engine steps: a scroll drag's latest position reaches its view.
-    void BeforeStep() { router_.BeforeStep(); }
+    // Once a frame before the engine steps: a scroll drag's latest position reaches its view, and the
+    // keyboard focus follows the screen the last frame left.
+    void BeforeStep();
     // Browsers report m/s^2 with gravity pointing out of the screen's back; the game reads g with
     // the screen lying face up as (0, 0, -1).
     static Vector3 AccelerationFromDeviceMotion(double x, double y, double z);

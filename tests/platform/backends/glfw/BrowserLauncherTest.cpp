@@ -41,9 +41,12 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("lumora-browser-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         opener = folder / "opener";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << (folder / "seen").string()
-                              << ".part\"\nmv \"" << (folder / "seen").string() << ".part\" \""
-                              << (folder / "seen").string() << "\"\n";
+        // It says what it was given and where its output goes, and prints to both streams as a browser does.
+        std::ofstream(opener) << "#!/bin/sh\necho chatter; echo complaints >&2\n"
+                              << "printf '%s|%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/1)\" "
+                                 "\"$(readlink /proc/$$/fd/2)\" > \""
+                              << (folder / "seen").string() << ".part\"\nmv \"" << (folder / "seen").string()
+                              << ".part\" \"" << (folder / "seen").string() << "\"\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -59,11 +62,11 @@ protected:
     std::filesystem::path folder, opener;
 };
 
-TEST_F(BrowserLauncherRun, TheAddressIsOneArgumentThatNoShellReads) {
+TEST_F(BrowserLauncherRun, TheAddressIsOneArgumentThatNoShellReadsAndTheOutputIsNotTheGames) {
     const std::string address = "https://a.example.com/?q=1;touch${IFS}" + (folder / "hacked").string() + "&x=$(id)";
     std::string error;
     ASSERT_TRUE(OpenInBrowser(address, &error, opener.c_str())) << error;
-    EXPECT_EQ(Seen(), "1|" + address);
+    EXPECT_EQ(Seen(), "1|" + address + "|/dev/null|/dev/null");
     EXPECT_FALSE(std::filesystem::exists(folder / "hacked"));
 }
 

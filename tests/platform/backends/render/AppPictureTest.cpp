@@ -61,6 +61,20 @@ TEST_F(AppPictureTest, TheBallIsDrawnAtThePlayAreasCentre) {
               int(r));
 }
 
+TEST_F(AppPictureTest, TheStarsReachTheEdgesOfAWideLowWindow) {
+    Start(1280, 300);
+    Launch();
+    const Picture picture = Render();
+    // Each side strip beyond the middle 720 pixels holds stars, not a flat band of sky.
+    for (const int x0 : {0, 1130}) {
+        const Rgb sky = picture.MeanInBox(x0, 0, x0 + 150, 300);
+        float brightest = 0.0f;
+        for (int y = 0; y < 300; ++y)
+            for (int x = x0; x < x0 + 150; ++x) brightest = std::max(brightest, picture.At(x, y).Distance(sky));
+        EXPECT_GT(brightest, 0.4f) << "the strip from x = " << x0;
+    }
+}
+
 TEST_F(AppPictureTest, TheBallsColourFollowsTheSkinInUse) {
     Launch();
     float x, y, r;

@@ -10,6 +10,8 @@
 #include "RenderFixture.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/KeyboardFocus.h"
@@ -49,8 +51,7 @@ protected:
     }
     std::vector<std::string> Order() {
         std::vector<std::string> names;
-        for (const auto& c : KeyboardFocus::ControlsOnScreen(engine->scene()))
-            names.push_back(c.button->gameObject().name);
+        for (const auto& c : KeyboardFocus::ControlsOnScreen(*engine)) names.push_back(c.button->gameObject().name);
         return names;
     }
     std::string Focused() {
@@ -117,6 +118,96 @@ TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedControlAndOtherwiseAreTheG
     EXPECT_EQ(Focused(), "");
     EXPECT_EQ(clicked.size(), 2u);
     EXPECT_FALSE(Key(KeyCode::Escape));
+}
+
+TEST_F(KeyboardFocusTest, ScreensThatOpenTakeTheFocusAndGiveItBackWhenTheyClose) {
+    Button(*canvas, "Opener", {0.0f, 600.0f});
+    Button(*canvas, "Other", {0.0f, 300.0f});
+    // A panel over the whole canvas with its safe action, and a dialog of its own over its controls.
+    GameObject& panel = Box(*canvas, "Panel", {}, {1080.0f, 1920.0f});
+    panel.AddComponent<Platform::CanvasGroup>();
+    Button(panel, "Risky", {-250.0f, 0.0f});
+    Button(panel, "Safe", {250.0f, 0.0f}).defaultFocus = true;
+    GameObject& dialog = Box(panel, "Dialog", {}, {900.0f, 900.0f});
+    dialog.AddComponent<Platform::UIImage>();
+    Button(dialog, "Keep", {0.0f, 200.0f}).defaultFocus = true;
+    auto sync = [this] { KeyboardFocus::Of(*engine).Sync(*engine); };
+    auto show = [&](GameObject& object, bool on) {
+        object.SetActive(on);
+        sync();
+        return Focused();
+    };
+    show(panel, false);
+
+    // From the keyboard: onto each screen's safe action as it opens, and back one level as each closes.
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_EQ(Focused(), "Opener");
+    dialog.SetActive(false);
+    EXPECT_EQ(show(panel, true), "Safe");
+    EXPECT_EQ(show(dialog, true), "Keep");
+    EXPECT_EQ(show(dialog, false), "Safe");
+    EXPECT_EQ(show(panel, false), "Opener");
+    // A moment with nothing in reach (a fade over everything) is no screen of its own.
+    GameObject& fade = Box(*canvas, "Fade", {}, {1080.0f, 1920.0f});
+    fade.AddComponent<Platform::UIImage>();
+    EXPECT_EQ(show(fade, true), "Opener");
+    EXPECT_EQ(show(fade, false), "Opener");
+
+    // After a pointer press, screens open and close without focus, and Space is the game's; the next
+    // Tab starts on the safe action.
+    KeyboardFocus::Of(*engine).PointerUsed(*engine);
+    EXPECT_EQ(show(panel, true), "");
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_EQ(Focused(), "Safe");
+    EXPECT_TRUE(Key(KeyCode::Tab));  // Safe was the default, not the first: Tab goes on round the panel
+    EXPECT_EQ(Focused(), "Risky");
+    KeyboardFocus::Of(*engine).PointerUsed(*engine);
+    EXPECT_EQ(show(panel, false), "");
+    EXPECT_FALSE(Key(KeyCode::Space));
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(KeyboardFocusTest, AModelInTheWorldIsAControlWhereATapWouldReachIt) {
+    GameObject& eye = engine->scene().CreateObject("Main Camera");
+    eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    eye.AddComponent<Platform::Camera>().orthographicSize = 5.0f;
+    GameObject& ball = engine->scene().CreateObject("Ball");
+    ball.transform().localPosition = {0.0f, 1.0f, 0.0f};
+    ball.transform().localScale = {2.0f, 2.0f, 2.0f};
+    ball.AddComponent<Platform::SphereCollider>();
+    auto& mesh = ball.AddComponent<Platform::MeshRenderer>();
+    auto& ask = ball.AddComponent<Platform::UIButton>();
+    ask.accessibleLabel = "Ask";
+    ask.focusOrder = -1;
+    ask.defaultFocus = true;
+    ask.onClick.Add(this, [this] { clicked.push_back("Ball"); });
+    Button(*canvas, "Top", {0.0f, 800.0f});
+
+    // First in the order though lower on screen; its disc is 2 units across, a fifth of the 1920 high
+    // canvas, centred one unit (192 pixels) above the middle.
+    const auto controls = KeyboardFocus::ControlsOnScreen(*engine);
+    ASSERT_EQ(Order(), (std::vector<std::string>{"Ball", "Top"}));
+    EXPECT_EQ(controls[0].label, "Ask");
+    EXPECT_NEAR(controls[0].rect.center().x, 540.0f, 0.5f);
+    EXPECT_NEAR(controls[0].rect.center().y, 1152.0f, 0.5f);
+    EXPECT_NEAR(controls[0].rect.width, 384.0f, 0.5f);
+    EXPECT_TRUE(Key(KeyCode::Tab));
+    EXPECT_EQ(Focused(), "Ball");
+    EXPECT_TRUE(Key(KeyCode::Return));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Ball"}));
+
+    // Not while it is not drawn, covered at its centre, or under a layer.
+    mesh.SetEnabled(false);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Top"}));
+    mesh.SetEnabled(true);
+    GameObject& cover = Box(*canvas, "Cover", {0.0f, 192.0f}, {100.0f, 100.0f});
+    cover.AddComponent<Platform::UIImage>();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Top"}));
+    cover.SetActive(false);
+    GameObject& panel = Box(*canvas, "Panel", {}, {1080.0f, 1920.0f});
+    panel.AddComponent<Platform::CanvasGroup>();
+    Button(panel, "Close", {0.0f, -600.0f});
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Close"}));
 }
 
 TEST_F(KeyboardFocusTest, TheArrowsTurnTheScrollViewOnScreenByOneItem) {
@@ -217,6 +308,32 @@ TEST_F(FocusRingTest, TheFocusedControlHasARingThatStandsOutFromAroundIt) {
 
     KeyboardFocus::Of(*engine).PointerUsed(*engine);
     EXPECT_LT(Render().At(162, y).Distance(backdrop), 0.05f);
+}
+
+TEST_F(FocusRingTest, AModelThatIsAControlGetsARoundRing) {
+    AddCamera();
+    Ball ball = AddBall({0.1f, 0.1f, 0.12f, 1.0f}, false);
+    ball.object->AddComponent<Platform::SphereCollider>();
+    auto& button = ball.object->AddComponent<Platform::UIButton>();
+    const Picture plain = Render();
+    KeyboardFocus::Of(*engine).Focus(&button);
+    const Picture ringed = Render();
+
+    // The ball is 2.25 units across in a 10 unit high view: 216 pixels of 960; its glass reaches 1.06
+    // of that. The ring lies just outside, the same distance out above and beside it, and nothing of it
+    // crosses the ball.
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    auto ringAt = [&](int dx, int dy) {
+        for (int r = 110; r < 150; ++r)
+            if (ringed.At(cx + dx * r, cy + dy * r).Distance(plain.At(cx + dx * r, cy + dy * r)) > 0.5f) return r;
+        return 0;
+    };
+    const int right = ringAt(1, 0), up = ringAt(0, -1);
+    EXPECT_GT(right, 116);
+    EXPECT_LE(std::abs(right - up), 1);
+    EXPECT_GE(Contrast(ringed.At(cx + right + 1, cy), plain.At(cx + right + 1, cy)), 3.0f);
+    EXPECT_LT(ringed.At(cx, cy).Distance(plain.At(cx, cy)), 0.05f);
+    EXPECT_LT(ringed.At(cx + 100, cy).Distance(plain.At(cx + 100, cy)), 0.05f);
 }
 
 }  // namespace
