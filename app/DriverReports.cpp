@@ -12,6 +12,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/PrefsCenter.h"
+#include "gameplay/AnswerHistory.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
@@ -84,6 +85,15 @@ std::string PanelsLine(const SceneHandles& handles) {
         if (panel && panel->activeInHierarchy()) line += " " + panel->name;
     if (handles.deleteConfirm && handles.deleteConfirm->activeInHierarchy()) line += " " + handles.deleteConfirm->name;
     return line;
+}
+
+std::string HistoryLines() {
+    std::ostringstream out;
+    int n = 0;
+    for (const auto& entry : OrvaneGames::Lumora::AnswerHistory::Entries())
+        out << "history " << ++n << " \"" << entry.text << "\" skin=" << entry.skin << " own=" << (entry.own ? 1 : 0)
+            << '\n';
+    return out.str();
 }
 
 float ShakeThreshold() { return InputManager::GetInstance().shakeDetectionThreshold; }

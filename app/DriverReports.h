@@ -23,6 +23,8 @@ std::string ShopLines();
 // `control NAME "LABEL"`, then ` on` or ` off` for a switch, ` focused` for the focused one and
 // ` editing` for a text field being edited.
 std::string ControlsLines(Platform::Engine& engine);
+// The answer history, newest first: `history N "TEXT" skin=TYPE own=0|1`, N from 1.
+std::string HistoryLines();
 // The player's own answers as stored, one a line: `own N "TEXT"`, N counted from 1.
 std::string OwnAnswersLines();
 float ShakeThreshold();

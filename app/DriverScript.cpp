@@ -118,7 +118,7 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
             return "pref set: type must be int, float or string";
         }
     } else if (verb == "print") {
-        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls, own";
+        if (!argc(1, 1)) return "print needs one of state, prefs, panels, audio, shop, controls, own, history";
         const std::string& what = w[1];
         if (what == "state")
             c.kind = K::PrintState;
@@ -132,6 +132,8 @@ std::optional<std::string> ParseLine(const std::string& raw, DriverCommand& c) {
             c.kind = K::PrintShop;
         else if (what == "controls")
             c.kind = K::PrintControls;
+        else if (what == "history")
+            c.kind = K::PrintHistory;
         else if (what == "own")
             c.kind = K::PrintOwn;
         else

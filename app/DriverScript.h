@@ -31,6 +31,7 @@ struct DriverCommand {
         PrintAudio,
         PrintShop,
         PrintControls,
+        PrintHistory,
         PrintOwn,
         Type,
         Scroll,

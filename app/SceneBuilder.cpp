@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/BackdropCover.h"
+#include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
 #include "app/OwnAnswersPanelBuilder.h"
 #include "app/ReducedMotion.h"
@@ -64,6 +65,22 @@ constexpr const char* kMenuFallback = R"({"name": "Menu", "entry": "GameplayMain
 // Opaque: a panel opened over another, or over the game, hides what lies below instead of showing a ghost of it.
 const Color kPanelColor{0.09f, 0.07f, 0.2f, 1.0f};
 const Color kDestructiveButton{0.82f, 0.2f, 0.26f, 1.0f};
+
+// As large as the ball's window allows (its corners just inside the rim).
+constexpr float kTriangleScale = 0.64f;
+
+// The canvas the interface is laid out on, in its own units (a portrait phone's pixels): the panels and
+// the layers over everything fill it.
+const UiBox kWholeCanvas{{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}};
+// A panel's back, inside the canvas with a margin; the Delete confirmation covers it the same.
+const UiBox kPanelBack{{0.5f, 0.5f}, {}, {980.0f, 1500.0f}};
+// A panel's way out, at the foot of its back.
+const UiBox kPanelClose{{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}};
+// A panel's title line.
+const Vector2 kTitleSize{900.0f, 120.0f};
+// The top bar's round buttons, each this far in from its corner.
+const Vector2 kCornerButton{140.0f, 140.0f};
+constexpr float kCornerInset = 110.0f;
 
 struct Builder {
     Platform::Engine& engine;
@@ -165,7 +182,36 @@ struct Builder {
         collider.radius = 0.5f;
         auto& mesh = ball.AddComponent<Platform::MeshRenderer>();
         mesh.mesh = "sphere";
+        GameObject& glass = BuildGlass(ball);
 
+        GameObject& holder = ball.CreateChild("TriangleHolder");
+        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+        auto& sprite = BuildTriangle(holder);
+        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+        GameObject& answer = BuildAnswer(answerHolder);
+
+        ball.AddComponent<RevealChime>();
+        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
+        // The ball is the game screen's control too, first for the keyboard and a screen reader; the
+        // pointer presses the ball itself.
+        auto& ask = ball.AddComponent<Platform::UIButton>();
+        ask.focusOrder = -1;
+        ask.defaultFocus = true;
+        ask.onClick.Add(&ask, [&player] { player.Ask(); });
+        AddAccessibleLabel(ask, "UI_ASK");
+        player.ballCollider = &collider;
+        player.ballRigidbody = &body;
+        player.ballMeshRenderer = &mesh;
+        player.triangleHolder = &holder;
+        player.triangle = &sprite.gameObject();
+        player.answerHolder = &answerHolder;
+        player.answerObj = &answer;
+        player.glass = &glass;
+        TimeTheReveal(player);
+        BuildPlayArea(gameplay, player, anchor);
+    }
+
+    static GameObject& BuildGlass(GameObject& ball) {
         GameObject& glass = ball.CreateChild("Glass");
         glass.transform().localScale = {1.06f, 1.06f, 1.06f};
         auto& glassMesh = glass.AddComponent<Platform::MeshRenderer>();
@@ -176,12 +222,12 @@ struct Builder {
         glassMaterial->shader = "glass";
         glassMaterial->color = {0.8f, 0.85f, 1.0f, 0.22f};
         glassMesh.materials = {glassMaterial};
+        return glass;
+    }
 
-        GameObject& holder = ball.CreateChild("TriangleHolder");
-        holder.transform().localPosition = {0.0f, 0.0f, -0.32f};
+    // The triangle in its holder, and the holder's dive.
+    static Platform::SpriteRenderer& BuildTriangle(GameObject& holder) {
         GameObject& triangle = holder.CreateChild("Triangle");
-        // As large as the ball's window allows (its corners just inside the rim).
-        constexpr float kTriangleScale = 0.64f;
         triangle.transform().localScale = {kTriangleScale, kTriangleScale, kTriangleScale};
         auto& sprite = triangle.AddComponent<Platform::SpriteRenderer>();
         sprite.sprite = "triangle";
@@ -204,8 +250,10 @@ struct Builder {
         dive.diveScale = {0.3f, 0.3f, 0.3f};
         dive.curveZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
         dive.curveRotZ = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        return sprite;
+    }
 
-        GameObject& answerHolder = holder.CreateChild("AnswerHolder");
+    GameObject& BuildAnswer(GameObject& answerHolder) {
         GameObject& answer = answerHolder.CreateChild("Answer");
         // On the triangle's centroid, inside the triangle drawn 0.86 of the sprite wide: the lines follow
         // its edges, a little in from them, and shrink to a line of no less than 12 pt on a 390 pt wide phone.
@@ -223,27 +271,13 @@ struct Builder {
         auto& appear = answer.AddComponent<BeautifulTextString>();
         appear.animateAppear = true;
         appear.appearZoneLength = 0.35f;
+        return answer;
+    }
 
-        ball.AddComponent<RevealChime>();
-        auto& player = ball.AddComponent<OrvaneGames::Lumora::Player>();
-        // The ball is the game screen's control too, first for the keyboard and a screen reader; the
-        // pointer presses the ball itself.
-        auto& ask = ball.AddComponent<Platform::UIButton>();
-        ask.focusOrder = -1;
-        ask.defaultFocus = true;
-        ask.onClick.Add(&ask, [&player] { player.Ask(); });
-        AddAccessibleLabel(ask, "UI_ASK");
-        player.ballCollider = &collider;
-        player.ballRigidbody = &body;
-        player.ballMeshRenderer = &mesh;
-        player.triangleHolder = &holder;
-        player.triangle = &triangle;
-        player.answerHolder = &answerHolder;
-        player.answerObj = &answer;
-        player.glass = &glass;
-        // An answer within about a second of the ask, and the next question taken right after it: the
-        // old text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the
-        // return and is whole by about 1.85 s, when the triangle is back.
+    // An answer within about a second of the ask, and the next question taken right after it: the old
+    // text goes at once while the triangle dives for 0.6 s, the new text begins 0.3 s into the return
+    // and is whole by about 1.85 s, when the triangle is back.
+    static void TimeTheReveal(OrvaneGames::Lumora::Player& player) {
         player.timeHideTextDelay = 0.0f;
         player.timeHideText = 0.3f;
         player.timeHideTriangle = 0.6f;
@@ -253,7 +287,9 @@ struct Builder {
         player.restTime = 1.5f;
         player.returnTime = 1.0f;
         player.returnCurve = Platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    }
 
+    void BuildPlayArea(GameObject& gameplay, OrvaneGames::Lumora::Player& player, GameObject& anchor) {
         auto& layout = systems->AddComponent<OrvaneGames::Lumora::GamePlayManager>();
         layout.gameplayObj = &gameplay;
         layout.player = &player;
@@ -266,26 +302,20 @@ struct Builder {
     }
 
     GameObject& MakePanel(const std::string& name, const std::string& machineFile) {
-        GameObject& panel = MakeUiObject(*canvas, name, {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        GameObject& panel = MakeUiObject(*canvas, name, kWholeCanvas, false);
         panel.AddComponent<Platform::CanvasGroup>();
         auto& machine = panel.AddComponent<Platform::StateMachine>();
         data.LoadStateMachine(machine, machineFile, engine.stateHooks(), kPanelFallback);
-        MakeImage(panel, name + "Back", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        MakeImage(panel, name + "Back", kPanelBack, "panel", kPanelColor);
         return panel;
     }
 
     void BuildInterface() {
         canvas = &engine.scene().CreateObject("Canvas", nullptr, false);
-        canvas->AddComponent<Platform::RectLayout>().size = {1080.0f, 1920.0f};
-
-        // The gameplay overlay: the top bar.
-        GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}});
-        AddAccessibleLabel(MakeButton(overlay, "SettingsButton", {{0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}},
-                                      "icon_settings", "", [this] { SetTrigger("ShowSettings"); }),
-                           "UI_SETTINGS");
-        AddAccessibleLabel(MakeButton(overlay, "ShopButton", {{1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}},
-                                      "icon_shop", "", [this] { SetTrigger("ShowShop"); }),
-                           "UI_SHOP");
+        canvas->AddComponent<Platform::RectLayout>().size = kWholeCanvas.size;
+        GameObject& overlay = BuildTopBar();
+        BuildHistoryAndShareControls(overlay, handles.answerDisplay->gameObject(),
+                                     [this] { SetTrigger("ShowHistory"); });
 
         GameObject& settings = MakePanel("MenuSettings", "Scene/SettingsPanelStateMachine.json");
         GameObject& shop = MakePanel("MenuShop", "Scene/ShopPanelStateMachine.json");
@@ -294,22 +324,65 @@ struct Builder {
         GameObject& tutorial = MakePanel("MenuTutorial", "Scene/TutorialPanelStateMachine.json");
         GameObject& rate = MakePanel("MenuRate", "Scene/RatePanelStateMachine.json");
         GameObject& quit = MakePanel("MenuQuit", "Scene/QuitPanelStateMachine.json");
+        GameObject& history = MakePanel("MenuHistory", "Scene/HistoryPanelStateMachine.json");
+        BuildHistoryPanel(history, [&history] { HidePanel(history); });
 
         BuildSettings(settings);
         BuildShop(shop);
         BuildAbout(about);
         BuildOwnAnswersPanel(ownAnswers, [&ownAnswers] { HidePanel(ownAnswers); });
+        BuildTutorial(tutorial);
+        BuildRate(rate);
+        BuildQuit(quit);
+        BuildAdverts();
+        BuildStoreNotice();
+        BuildLaunchFade();
 
-        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_TUTORIAL_TITLE",
-                  72.0f);
+        auto& menu = canvas->AddComponent<Platform::StateMachine>();
+        data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
+        handles.menuStateMachine = &menu;
+
+        auto& ui = *UI_Manager::Instance;
+        ui.canvasGameplayCurrent = &overlay;
+        ui.menuSettings = &settings;
+        ui.menuShop = &shop;
+        ui.menuAbout = &about;
+        ui.menuTutorial = &tutorial;
+        ui.menuRate = &rate;
+        ui.menuQuit = &quit;
+        ui.menuOwnAnswers = &ownAnswers;
+        ui.menuHistory = &history;
+        ui.gameStateController = &menu;
+        GameStateParametersManager::Instance->gameStateMachine = &menu;
+    }
+
+    // The gameplay overlay: the top bar, a round button in each corner.
+    GameObject& BuildTopBar() {
+        GameObject& overlay = MakeUiObject(*canvas, "GameplayOverlay", kWholeCanvas);
+        AddAccessibleLabel(MakeButton(overlay, "SettingsButton",
+                                      {{0.0f, 1.0f}, {kCornerInset, -kCornerInset}, kCornerButton}, "icon_settings", "",
+                                      [this] { SetTrigger("ShowSettings"); }),
+                           "UI_SETTINGS");
+        AddAccessibleLabel(MakeButton(overlay, "ShopButton",
+                                      {{1.0f, 1.0f}, {-kCornerInset, -kCornerInset}, kCornerButton}, "icon_shop", "",
+                                      [this] { SetTrigger("ShowShop"); }),
+                           "UI_SHOP");
+        return overlay;
+    }
+
+    static void BuildTutorial(GameObject& tutorial) {
+        MakeLabel(tutorial, "TutorialTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, kTitleSize}, "UI_TUTORIAL_TITLE", 72.0f);
         MakeLabel(tutorial, "TutorialText", {{0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 480.0f}}, "UI_TUTORIAL_TEXT", 52.0f)
             .GetComponent<Platform::UITextMeshLabel>()
             ->balance = true;
         MakeButton(tutorial, "TutorialOk", {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 150.0f}}, "button", "UI_GOT_IT",
                    [&tutorial] { HidePanel(tutorial); })
             .defaultFocus = true;
+    }
 
-        MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 120.0f}}, "UI_RATE_TITLE", 72.0f);
+    // The rate prompt: its main choice first, the quiet ones below it.
+    static void BuildRate(GameObject& rate) {
+        MakeLabel(rate, "RateTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, kTitleSize}, "UI_RATE_TITLE", 72.0f);
         GameObject& rateText =
             MakeLabel(rate, "RateText", {{0.5f, 0.5f}, {0.0f, 120.0f}, {860.0f, 360.0f}}, "UI_RATE_TEXT", 52.0f);
         rateText.GetComponent<Platform::UITextMeshLabel>()->balance = true;
@@ -326,7 +399,9 @@ struct Builder {
             button.defaultFocus = answer == "Later";
             y -= 170.0f;
         }
+    }
 
+    void BuildQuit(GameObject& quit) {
         MakeLabel(quit, "QuitTitle", {{0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 160.0f}}, "UI_QUIT_TITLE", 72.0f);
         // Stay is the main action and where the focus lands; Quit is the quiet one beside it.
         StyleButton(MakeButton(quit, "QuitYes", {{0.5f, 0.5f}, {-220.0f, -120.0f}, {380.0f, 150.0f}}, "button",
@@ -335,17 +410,19 @@ struct Builder {
         MakeButton(quit, "QuitNo", {{0.5f, 0.5f}, {220.0f, -120.0f}, {380.0f, 150.0f}}, "button", "UI_QUIT_NO",
                    [&quit] { HidePanel(quit); })
             .defaultFocus = true;
+    }
 
-        // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
-        // shown, and an interstitial over everything with a control that closes it.
+    // The simulated network's adverts, labelled as test adverts: a banner at the bottom while it is
+    // shown, and an interstitial over everything with a control that closes it.
+    void BuildAdverts() {
         GameObject& adBanner = MakeImage(*canvas, "AdBanner", {{0.5f, 0.0f}, {0.0f, 90.0f}, {960.0f, 150.0f}}, "panel",
                                          {0.85f, 0.86f, 0.92f, 0.95f});
         adBanner.SetActive(false);
         GameObject& bannerLabel =
             MakeLabel(adBanner, "AdBannerLabel", {{0.5f, 0.5f}, {}, {900.0f, 120.0f}}, "UI_AD_TEST", 48.0f);
         bannerLabel.GetComponent<Platform::UITextMeshLabel>()->color = {0.15f, 0.12f, 0.3f, 1.0f};
-        GameObject& adInterstitial = MakeImage(*canvas, "AdInterstitial", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}},
-                                               "white", {0.93f, 0.93f, 0.97f, 1.0f});
+        GameObject& adInterstitial =
+            MakeImage(*canvas, "AdInterstitial", kWholeCanvas, "white", {0.93f, 0.93f, 0.97f, 1.0f});
         adInterstitial.SetActive(false);
         GameObject& interstitialLabel =
             MakeLabel(adInterstitial, "AdInterstitialLabel", {{0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 200.0f}},
@@ -357,14 +434,15 @@ struct Builder {
         MakeButton(adInterstitial, "AdClose", {{0.5f, 0.5f}, {0.0f, -300.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
                    [&ads] { ads.CloseInterstitial(); })
             .defaultFocus = true;
-        BuildStoreNotice();
+    }
 
-        // A black overlay over everything: the screen opens from it at launch.
-        // In a browser the page's loading screen gives way to the first frame; a fade from black after
-        // it would only dim the game for a moment more. There the overlay waits, clear, for the quit.
+    // A black overlay over everything: the screen opens from it at launch.
+    // In a browser the page's loading screen gives way to the first frame; a fade from black after
+    // it would only dim the game for a moment more. There the overlay waits, clear, for the quit.
+    void BuildLaunchFade() {
         const bool pageOpens = engine.device().platform == Platform::RuntimePlatform::WebGLPlayer;
-        GameObject& fade = MakeImage(*canvas, "Fade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
-                                     Color::Black().WithAlpha(pageOpens ? 0.0f : 1.0f));
+        GameObject& fade =
+            MakeImage(*canvas, "Fade", kWholeCanvas, "white", Color::Black().WithAlpha(pageOpens ? 0.0f : 1.0f));
         auto& fullscreen = fade.AddComponent<CanvasFullscreenEffects>();
         fullscreen.fadeInOut = fade.GetComponent<Platform::UIImage>();
         fullscreen.fadeInOut->SetEnabled(!pageOpens);
@@ -372,26 +450,10 @@ struct Builder {
         auto& launchFade = fade.AddComponent<LaunchFade>();
         launchFade.overlay = &fullscreen;
         launchFade.fadeIn = !pageOpens;
-
-        auto& menu = canvas->AddComponent<Platform::StateMachine>();
-        data.LoadStateMachine(menu, "Scene/MenuStateMachine.json", engine.stateHooks(), kMenuFallback);
-        handles.menuStateMachine = &menu;
-
-        auto& ui = *UI_Manager::Instance;
-        ui.canvasGameplayCurrent = &overlay;
-        ui.menuSettings = &settings;
-        ui.menuShop = &shop;
-        ui.menuAbout = &about;
-        ui.menuTutorial = &tutorial;
-        ui.menuRate = &rate;
-        ui.menuQuit = &quit;
-        ui.menuOwnAnswers = &ownAnswers;
-        ui.gameStateController = &menu;
-        GameStateParametersManager::Instance->gameStateMachine = &menu;
     }
 
     void BuildSettings(GameObject& panel) {
-        MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SETTINGS", 76.0f);
+        MakeLabel(panel, "SettingsTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, kTitleSize}, "UI_SETTINGS", 76.0f);
         const Color on = Color::White();
         const Color off{0.55f, 0.55f, 0.6f, 1.0f};
         // One column: labels share the left edge and keep to one line (shrinking if a language runs long),
@@ -469,9 +531,9 @@ struct Builder {
         auto& erase = MakeButton(panel, "DeleteProgressButton", {{0.5f, 0.5f}, {0.0f, y}, {560.0f, kRowHeight}},
                                  "button", "UI_DELETE_PROGRESS", [&panel] { ShowConfirm(panel, true); });
         StyleButton(erase, kDestructiveButton);
-        MakeButton(panel, "CloseSettings", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE",
-                   [&panel] { HidePanel(panel); })
-            .defaultFocus = true;
+        MakeButton(panel, "CloseSettings", kPanelClose, "button", "UI_CLOSE", [&panel] {
+            HidePanel(panel);
+        }).defaultFocus = true;
         // The confirmation is drawn over the whole panel, so it comes last.
         handles.deleteConfirm = &BuildDeleteConfirm(panel);
     }
@@ -479,8 +541,7 @@ struct Builder {
     // Asks before Delete progress erases anything: it says what goes, Keep is the main (and first)
     // choice, and only Delete erases. It covers the settings panel whole.
     GameObject& BuildDeleteConfirm(GameObject& settings) {
-        GameObject& confirm =
-            MakeImage(settings, "DeleteConfirmPanel", {{0.5f, 0.5f}, {}, {980.0f, 1500.0f}}, "panel", kPanelColor);
+        GameObject& confirm = MakeImage(settings, "DeleteConfirmPanel", kPanelBack, "panel", kPanelColor);
         MakeLabel(confirm, "DeleteConfirmTitle", {{0.5f, 0.5f}, {0.0f, 420.0f}, {860.0f, 200.0f}}, "UI_DELETE_TITLE",
                   70.0f)
             .GetComponent<Platform::UITextMeshLabel>()
@@ -503,7 +564,7 @@ struct Builder {
     }
 
     void BuildAbout(GameObject& panel) {
-        MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 120.0f}}, "UI_ABOUT", 76.0f);
+        MakeLabel(panel, "AboutTitle", {{0.5f, 0.5f}, {0.0f, 560.0f}, kTitleSize}, "UI_ABOUT", 76.0f);
         GameObject& version =
             MakeLabel(panel, "VersionLabel", {{0.5f, 0.5f}, {0.0f, 360.0f}, {900.0f, 100.0f}}, "UI_VERSION", 50.0f);
         auto& about = panel.AddComponent<AboutHandler>();
@@ -522,13 +583,12 @@ struct Builder {
                         kQuietButton);
             y -= 170.0f;
         }
-        MakeButton(panel, "CloseAbout", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_BACK",
-                   [&panel] { HidePanel(panel); })
-            .defaultFocus = true;
+        MakeButton(panel, "CloseAbout", kPanelClose, "button", "UI_BACK", [&panel] { HidePanel(panel); }).defaultFocus =
+            true;
     }
 
     void BuildShop(GameObject& panel) {
-        MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, {900.0f, 120.0f}}, "UI_SHOP", 76.0f);
+        MakeLabel(panel, "ShopTitle", {{0.5f, 0.5f}, {0.0f, 620.0f}, kTitleSize}, "UI_SHOP", 76.0f);
         // Inside the panel's frame, so that the cards are clipped at its edges, not the screen's.
         GameObject& view = MakeUiObject(panel, "ShopScroll", {{0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 900.0f}});
         auto& scroll = view.AddComponent<Platform::ScrollView>();
@@ -543,18 +603,19 @@ struct Builder {
         holder.panelBallsHandler = &carousel;
         holder.ballShopScrollContent = &content;
         holder.ballShopCardTemplate = MakeShopCardPrefab();
-        MakeButton(panel, "CloseShop", {{0.5f, 0.5f}, {0.0f, -640.0f}, {440.0f, 140.0f}}, "button", "UI_CLOSE", [this] {
+        MakeButton(panel, "CloseShop", kPanelClose, "button", "UI_CLOSE", [this] {
             SetTrigger("HideShop");
         }).defaultFocus = true;
     }
 
     // Over everything but the launch fade: a save that cannot be made is told to the player.
     void BuildStoreNotice() {
-        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, false);
+        GameObject& notice = MakeUiObject(*canvas, "StoreNotice", kWholeCanvas, false);
         notice.AddComponent<Platform::CanvasGroup>();
-        MakeImage(notice, "StoreNoticeShade", {{0.5f, 0.5f}, {}, {1080.0f, 1920.0f}}, "white",
-                  {0.0f, 0.0f, 0.0f, 0.6f});
-        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel", kPanelColor);
+        MakeImage(notice, "StoreNoticeShade", kWholeCanvas, "white", {0.0f, 0.0f, 0.0f, 0.6f});
+        // A shade lighter than the panels, so that it stands apart from one it opens over.
+        MakeImage(notice, "StoreNoticeBack", {{0.5f, 0.5f}, {}, {940.0f, 820.0f}}, "panel",
+                  {0.16f, 0.13f, 0.34f, 1.0f});
         GameObject& text =
             MakeLabel(notice, "StoreNoticeText", {{0.5f, 0.5f}, {0.0f, 110.0f}, {820.0f, 460.0f}}, "", 52.0f);
         text.GetComponent<Platform::UITextMeshLabel>()->balance = true;

@@ -52,9 +52,8 @@ std::vector<Language> SceneData::LanguageSequence() const {
         Platform::LogError("Scene/Languages.json unreadable (" + error + ")");
     }
     if (sequence.empty()) {
-        Platform::LogError("No languages offered; using all eight");
-        sequence = {Language::ENGLISH, Language::GERMAN, Language::RUSSIAN,    Language::ITALIAN,
-                    Language::SPANISH, Language::FRENCH, Language::PORTUGUESE, Language::TURKISH};
+        Platform::LogError("No languages offered; using every language the app speaks");
+        sequence = SpokenLanguages();
     }
     return sequence;
 }

@@ -102,6 +102,7 @@ bool ScriptPlayer::Start(Platform::Engine& engine, const DriverCommand& c) {
         case K::PrintAudio: out_ << AudioLine() << '\n'; return false;
         case K::PrintShop: out_ << ShopLines(); return false;
         case K::PrintControls: out_ << ControlsLines(engine); return false;
+        case K::PrintHistory: out_ << HistoryLines(); return false;
         case K::PrintOwn: out_ << OwnAnswersLines(); return false;
         case K::Type:
             if (!Platform::Render::KeyboardFocus::Of(engine).Text(engine, c.text))

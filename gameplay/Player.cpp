@@ -8,6 +8,7 @@
 #include "effects/BallBehaviour.h"
 #include "effects/BeautifulTextString.h"
 #include "effects/DiveEffect.h"
+#include "gameplay/AnswerHistory.h"
 #include "gameplay/AnswersHandler.h"
 #include "gameplay/InputManager.h"
 #include "localization/LocalizationAgent.h"
@@ -237,6 +238,7 @@ Platform::Routine Player::ShowAnswerCoroutine() {
     display->text = appear->stringFinal;
     // Whole now: read out to assistive technology.
     engine.device().Announce(agent->localizedText);
+    AnswerHistory::Record(agent->localizedText, std::string(BallTypeName(ballType)), ShownAnswerWasOwn());
     PrefsCenter::SetAnswersShown(PrefsCenter::Incremented(PrefsCenter::AnswersShown()));
     EndAnswer();
     co_await Platform::NextFrame{};

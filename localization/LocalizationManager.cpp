@@ -16,11 +16,6 @@ LocalizationManager* LocalizationManager::Instance = nullptr;
 
 namespace {
 
-bool IsSpokenLanguage(Language language) {
-    const int value = static_cast<int>(language);
-    return value >= static_cast<int>(Language::ENGLISH) && value <= static_cast<int>(Language::TURKISH);
-}
-
 bool ReadsThroughWebRequest(Platform::RuntimePlatform platform) {
     return platform == Platform::RuntimePlatform::Android || platform == Platform::RuntimePlatform::WebGLPlayer;
 }
@@ -32,19 +27,7 @@ LocalizationManager::~LocalizationManager() {
 }
 
 Language LocalizationManager::LanguageForSystemLanguage(Platform::SystemLanguage systemLanguage) {
-    using Platform::SystemLanguage;
-    switch (systemLanguage) {
-        case SystemLanguage::Russian:
-        case SystemLanguage::Belarusian:
-        case SystemLanguage::Ukrainian: return Language::RUSSIAN;
-        case SystemLanguage::German: return Language::GERMAN;
-        case SystemLanguage::French: return Language::FRENCH;
-        case SystemLanguage::Italian: return Language::ITALIAN;
-        case SystemLanguage::Spanish: return Language::SPANISH;
-        case SystemLanguage::Portuguese: return Language::PORTUGUESE;
-        case SystemLanguage::Turkish: return Language::TURKISH;
-        default: return Language::ENGLISH;
-    }
+    return LanguageForDevice(systemLanguage);
 }
 
 std::string LocalizationManager::FileNameFor(Language language) {

@@ -7,8 +7,10 @@
 // folder, never another backend.
 //
 // It provides, in its public header:
-//   struct Options                  what the entry point may choose (data folder, store, version,
-//                                   seed, ...), each with a working default;
+//   struct Options                  what the entry point may choose, each with a working default,
+//                                   under the names the backends share: dataFolder, storePath,
+//                                   version, seed, platform, systemLanguage, and width and height
+//                                   where the host does not measure its own screen;
 //   CreateEngine(const Options&, …) the engine, its services installed from the list below; it
 //                                   satisfies EngineFactory;
 //   and, for a backend with a frame loop of its own, the loop (Desktop::RunDesktop, Web::Host::Run).
@@ -35,9 +37,11 @@
 //   draw    Render::Renderer::Render(scene, time, width, height), reading the scene only;
 //   audio   plays what the scene's AudioSources say (playing, volume, looping, position); a host
 //           without output plays silently and says so once;
-//   device  honours Device::screenKeptAwake() and, on Device::quitRequested(), ends its loop;
+//   device  honours Device::screenKeptAwake() and, on Device::quitRequested() after the step, ends
+//           its loop without drawing that frame;
 //   events  listens on Engine::events(): "vibrate" (one vibration), "open-url" (links: web addresses
 //           only, to the host's browser), "quit".
+// A desktop window has neither a vibration nor a hold on the screen's sleep: each is one info line.
 //
 // What it may call: the Engine's public members (Step, scene, input, events, device, log, screen,
 // rawAssets, store), the renderer in platform/backends/render, the shared helpers. A facility the

@@ -2,6 +2,7 @@
 #include "platform/StateMachine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,6 +18,9 @@ struct StateMachine::Parameter {
     bool boolValue = false;
     int intValue = 0;
     bool triggered = false;
+
+    // None (logged) for a type the machine does not know.
+    static std::optional<Parameter> FromJson(const JsonObject& p, const std::string& machine);
 };
 
 struct StateMachine::Condition {
@@ -24,6 +28,9 @@ struct StateMachine::Condition {
     std::string parameter;
     Mode mode = Mode::If;
     int value = 0;
+
+    // An unknown mode is logged and read as "if".
+    static Condition FromJson(const JsonObject& c, const std::string& machine);
 };
 
 struct StateMachine::State {
@@ -34,6 +41,11 @@ struct StateMachine::State {
     bool animatesScale = false;
     float scaleFrom = 1.0f, scaleTo = 1.0f;
     std::vector<std::unique_ptr<StateHook>> hooks;
+
+    // A hook of an unknown type is logged and left out.
+    static State FromJson(const JsonObject& s, const StateHookRegistry& registry, const std::string& machine);
+    // The index of the state called `name`; -2 when there is none.
+    static int IndexIn(const std::vector<State>& states, const std::string& name);
 };
 
 struct StateMachine::Transition {
@@ -41,7 +53,104 @@ struct StateMachine::Transition {
     int to = -1;
     bool atEnd = false;
     std::vector<Condition> conditions;
+
+    // None (logged) when it names a state that is not among `states`.
+    static std::optional<Transition> FromJson(const JsonObject& t, const std::vector<State>& states,
+                                              const std::string& machine);
 };
+
+std::optional<StateMachine::Parameter> StateMachine::Parameter::FromJson(const JsonObject& p,
+                                                                         const std::string& machine) {
+    Parameter parameter;
+    std::string type;
+    p.Read("name", parameter.name);
+    p.Read("type", type);
+    if (type == "bool") {
+        parameter.kind = ParameterKind::Bool;
+        p.Read("default", parameter.boolValue);
+    } else if (type == "int") {
+        parameter.kind = ParameterKind::Integer;
+        p.Read("default", parameter.intValue);
+    } else if (type == "trigger") {
+        parameter.kind = ParameterKind::Trigger;
+    } else {
+        LogError("State machine " + machine + ": parameter " + parameter.name + " has unknown type \"" + type + "\"");
+        return std::nullopt;
+    }
+    return parameter;
+}
+
+StateMachine::Condition StateMachine::Condition::FromJson(const JsonObject& c, const std::string& machine) {
+    Condition condition;
+    std::string mode = "if";
+    c.Read("parameter", condition.parameter);
+    c.Read("mode", mode);
+    c.Read("value", condition.value);
+    static const std::pair<const char*, Condition::Mode> kModes[] = {
+        {"if", Condition::Mode::If},           {"ifNot", Condition::Mode::IfNot},
+        {"equals", Condition::Mode::Equals},   {"notEqual", Condition::Mode::NotEqual},
+        {"greater", Condition::Mode::Greater}, {"less", Condition::Mode::Less}};
+    bool known = false;
+    for (const auto& [text, m] : kModes)
+        if (mode == text) {
+            condition.mode = m;
+            known = true;
+        }
+    if (!known) LogError("State machine " + machine + ": unknown condition mode \"" + mode + "\"");
+    return condition;
+}
+
+StateMachine::State StateMachine::State::FromJson(const JsonObject& s, const StateHookRegistry& registry,
+                                                  const std::string& machine) {
+    State state;
+    s.Read("name", state.name);
+    s.Read("duration", state.duration);
+    if (auto a = s.Numbers("alpha"); a.size() == 2) {
+        state.animatesAlpha = true;
+        state.alphaFrom = a[0];
+        state.alphaTo = a[1];
+    }
+    if (auto a = s.Numbers("scale"); a.size() == 2) {
+        state.animatesScale = true;
+        state.scaleFrom = a[0];
+        state.scaleTo = a[1];
+    }
+    for (const auto& h : s.Objects("hooks")) {
+        std::string type;
+        h.Read("type", type);
+        auto hook = registry.Create(type);
+        if (!hook) {
+            LogError("State machine " + machine + ": state " + state.name + " names unknown hook \"" + type + "\"");
+            continue;
+        }
+        hook->Configure(h);
+        state.hooks.push_back(std::move(hook));
+    }
+    return state;
+}
+
+int StateMachine::State::IndexIn(const std::vector<State>& states, const std::string& name) {
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    return -2;
+}
+
+std::optional<StateMachine::Transition>
+StateMachine::Transition::FromJson(const JsonObject& t, const std::vector<State>& states, const std::string& machine) {
+    Transition transition;
+    std::string from, to;
+    t.Read("from", from);
+    t.Read("to", to);
+    t.Read("atEnd", transition.atEnd);
+    transition.from = from == "*" ? -1 : State::IndexIn(states, from);
+    transition.to = State::IndexIn(states, to);
+    if (transition.from == -2 || transition.to < 0) {
+        LogError("State machine " + machine + ": transition " + from + " -> " + to + " names an unknown state");
+        return std::nullopt;
+    }
+    for (const auto& c : t.Objects("conditions")) transition.conditions.push_back(Condition::FromJson(c, machine));
+    return transition;
+}
 
 std::unique_ptr<StateHook> StateHookRegistry::Create(const std::string& typeName) const {
     auto it = factories_.find(typeName);
@@ -61,95 +170,16 @@ bool StateMachine::LoadDefinition(std::string_view json, const StateHookRegistry
     std::string name;
     root->Read("name", name);
     std::vector<Parameter> parameters;
-    for (const auto& p : root->Objects("parameters")) {
-        Parameter parameter;
-        std::string type;
-        p.Read("name", parameter.name);
-        p.Read("type", type);
-        if (type == "bool") {
-            parameter.kind = ParameterKind::Bool;
-            p.Read("default", parameter.boolValue);
-        } else if (type == "int") {
-            parameter.kind = ParameterKind::Integer;
-            p.Read("default", parameter.intValue);
-        } else if (type == "trigger") {
-            parameter.kind = ParameterKind::Trigger;
-        } else {
-            LogError("State machine " + name + ": parameter " + parameter.name + " has unknown type \"" + type + "\"");
-            continue;
-        }
-        parameters.push_back(std::move(parameter));
-    }
+    for (const auto& p : root->Objects("parameters"))
+        if (auto parameter = Parameter::FromJson(p, name)) parameters.push_back(std::move(*parameter));
     std::vector<State> states;
-    for (const auto& s : root->Objects("states")) {
-        State state;
-        s.Read("name", state.name);
-        s.Read("duration", state.duration);
-        if (auto a = s.Numbers("alpha"); a.size() == 2) {
-            state.animatesAlpha = true;
-            state.alphaFrom = a[0];
-            state.alphaTo = a[1];
-        }
-        if (auto a = s.Numbers("scale"); a.size() == 2) {
-            state.animatesScale = true;
-            state.scaleFrom = a[0];
-            state.scaleTo = a[1];
-        }
-        for (const auto& h : s.Objects("hooks")) {
-            std::string type;
-            h.Read("type", type);
-            auto hook = hooks.Create(type);
-            if (!hook) {
-                LogError("State machine " + name + ": state " + state.name + " names unknown hook \"" + type + "\"");
-                continue;
-            }
-            hook->Configure(h);
-            state.hooks.push_back(std::move(hook));
-        }
-        states.push_back(std::move(state));
-    }
-    auto indexOf = [&](const std::string& stateName) {
-        for (std::size_t i = 0; i < states.size(); ++i)
-            if (states[i].name == stateName) return static_cast<int>(i);
-        return -2;
-    };
+    for (const auto& s : root->Objects("states")) states.push_back(State::FromJson(s, hooks, name));
     std::vector<Transition> transitions;
-    for (const auto& t : root->Objects("transitions")) {
-        Transition transition;
-        std::string from, to;
-        t.Read("from", from);
-        t.Read("to", to);
-        t.Read("atEnd", transition.atEnd);
-        transition.from = from == "*" ? -1 : indexOf(from);
-        transition.to = indexOf(to);
-        if (transition.from == -2 || transition.to < 0) {
-            LogError("State machine " + name + ": transition " + from + " -> " + to + " names an unknown state");
-            continue;
-        }
-        for (const auto& c : t.Objects("conditions")) {
-            Condition condition;
-            std::string mode = "if";
-            c.Read("parameter", condition.parameter);
-            c.Read("mode", mode);
-            c.Read("value", condition.value);
-            static const std::pair<const char*, Condition::Mode> kModes[] = {
-                {"if", Condition::Mode::If},           {"ifNot", Condition::Mode::IfNot},
-                {"equals", Condition::Mode::Equals},   {"notEqual", Condition::Mode::NotEqual},
-                {"greater", Condition::Mode::Greater}, {"less", Condition::Mode::Less}};
-            bool known = false;
-            for (const auto& [text, m] : kModes)
-                if (mode == text) {
-                    condition.mode = m;
-                    known = true;
-                }
-            if (!known) LogError("State machine " + name + ": unknown condition mode \"" + mode + "\"");
-            transition.conditions.push_back(condition);
-        }
-        transitions.push_back(std::move(transition));
-    }
+    for (const auto& t : root->Objects("transitions"))
+        if (auto transition = Transition::FromJson(t, states, name)) transitions.push_back(std::move(*transition));
     std::string entry;
     root->Read("entry", entry);
-    const int entryIndex = entry.empty() ? (states.empty() ? -1 : 0) : indexOf(entry);
+    const int entryIndex = entry.empty() ? (states.empty() ? -1 : 0) : State::IndexIn(states, entry);
     if (entryIndex < 0) {
         LogError("State machine " + name + ": entry state \"" + entry + "\" does not exist");
         return false;

@@ -102,7 +102,8 @@ protected:
 // A second store on the same path reads the values and saves nothing (StoreProblem::InUse).
 class SqliteStore final : public KeyValueStore {
 public:
-    // Never null; when the store cannot write at opening, `error` gets the line that says why.
+    // Never null natively (the browser build has no SQLite and gives none); when the store cannot
+    // write at opening, `error` gets the line that says why.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* error = nullptr);
     ~SqliteStore() override;
 

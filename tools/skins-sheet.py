@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Renders the ball in each of the thirteen skins with an answer showing (in turn in each of the eight
-# languages) and tiles the balls into one contact sheet: docs/skins.png by default.
+# Renders the ball in each skin of the catalogue with an answer showing (in turn in each language of the
+# app's language table) and tiles the balls into one contact sheet: docs/skins.png by default.
 #   tools/skins-sheet.py [OUT.png]
 # Each skin is worn from a fresh store (a first run sets the skin in use, a second asks and takes the
 # picture), so the sheet is the same on every machine. Needs only Python's standard library.
@@ -17,7 +17,11 @@ ROOT = os.path.dirname(HERE)
 # The skins in shop order, from the catalogue that the shop and the renderer read.
 with open(os.path.join(ROOT, "data", "Shop", "BallCatalogue.json"), encoding="utf-8") as catalogue:
     SKINS = [entry["ballType"] for entry in json.load(catalogue)["balls"]]
-LANGUAGES = ["English", "German", "Russian", "Italian", "Spanish", "French", "Portuguese", "Turkish"]
+# Each language of the table, through the first device language that reads as it.
+sys.path.insert(0, HERE)
+import language_table  # noqa: E402
+
+LANGUAGES = [devices[0] for _, _, _, devices in language_table.rows(ROOT)]
 WIDTH, HEIGHT = 540, 960
 # The ball's square on the picture: the play area puts its centre at 49% of the height.
 CELL = int(WIDTH * 0.64)

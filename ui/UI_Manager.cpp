@@ -19,7 +19,7 @@ UI_Manager::~UI_Manager() {
 }
 
 std::vector<Platform::GameObject*> UI_Manager::PanelList() const {
-    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit, menuOwnAnswers};
+    return {menuSettings, menuShop, menuAbout, menuTutorial, menuRate, menuQuit, menuOwnAnswers, menuHistory};
 }
 
 void UI_Manager::SetOverlay(bool on) {
@@ -78,6 +78,12 @@ void UI_Manager::ChangeActiveUI(const std::string& stateName) {
             case UI_State::MenuQuit:
                 SetOverlay(false);
                 show = {menuQuit};
+                ChangeGameState(GameplayState::Menu);
+                TurnUIOnOff(all, show);
+                break;
+            case UI_State::MenuHistory:
+                SetOverlay(false);
+                show = {menuHistory};
                 ChangeGameState(GameplayState::Menu);
                 TurnUIOnOff(all, show);
                 break;
@@ -146,6 +152,7 @@ void UI_Manager::BackButtonAction() {
             if (RateManager::Instance) RateManager::Instance->ResponseRatePanel("Later");
             break;
         case UI_State::MenuQuit: HidePanel(menuQuit); break;
+        case UI_State::MenuHistory: HidePanel(menuHistory); break;
         case UI_State::GameplayMain: SetMenuTrigger("ShowQuit"); break;
     }
 }

@@ -28,6 +28,7 @@ public:
     Platform::GameObject* menuRate = nullptr;
     Platform::GameObject* menuQuit = nullptr;
     Platform::GameObject* menuOwnAnswers = nullptr;
+    Platform::GameObject* menuHistory = nullptr;
     Platform::StateMachine* gameStateController = nullptr;
 
     void ChangeActiveUI(const std::string& stateName);

@@ -16,10 +16,11 @@ enum class UI_State {
     MenuRate = 4,
     MenuQuit = 5,
     GameplayMain = 6,
-    MenuOwnAnswers = 7
+    MenuOwnAnswers = 7,
+    MenuHistory = 8
 };
 
-inline constexpr Platform::EnumNameTable<UI_State, 8> kUIStateNames{{
+inline constexpr Platform::EnumNameTable<UI_State, 9> kUIStateNames{{
     {UI_State::MenuSettings, "MenuSettings"},
     {UI_State::MenuShop, "MenuShop"},
     {UI_State::MenuAbout, "MenuAbout"},
@@ -28,6 +29,7 @@ inline constexpr Platform::EnumNameTable<UI_State, 8> kUIStateNames{{
     {UI_State::MenuQuit, "MenuQuit"},
     {UI_State::GameplayMain, "GameplayMain"},
     {UI_State::MenuOwnAnswers, "MenuOwnAnswers"},
+    {UI_State::MenuHistory, "MenuHistory"},
 }};
 
 inline std::string_view UIStateName(UI_State state) { return Platform::EnumName(kUIStateNames, state, "MenuSettings"); }

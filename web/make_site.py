@@ -6,7 +6,7 @@ first frame.
 
 The compiled files and the sounds carry a hash of their content in their names (lumora.1a2b3c4d.wasm),
 so a host may let browsers keep them for a year; the page learns the names from a table written into
-it. Every text-like file, and the data package, also gets a gzip and a brotli copy beside it (.gz,
+it, and its own texts' language files from the app's language table (localization/Language.h). Every text-like file, and the data package, also gets a gzip and a brotli copy beside it (.gz,
 .br) for servers that send precompressed files. The folder can be copied to any static host as it is.
 
 Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --sounds SOUNDS_DIR --music MUSIC_DIR
@@ -20,6 +20,10 @@ import shutil
 import subprocess
 import sys
 from pathlib import Path
+
+# The language table's reader, beside the other tools.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+import language_table  # noqa: E402
 
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
 BUILD_FILES = ["lumora.js", "lumora.wasm", "lumora.data"]
@@ -101,6 +105,9 @@ def main():
     if "__LUMORA_ASSETS__" not in page:
         sys.exit("make_site: index.html has no __LUMORA_ASSETS__ table to fill in")
     page = page.replace("__LUMORA_ASSETS__", json.dumps(table, sort_keys=True))
+    if "__LUMORA_LANGUAGE_FILES__" not in page:
+        sys.exit("make_site: index.html has no __LUMORA_LANGUAGE_FILES__ table to fill in")
+    page = page.replace("__LUMORA_LANGUAGE_FILES__", json.dumps(language_table.page_files(), sort_keys=True))
     (args.out / "index.html").write_text(page)
     digest.update(page.encode())
 

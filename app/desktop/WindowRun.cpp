@@ -49,6 +49,7 @@ int RunWindow(const WindowOptions& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.width = options.width;
     desktop.height = options.height;
+    desktop.wallClockStart = options.wallClockStart;
     desktop.fitToWorkArea = !options.sizeGiven;
     // A scripted run plays the same every time: it neither reads nor moves the player's window place.
     if (!options.sizeGiven && !script) desktop.placementFile = Platform::Desktop::WindowPlacement::DefaultPath();

@@ -1,6 +1,8 @@
 // Runs the app in the desktop window (or offscreen for a screenshot), optionally driven by a script.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/HeadlessDriver.h"
@@ -13,6 +15,7 @@ struct WindowOptions {
     std::string screenshotPath;  // non-empty: offscreen, no window; the picture after the script
     int width = 720;
     int height = 1280;
+    std::optional<std::int64_t> wallClockStart;  // none: the system's clock
     // False: the window takes its size from the screen (and, played without a script, where the player
     // last left it); the picture keeps width x height.
     bool sizeGiven = false;

@@ -9,13 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/desktop/WindowRun.h"
+#include "localization/Language.h"
 #include "platform/backends/shared/BackendShared.h"
+
+#if LUMORA_HAS_DESKTOP
+#include "platform/backends/glfw/SharePainter.h"
+#endif
 
 namespace {
 
@@ -33,13 +39,16 @@ options:
   --store PATH         the persistent store file (default: the user's own)
   --platform NAME      android, ios, web or other (default other)
   --device-language NAME
-                       English, German, Russian, Ukrainian, Belarusian, French,
-                       Italian, Spanish, Portuguese, Turkish, Japanese, ...,
-                       Unknown (default: the machine's locale)
+@DEVICE_LANGUAGES@
   --app-version TEXT   the version the about panel shows (default the
                        program's own)
   --seed N             seed of the random generator, for runs that repeat
                        (default: a fresh one each run)
+  --clock SECONDS      the wall clock starts at this Unix time and runs with
+                       the frames (default: the system's clock in the window;
+                       2026-01-01 12:00 UTC headless and for screenshots)
+  --share-dir DIR      headless: where shared pictures go (default: the
+                       store's folder)
   --screen WxH         screen size in pixels (default 1080x1920 headless,
                        720x1280 for screenshots, the window's from the screen)
   --reduced-motion     fades in place of the ball's and the panels' movements
@@ -51,7 +60,7 @@ Reports and events go to standard output, log lines to standard error.
 script commands: frames N [DT], wait S, tap, drag DX DY N, accel X Y Z, shake,
   back, click NAME, key NAME, trigger NAME, type TEXT (into the field being
   edited; "TEXT" keeps spaces at its ends), pref set KEY int|float|string VALUE,
-  print state|prefs|panels|audio|shop|controls|own, scroll P, quit
+  print state|prefs|panels|audio|shop|controls|own|history, scroll P, quit
 
 exit status: 0 success; 1 a run-time script error or failure (for example an
   unusable store); 2 a bad command line or a script that cannot be parsed
@@ -69,11 +78,36 @@ print state
 quit
 )";
 
+// The usage with the device languages the game speaks, from the language table, in the option's column.
+std::string Usage() {
+    std::string names;
+    for (const LanguageRow& row : kLanguageTable)
+        for (Platform::SystemLanguage device : row.deviceLanguages)
+            names += std::string(Platform::SystemLanguageName(device)) + ", ";
+    const std::string text = names + "which the game speaks; another language it knows, such as Japanese, "
+                                     "reads English; or Unknown (default: the machine's locale)";
+    const std::string indent(23, ' ');
+    std::string wrapped, line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > 78) {
+            wrapped += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    wrapped += indent + line;
+    std::string usage = kUsage;
+    const std::string mark = "@DEVICE_LANGUAGES@";
+    usage.replace(usage.find(mark), mark.size(), wrapped);
+    return usage;
+}
+
 // Beyond what a GPU draws into in one piece.
 constexpr long long kLargestScreen = 16384;
 
 int Fail(const std::string& message) {
-    std::cerr << "lumora: " << message << "\n\n" << kUsage;
+    std::cerr << "lumora: " << message << "\n\n" << Usage();
     return 2;
 }
 
@@ -89,6 +123,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool screenGiven = false;
     bool dataGiven = false;
+    std::optional<std::int64_t> clock;
     bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -99,7 +134,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << Usage();
             return 0;
         } else if (arg == "--reduced-motion") {
             options.reducedMotion = true;
@@ -141,6 +176,15 @@ int main(int argc, char** argv) {
                 return Fail("--seed " + v + " is too large: the seed is a number from 0 to 4294967295");
             options.engine.seed = static_cast<std::uint32_t>(seed);
             seedGiven = true;
+        } else if (arg == "--clock") {
+            if (!value(v)) return Fail("--clock needs SECONDS");
+            char* end = nullptr;
+            errno = 0;
+            const long long seconds = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno == ERANGE) return Fail("--clock needs a whole number of seconds");
+            clock = seconds;
+        } else if (arg == "--share-dir") {
+            if (!value(options.engine.shareDir)) return Fail("--share-dir needs a DIR");
         } else if (arg == "--screen") {
             if (!value(v)) return Fail("--screen needs WIDTHxHEIGHT");
             long long w = 0, h = 0;
@@ -173,6 +217,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!storeGiven) options.engine.storePath = Platform::UserStorePath();
+    if (clock) options.engine.wallClockStart = *clock;
+#if LUMORA_HAS_DESKTOP
+    options.engine.sharePainter = Platform::Desktop::WriteSharePictureOffscreen;
+#endif
     if (!seedGiven) options.engine.seed = Platform::FreshSeed();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!headless && Lumora::App::WindowAvailable() && (display || !screenshotPath.empty())) {
@@ -180,6 +228,9 @@ int main(int argc, char** argv) {
         window.driver = options;
         window.scriptPath = scriptPath;
         window.screenshotPath = screenshotPath;
+        // Pictures repeat: their clock stands still unless one is given.
+        window.wallClockStart = clock;
+        if (!clock && !screenshotPath.empty()) window.wallClockStart = options.engine.wallClockStart;
         if (screenGiven) {
             window.width = options.engine.width;
             window.height = options.engine.height;

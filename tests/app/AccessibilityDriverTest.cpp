@@ -16,8 +16,8 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
         // Tab goes on from the ball to the settings button (top left), Enter opens it with the focus on
         // Close, and Tab (round to the first switch) and Space switch music off.
         "key Tab\nprint controls\nkey Return\n" + kSettle + "key Tab\nkey Space\nprint controls\nprint prefs\n" +
-        // Escape goes back, onto the settings button again; Tab goes on to the shop.
-        "key Escape\n" + kSettle + "print controls\nkey Tab\nkey Enter\n" + kSettle +
+        // Escape goes back, onto the settings button again; Tab goes on past the history to the shop.
+        "key Escape\n" + kSettle + "print controls\nkey Tab\nkey Tab\nkey Enter\n" + kSettle +
         // The shop opens with the focus on Close; Right turns it by one card, Tab walks round to that
         // card's ball, Enter chooses its skin.
         "key Right\nframes 3\nprint controls\nkey Tab\nkey Return\nframes 2\nprint state\nquit\n");
@@ -36,9 +36,10 @@ TEST_F(DriverTest, KeyboardAloneAsksReadsChangesSettingsAndChoosesASkin) {
     EXPECT_NE(states[0].find("gameplay=Playing"), std::string::npos) << states[0];
     EXPECT_EQ(Count(out, "event announce " + answer + "\n"), 1) << out;
     // The ball is the first control, read as what it does; the focus ring then sits on the settings
-    // button, read by its name, and comes back to it when the settings close.
-    EXPECT_NE(out.find("control Ball \"Ask\"\ncontrol SettingsButton \"Settings\" focused\ncontrol ShopButton "
-                       "\"Shop\"\n"),
+    // button, read by its name, and comes back to it when the settings close. Share, under the ball,
+    // comes last.
+    EXPECT_NE(out.find("control Ball \"Ask\"\ncontrol SettingsButton \"Settings\" focused\ncontrol HistoryButton "
+                       "\"History\"\ncontrol ShopButton \"Shop\"\ncontrol ShareButton \"Share\"\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(Count(out, "control SettingsButton \"Settings\" focused\n"), 2) << out;
@@ -61,12 +62,12 @@ TEST_F(DriverTest, KeysThatFindNothingToDoChangeNothing) {
                                 // No shop on screen: the arrows leave everything as it is; Tab with the
                                 // launch fade gone walks on, and Enter then presses, it does not ask.
                                 "key Left\nkey Right\nframes 2\nprint state\n"
-                                "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nprint controls\n"
+                                "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nprint controls\n"
                                 "key Return\nframes 2\nprint state\nquit\n");
     const auto states = Lines(out, "state ");
     ASSERT_EQ(states.size(), 2u) << out;
     EXPECT_NE(states[0].find("gameplay=Playing screen=GameplayMain"), std::string::npos) << out;
-    // Five Tabs over three controls (the ball first) come round to the second again.
+    // Six Tabs over four controls (the ball first) come round to the second again.
     EXPECT_NE(out.find("control SettingsButton \"Settings\" focused\n"), std::string::npos) << out;
     EXPECT_NE(out.find("event trigger ShowSettings\n"), std::string::npos);
     EXPECT_EQ(out.find("WaitingForAnswer"), std::string::npos);

@@ -1,5 +1,6 @@
 // End-to-end runs of the whole scene through the scripted driver.
 #include "DriverFixture.h"
+#include "tests/shop/CatalogueFile.h"
 
 namespace {
 
@@ -177,6 +178,38 @@ TEST_F(DriverTest, ABadLineStopsTheRunBeforeAnythingChanges) {
     EXPECT_NE(after.find("pref AppStartCount int 1\n"), std::string::npos) << after;
 }
 
+// A folder where the store should be: the game plays, the player is told once, the run ends with
+// status 1 because nothing was saved; once the folder is gone the next run saves as usual and shows
+// no notice.
+TEST_F(DriverTest, AStoreThatCannotBeUsedIsToldOnceAndThePlayGoesOn) {
+    fs::create_directory(options.engine.storePath);
+    const std::string script = "frames 2\nprint panels\nclick StoreNoticeClose\nframes 2\nprint panels\n"
+                               "click TutorialOk\nwait 0.6\ntap\nwait 5.5\ntap\nwait 5.5\nprint prefs\nquit\n";
+    const std::string out = Run(script, 1);
+    EXPECT_EQ(Count(out, "event notice UI_SAVE_UNAVAILABLE"), 1) << out;
+    EXPECT_EQ(Count(out, "it is a folder, not a store file"), 1) << out;
+    EXPECT_EQ(out.find("error: line"), std::string::npos) << "the notice closes and the game plays\n" << out;
+    EXPECT_NE(out.find("pref AnswersShown int 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("error: Store: the settings of this run could not be saved"), std::string::npos);
+
+    fs::remove(options.engine.storePath);
+    const std::string again = Run("frames 2\nclick TutorialOk\nwait 0.6\ntap\nwait 5.5\nprint prefs\nquit\n");
+    EXPECT_EQ(Count(again, "event notice"), 0) << again;
+    EXPECT_EQ(Run("print prefs\nquit\n").find("error:"), std::string::npos);
+}
+
+// Another window has the store: a scripted run on it stops before it plays, with status 1.
+TEST_F(DriverTest, AStoreInUseByAnotherWindowStopsAScriptedRun) {
+    auto window = Platform::SqliteStore::Open(options.engine.storePath);
+    window->SetInt("AnswersShown", 7);
+    ASSERT_TRUE(window->Save());
+    const std::string out = Run("frames 2\nprint state\nquit\n", 1);
+    EXPECT_NE(out.find("is in use by another Lumora window"), std::string::npos) << out;
+    EXPECT_EQ(out.find("state "), std::string::npos) << out;
+    window.reset();
+    EXPECT_NE(Run("print prefs\nquit\n").find("pref AnswersShown int 7\n"), std::string::npos);
+}
+
 // A damaged store neither stops the app nor resets it: the run plays on with what could be read.
 TEST_F(DriverTest, ADamagedStoreIsSalvagedAndTheRunPlaysOn) {
     std::string fill = "pref set AppStartCount int 50\npref set AnswersShown int 200\npref set MuteMusic string ON\n";
@@ -288,30 +321,33 @@ TEST_F(DriverTest, DamagedSettingsAndLocalisationAreLoggedAndTheGamePlaysOn) {
     }
 }
 
-// A skin with an existing look is added by the data alone: the catalogue declares it and lists it.
+// A skin with an existing look is added by the data alone: the catalogue declares it and lists it, and
+// the shop sells it beside the others, stores its flags with theirs and snaps to it.
 TEST_F(DriverTest, ASkinAddedInTheCatalogueIsSoldAndWorn) {
     const fs::path data = CopyData();
-    const fs::path file = data / "Shop/BallCatalogue.json";
-    std::string text;
-    {
-        std::ifstream in(file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t open = text.find("\"balls\": [");
-    const std::size_t close = text.rfind(']');
-    ASSERT_NE(open, std::string::npos);
-    ASSERT_NE(close, std::string::npos);
-    text.insert(close, R"(, {"ballType": "NEON", "name": "Neon", "nameLocalizationKey": "BALL_NEON", "price": 0,
-        "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1.0]}})");
-    text.insert(open, R"("addedBallTypes": ["NEON"], )");
-    std::ofstream(file) << text;
+    const std::size_t shipped = CatalogueFile::Skins(data).size();
+    ASSERT_TRUE(CatalogueFile::AddSkin(data, nlohmann::json::parse(R"({"ballType": "NEON", "name": "Neon",
+        "nameLocalizationKey": "BALL_NEON", "price": 0, "material": {"shader": "glossy", "color": [0.1, 0.9, 0.8, 1.0]}})"),
+                                       0));
+    ASSERT_EQ(CatalogueFile::Skins(data).size(), shipped + 1);
 
     const std::string out = Run(kPastTutorial + "click ShopButton\nwait 1\nprint shop\nclick BallMesh_NEON\nwait 1\n"
-                                                "print state\nprint prefs\nquit\n");
+                                                "print state\nprint prefs\nscroll 1\nwait 2\n"
+                                                "print shop\nquit\n");
     EXPECT_EQ(Count(out, "error:"), 0) << out;
-    EXPECT_NE(out.find("card NEON unlocked=1"), std::string::npos) << out;
+    const auto cards = Lines(out, "card ");
+    ASSERT_EQ(cards.size(), 2 * (shipped + 1)) << out;
+    EXPECT_EQ(cards[0].rfind("card NEON unlocked=1", 0), 0u) << "it stands where the file puts it: " << out;
     EXPECT_NE(out.find("skin=NEON"), std::string::npos) << out;
-    EXPECT_NE(out.find("NEONInUse"), std::string::npos) << out;
+    int stored = 0;
+    for (const auto& line : Lines(out, "pref "))
+        if (line.find("Unlocked int") != std::string::npos || line.find("InUse int") != std::string::npos) ++stored;
+    EXPECT_EQ(stored, static_cast<int>(2 * (shipped + 1))) << out;
+    EXPECT_NE(out.find("pref NEONInUse int 1\n"), std::string::npos) << out;
+    // Scrolled to the end, the last card is the one in focus, drawn larger than the rest.
+    auto scale = [](const std::string& card) { return std::stof(card.substr(card.find("scale=") + 6)); };
+    EXPECT_NEAR(scale(cards.back()), 250.0f, 0.01f) << cards.back();
+    EXPECT_LT(scale(cards[cards.size() - 2]), 200.0f) << cards[cards.size() - 2];
 }
 
 TEST_F(DriverTest, MissingLocalisationShowsKeys) {

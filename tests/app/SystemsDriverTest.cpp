@@ -1,5 +1,8 @@
 // End-to-end runs of the rate prompt, the mute switches, the shop, the links and the adverts.
+#include <cmath>
+
 #include "DriverFixture.h"
+#include "tests/shop/CatalogueFile.h"
 
 namespace {
 
@@ -148,8 +151,9 @@ TEST_F(DriverTest, ChoosingASkinStoresEveryFlagAndTheNextGameWearsIt) {
         }
         if (line.find("Unlocked int") != std::string::npos) ++unlocked;
     }
-    EXPECT_EQ(inUse, 13) << out;
-    EXPECT_EQ(unlocked, 13);
+    const int skins = static_cast<int>(CatalogueFile::Skins(options.engine.dataFolder).size());
+    EXPECT_EQ(inUse, skins) << out;
+    EXPECT_EQ(unlocked, skins);
     EXPECT_EQ(inUseOnes, 1);
     EXPECT_NE(out.find("pref KNITTEDInUse int 1\n"), std::string::npos);
     EXPECT_NE(out.find("card KNITTED unlocked=1 inuse=1"), std::string::npos);
@@ -180,7 +184,7 @@ TEST_F(DriverTest, SkinsEarnedByAnswersAreStoredOnlyWithAChoice) {
 
     const std::string choice =
         Run("frames 2\nclick ShopButton\nwait 0.5\nclick BallMesh_KAZ\nframes 2\nprint prefs\nquit\n");
-    EXPECT_EQ(skinKeys(choice).size(), 26u) << choice;
+    EXPECT_EQ(skinKeys(choice).size(), 2 * CatalogueFile::Skins(options.engine.dataFolder).size()) << choice;
     for (const char* key :
          {"KAZInUse int 1", "KAZUnlocked int 1", "XMASUnlocked int 1", "DEFAULTInUse int 0", "INDIANUnlocked int 0"})
         EXPECT_NE(choice.find(std::string("pref ") + key + "\n"), std::string::npos) << key << "\n" << choice;
@@ -189,11 +193,15 @@ TEST_F(DriverTest, SkinsEarnedByAnswersAreStoredOnlyWithAChoice) {
 TEST_F(DriverTest, ShopSnapsToTheNearestCardAndEnlargesIt) {
     const std::string out = Run(kPastTutorial + "click ShopButton\nwait 0.5\nscroll 0.52\nwait 1\nprint shop\nquit\n");
     const auto cards = Lines(out, "card ");
-    ASSERT_EQ(cards.size(), 13u) << out;
-    // Twelve steps between thirteen cards: 0.52 lies nearest to the seventh (index 6).
+    const auto skins = CatalogueFile::Skins(options.engine.dataFolder);
+    ASSERT_EQ(cards.size(), skins.size()) << out;
+    ASSERT_GT(cards.size(), 2u);
+    // The cards stand a step of 1/(cards - 1) apart: 0.52 lies nearest to one just past the middle.
+    const std::size_t nearest = static_cast<std::size_t>(std::lround(0.52 * static_cast<double>(cards.size() - 1)));
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const bool focused = cards[i].find("scale=250") != std::string::npos;
-        EXPECT_EQ(focused, i == 6) << cards[i];
+        EXPECT_EQ(focused, i == nearest) << cards[i];
+        EXPECT_EQ(cards[i].rfind("card " + skins[i] + " ", 0), 0u) << "the cards follow the catalogue";
     }
 }
 

@@ -43,13 +43,6 @@ LoadedFile Load(Language language) {
     return file;
 }
 
-std::vector<Language> SpokenLanguages() {
-    std::vector<Language> out;
-    for (const auto& [language, name] : kLanguageNames)
-        if (language != Language::DEFAULT) out.push_back(language);
-    return out;
-}
-
 TEST(LocalizationFilesTest, EveryFileParsesAndHoldsTheEnglishKeysWithTexts) {
     const LoadedFile english = Load(Language::ENGLISH);
     ASSERT_TRUE(english.parsed) << english.error;

@@ -56,12 +56,22 @@ TEST_F(LocalizationManagerTest, DeviceLanguagesMapOntoTheAppsLanguages) {
         {SystemLanguage::French, Language::FRENCH},     {SystemLanguage::Italian, Language::ITALIAN},
         {SystemLanguage::Spanish, Language::SPANISH},   {SystemLanguage::Portuguese, Language::PORTUGUESE},
         {SystemLanguage::Turkish, Language::TURKISH},   {SystemLanguage::English, Language::ENGLISH},
-        {SystemLanguage::Japanese, Language::ENGLISH},  {SystemLanguage::Polish, Language::ENGLISH},
         {SystemLanguage::Unknown, Language::ENGLISH},
     };
     for (const auto& [device, expected] : cases)
         EXPECT_EQ(LocalizationManager::LanguageForSystemLanguage(device), expected)
             << Platform::SystemLanguageName(device);
+    // Any device language that no row of the language table lists reads English.
+    for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) {
+        const auto device = static_cast<SystemLanguage>(value);
+        bool listed = false;
+        for (const LanguageRow& row : kLanguageTable)
+            for (SystemLanguage named : row.deviceLanguages) listed = listed || named == device;
+        if (!listed) {
+            EXPECT_EQ(LocalizationManager::LanguageForSystemLanguage(device), Language::ENGLISH)
+                << Platform::SystemLanguageName(device);
+        }
+    }
 }
 
 TEST_F(LocalizationManagerTest, StartLanguageComesFromTheStoreElseTheDevice) {

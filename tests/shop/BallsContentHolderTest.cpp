@@ -8,6 +8,7 @@
 #include "ShopTestSupport.h"
 #include "core/PrefsCenter.h"
 #include "shop/BallCatalogueFile.h"
+#include "tests/shop/CatalogueFile.h"
 
 namespace {
 
@@ -256,32 +257,43 @@ TEST_F(BallsContentHolderTest, ABrokenShopSceneIsLoggedAndLeftEmpty) {
 
 class BallCatalogueFileTest : public ShopTest::ShopFixture {};
 
-TEST_F(BallCatalogueFileTest, TheShippedCatalogueHoldsAllThirteenSkinsInOrder) {
-    std::ifstream file(std::string(LUMORA_TEST_DATA) + "/Shop/BallCatalogue.json");
+// What a skin added in the data must keep to (CONVENTIONS.md, "Adding a skin"): it may stand anywhere
+// in the shop where its price fits, but every built-in skin is there once, in its own order.
+TEST_F(BallCatalogueFileTest, TheShippedCatalogueHoldsEveryBuiltInSkinInOrderWithRisingPrices) {
+    std::ifstream file(CatalogueFile::In(LUMORA_TEST_DATA));
     ASSERT_TRUE(file);
     std::stringstream text;
     text << file.rdbuf();
     const auto catalogue = OrvaneGames::LoadBallCatalogue(text.str());
 
     EXPECT_EQ(engine->log().CountErrors(), 0u);
-    ASSERT_EQ(catalogue.size(), 13u);
+    ASSERT_EQ(catalogue.size(), CatalogueFile::Skins(LUMORA_TEST_DATA).size()) << "every entry is a skin";
+    std::size_t nextBuiltIn = 0;
     int lastPrice = 0;
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const auto& e = catalogue[i];
+    bool paidSeen = false;
+    for (const auto& e : catalogue) {
         const std::string type(BallTypeName(e.ballType));
         SCOPED_TRACE(type);
-        EXPECT_EQ(static_cast<std::size_t>(e.ballType), i);
+        const auto value = static_cast<std::size_t>(e.ballType);
+        if (value < kBallTypeNames.size()) {
+            EXPECT_EQ(value, nextBuiltIn++) << "the built-in skins keep their order";
+        }
         EXPECT_EQ(e.nameLocalizationKey, "BALL_" + type);
         ASSERT_TRUE(e.ballMaterial);
         EXPECT_NE(e.ballMaterial->shader, "");
         EXPECT_EQ(e.ballBehaviourScriptName, e.ballType == BallType::FURRY ? "BallBehaviour_FURRY" : "");
-        if (i < 3) {
-            EXPECT_EQ(e.price, 0);
+        if (e.ballType == BallType::DEFAULT) {
+            EXPECT_EQ(e.price, 0) << "the skin worn without a choice is free";
+        }
+        if (e.price == 0) {
+            EXPECT_FALSE(paidSeen) << "the free skins come first";
         } else {
             EXPECT_GT(e.price, lastPrice) << "prices rise along the shop";
             lastPrice = e.price;
+            paidSeen = true;
         }
     }
+    EXPECT_EQ(nextBuiltIn, kBallTypeNames.size()) << "every built-in skin is in the shop";
 }
 
 TEST_F(BallCatalogueFileTest, AnEntryIsReadFieldByField) {

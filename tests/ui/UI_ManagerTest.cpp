@@ -23,12 +23,12 @@ protected:
         manager = &root.AddComponent<UI_Manager>();
         manager->gameStateController = menu;
         manager->canvasGameplayCurrent = &scene.CreateObject("Overlay", nullptr, false);
-        Platform::GameObject** slots[] = {&manager->menuSettings,  &manager->menuShop, &manager->menuAbout,
-                                          &manager->menuTutorial,  &manager->menuRate, &manager->menuQuit,
-                                          &manager->menuOwnAnswers};
-        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",     "MenuTutorial",
-                               "MenuRate",     "MenuQuit", "MenuOwnAnswers"};
-        for (int i = 0; i < 7; ++i) {
+        Platform::GameObject** slots[] = {&manager->menuSettings,   &manager->menuShop,   &manager->menuAbout,
+                                          &manager->menuTutorial,   &manager->menuRate,   &manager->menuQuit,
+                                          &manager->menuOwnAnswers, &manager->menuHistory};
+        const char* names[] = {"MenuSettings", "MenuShop", "MenuAbout",      "MenuTutorial",
+                               "MenuRate",     "MenuQuit", "MenuOwnAnswers", "MenuHistory"};
+        for (int i = 0; i < 8; ++i) {
             Platform::GameObject& panel = scene.CreateObject(names[i], nullptr, false);
             auto& machine = panel.AddComponent<Platform::StateMachine>();
             ASSERT_TRUE(machine.LoadDefinition(kPanelMachine, engine->stateHooks()));
@@ -63,6 +63,7 @@ TEST_F(UI_ManagerTest, EachScreenShowsItsPanelsAndTheOverlay) {
                           {"MenuTutorial", "MenuTutorial", true},
                           {"MenuRate", "MenuRate", false},
                           {"MenuQuit", "MenuQuit", false},
+                          {"MenuHistory", "MenuHistory", false},
                           {"GameplayMain", "", true}};
     for (const auto& c : cases) {
         manager->ChangeActiveUI(c.screen);
@@ -96,7 +97,7 @@ TEST_F(UI_ManagerTest, BackKeyActionPerScreen) {
         {UI_State::MenuSettings, "MenuSettings:Hide"},     {UI_State::MenuShop, "menu:HideShop"},
         {UI_State::MenuAbout, "MenuAbout:Hide"},           {UI_State::MenuTutorial, "MenuTutorial:Hide"},
         {UI_State::MenuOwnAnswers, "MenuOwnAnswers:Hide"}, {UI_State::MenuQuit, "MenuQuit:Hide"},
-        {UI_State::GameplayMain, "menu:ShowQuit"}};
+        {UI_State::MenuHistory, "MenuHistory:Hide"},       {UI_State::GameplayMain, "menu:ShowQuit"}};
     for (const auto& [state, expected] : cases) {
         triggers.clear();
         manager->currentState = state;

@@ -1,7 +1,7 @@
 // The browser build without a pointer and without sight: keyboard alone through the page's hidden
 // mirror of the controls, the answer read from its live region, the page's language, zoom allowed,
-// reduced motion, the page's own texts localised, and axe-core's checks on the game, settings and
-// shop screens.
+// reduced motion, the page's own texts localised, the history panel, and axe-core's checks on the game,
+// settings, shop and history screens.
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
@@ -181,18 +181,60 @@ describe("zoom and reduced motion", () => {
 });
 
 describe("page texts", () => {
+  // The page's file map comes from the app's language table: a device language the game reads as another
+  // (Ukrainian as Russian) gets that language's texts and tag.
   test("the missing-WebGL 2 message comes in the device's language", async () => {
     const bare = await launchBrowser(["--disable-webgl2"]);
     try {
-      const context = await bare.newContext({locale: "fr-FR"});
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
-      await page.waitForFunction(() => document.querySelector("#no-webgl h2").textContent.includes("démarrer"), null,
-                                 {timeout: 10000});
-      assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+      for (const {locale, lang, text} of [{locale: "fr-FR", lang: "fr", text: "démarrer"},
+                                          {locale: "uk-UA", lang: "ru", text: "запуститься"}]) {
+        const context = await bare.newContext({locale});
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
+        await page.waitForFunction((t) => document.querySelector("#no-webgl h2").textContent.includes(t), text,
+                                   {timeout: 10000});
+        assert.equal(await page.evaluate(() => document.documentElement.lang), lang, locale);
+        await context.close();
+      }
     } finally {
       await bare.close();
+    }
+  });
+});
+
+describe("history", () => {
+  test("the history (in Russian) is reached by keyboard, read as a list of buttons, and has no axe violations", async () => {
+    const context = await phone({locale: "ru-RU"});
+    const {page, problems} = await openGame(browser, server.url, {context});
+    try {
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuTutorial"), null, {timeout: 10000});
+      await page.getByRole("button", {name: "Понятно"}).dispatchEvent("click");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=GameplayMain"), null, {timeout: 10000});
+      await page.focus("#canvas");
+      await page.keyboard.press("Space");
+      await page.waitForFunction(() => Module.lumoraState().includes("gameplay=Playing") &&
+                                       !Module.lumoraState().includes('answer="Задай вопрос"'), null, {timeout: 15000});
+      const answer = /answer="(.*)"$/.exec(await state(page))[1];
+      await page.getByRole("button", {name: "Поделиться"}).waitFor({timeout: 5000});
+      await noViolations(page, "game with an answer to share");
+      // Tab walks from the canvas to the History button; Enter opens the panel.
+      for (let i = 0; i < 8; i++) {
+        await page.keyboard.press("Tab");
+        if (await page.evaluate(() => document.activeElement.textContent === "История")) break;
+      }
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), "История");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuHistory"), null, {timeout: 10000});
+      const row = page.getByRole("button", {name: new RegExp(`^${answer.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}\\. `)});
+      await row.waitFor({timeout: 5000});
+      assert.match(await row.textContent(), /\d{4}-\d{2}-\d{2} \d{2}:\d{2} · Полночь$/);
+      await noViolations(page, "history");
+      await page.keyboard.press("Escape");
+      await page.waitForFunction(() => Module.lumoraState().includes("screen=GameplayMain"), null, {timeout: 10000});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
     }
   });
 });

@@ -12,13 +12,16 @@
 
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Sharing.h"
 #include "platform/Store.h"
 #include "platform/Utf8.h"
+#include "platform/WallClock.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/glfw/BrowserLauncher.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"
+#include "platform/backends/glfw/SharePainter.h"
 #include "platform/backends/glfw/WindowIcon.h"
 #include "platform/backends/glfw/WindowPlacement.h"
 #include "platform/backends/glfw/WindowShake.h"
@@ -203,6 +206,11 @@ public:
         hooks.draw = [this](Engine&) { return Draw(); };
         hooks.sound = [this](Engine&) { audio_.Sync(engine_); };
         hooks.present = [this] { glfwSwapBuffers(window_); };
+        // A desktop's own power settings decide when its screen sleeps. The wish is only ever set, so
+        // this says it once.
+        hooks.keepScreenAwake = [this](bool keepAwake) {
+            if (keepAwake) engine_.log().Info("Screen: a desktop window does not keep the screen awake");
+        };
         return hooks;
     }
 
@@ -363,6 +371,27 @@ bool DrawOffscreen(Engine& engine, OffscreenGpu gpu, const std::string& pngPath)
     return true;
 }
 
+// The window's share: the picture into the user's pictures folder, the answer's words onto the clipboard.
+void InstallWindowSharing(Engine& engine, Render::Renderer& renderer, GLFWwindow* window) {
+    Sharing::Of(engine).SetHandler(
+        [&renderer, window](Engine& engine, const ShareRequest& request, const Sharing::Done& done) {
+            std::vector<std::uint8_t> rgba;
+            std::string error;
+            const std::string path =
+                FreeFilePath(PicturesFolder(), SharePictureName(engine, WallClock::Of(engine).Now(engine)));
+            const bool drawn = DrawSharePictureHere(renderer, engine, request, rgba, &error);
+            if (!drawn || !WritePng(path, request.size, request.size, rgba)) {
+                if (drawn) error = "cannot write " + path;
+                engine.log().Error("Share: " + error);
+                if (done) done({ShareOutcome::Failed, {}, error});
+                return;
+            }
+            if (!request.text.empty()) glfwSetClipboardString(window, request.text.c_str());
+            engine.events().Emit("share", path);
+            if (done) done({ShareOutcome::Saved, path, {}});
+        });
+}
+
 int RunScreenshot(const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame) {
     auto gpu = std::async(std::launch::async, StartOffscreenGpu, options.width, options.height,
                           Render::SharedAtlases::Find(options.dataFolder));
@@ -393,6 +422,17 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
     config.store = SqliteStore::Open(storePath, &storeError);
     auto engine = std::make_unique<Engine>(std::move(config));
     if (error) *error = storeError;
+    // A desktop has nothing to vibrate (a run told it is a phone asks it to).
+    engine->events().AddListener(
+        [log = &engine->log(), said = false](const std::string& kind, const std::string&) mutable {
+            if (kind != "vibrate" || said) return;
+            said = true;
+            log->Info("Vibration: a desktop cannot vibrate; the game plays on without it");
+        });
+    if (options.wallClockStart)
+        WallClock::Of(*engine).SetFixed(*options.wallClockStart);
+    else
+        InstallSystemClock(*engine);
     RegisterQuitPlugin(*engine);
     return engine;
 }
@@ -400,6 +440,114 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error)
 bool RenderOffscreen(Engine& engine, int width, int height, const std::string& pngPath) {
     return DrawOffscreen(engine, StartOffscreenGpu(width, height, Render::SharedAtlases::Find("")), pngPath);
 }
+
+namespace {
+
+// GLFW and a window with an OpenGL ES 3 context, swapping with the display, placed where it was last
+// (a stored place that cannot be used is `placementProblem`); null (said on standard error, GLFW ended)
+// when there is none.
+GLFWwindow* OpenDesktopWindow(const Options& options, std::string* placementProblem) {
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
+    if (!glfwInit()) {
+        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
+        return nullptr;
+    }
+    const auto placement = ChoosePlacement(options, placementProblem);
+    GLFWwindow* window = OpenWindow(options, placement);
+    if (!window) {
+        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    glfwMakeContextCurrent(nullptr);
+    return window;
+}
+
+// The renderer builds its programs and uploads the atlases on another thread while the scene is built:
+// neither needs the other. Its log line waits for the engine's thread; the context is left current nowhere.
+std::future<bool> StartRenderer(Render::Renderer& renderer, std::string& error, const std::string& atlasPath,
+                                GLFWwindow* window) {
+    return std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
+        glfwMakeContextCurrent(window);
+        Render::RendererOptions rendererOptions;
+        rendererOptions.atlasPath = atlasPath;
+        rendererOptions.logProblems = false;
+        const bool started = renderer.Initialize(rendererOptions, &error);
+        glfwMakeContextCurrent(nullptr);
+        return started;
+    });
+}
+
+// The engine of a window, its screen the framebuffer's size, printing its lines and events.
+std::unique_ptr<Engine> CreateWindowEngine(const Options& options, GLFWwindow* window, bool scripted) {
+    Options framebuffer = options;
+    glfwGetFramebufferSize(window, &framebuffer.width, &framebuffer.height);
+    auto engine = CreateEngine(framebuffer);
+    PrintLogAndEvents(*engine);
+    // A player's links go to the browser; a scripted run stays on this machine.
+    if (!scripted) {
+        engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
+            if (kind != "open-url") return;
+            std::string error;
+            if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
+        });
+    }
+    return engine;
+}
+
+// Frames until the window closes, the game quits or the script ends: the wall clock's time, clamped,
+// or the script's own.
+void RunFrames(GLFWwindow* window, Engine& engine, Render::Renderer& renderer, AudioOutput& audio,
+               const ScriptFn& perFrame) {
+    WindowFrame windowFrame(window, engine, renderer, audio);
+    FrameStep step(engine, windowFrame.Hooks());
+    double last = glfwGetTime();
+    bool first = true;
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        std::optional<float> scripted;
+        if (perFrame && !(scripted = perFrame(engine))) break;
+        const double now = glfwGetTime();
+        float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+        if (scripted) dt = *scripted;
+        first = false;
+        last = now;
+        if (step.Run(dt).quit) break;
+        if (engine.time().frameCount == 1) windowFrame.AfterFirstFrame();
+    }
+}
+
+// The game in an open window: the renderer started beside the scene, then the frames. 0 on success.
+int PlayInWindow(GLFWwindow* window, const Options& options, const SceneBuilderFn& build, const ScriptFn& perFrame,
+                 const std::string& atlasPath, const std::string& placementProblem) {
+    Render::Renderer renderer;
+    std::string error;
+    auto rendererStarted = StartRenderer(renderer, error, atlasPath, window);
+    auto engine = CreateWindowEngine(options, window, static_cast<bool>(perFrame));
+    if (!placementProblem.empty()) engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
+    SetWindowIcon(window, engine->resources(), engine->log());
+    auto audio = AudioOutput::OpenDefault();
+    if (build) build(*engine);
+    const bool started = rendererStarted.get();
+    glfwMakeContextCurrent(window);
+    if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
+    if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
+    int status = 0;
+    if (!started) {
+        engine->log().Error("Renderer: " + error);
+        status = 1;
+    } else {
+        InstallWindowSharing(*engine, renderer, window);
+        RunFrames(window, *engine, renderer, *audio, perFrame);
+    }
+    RememberPlacement(window, options.placementFile, *engine);
+    if (!SaveBeforeExit(*engine)) status = 1;
+    return status;
+}
+
+}  // namespace
 
 int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) {
     // The atlases are read (or painted, without a baked file) on another thread while the window, its
@@ -410,88 +558,11 @@ int RunDesktop(const Options& options, SceneBuilderFn build, ScriptFn perFrame) 
         Render::SharedAtlases::Get(atlasPath, Render::FontAtlas::kDefaultFontPath);
     });
     if (!options.screenshotPath.empty()) return RunScreenshot(options, build, perFrame);
-
-    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "error: GLFW %d: %s\n", code, text); });
-    if (!glfwInit()) {
-        std::fprintf(stderr, "error: the window system is not available (no display?)\n");
-        return 1;
-    }
     std::string placementProblem;
-    const auto placement = ChoosePlacement(options, &placementProblem);
-    GLFWwindow* window = OpenWindow(options, placement);
-    if (!window) {
-        std::fprintf(stderr, "error: cannot open an OpenGL ES 3 window\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-    glfwMakeContextCurrent(nullptr);
-    int fbWidth = 0, fbHeight = 0;
-    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-
-    int status = 0;
-    {
-        // The renderer builds its programs and uploads the atlases on another thread while the scene is
-        // built: neither needs the other. Its log line waits for the engine's thread.
-        Render::Renderer renderer;
-        std::string error;
-        auto rendererStarted = std::async(std::launch::async, [&renderer, &error, &atlasPath, window] {
-            glfwMakeContextCurrent(window);
-            Render::RendererOptions rendererOptions;
-            rendererOptions.atlasPath = atlasPath;
-            rendererOptions.logProblems = false;
-            const bool started = renderer.Initialize(rendererOptions, &error);
-            glfwMakeContextCurrent(nullptr);
-            return started;
-        });
-        Options framebuffer = options;
-        framebuffer.width = fbWidth;
-        framebuffer.height = fbHeight;
-        auto engine = CreateEngine(framebuffer);
-        PrintLogAndEvents(*engine);
-        if (!placementProblem.empty())
-            engine->log().Error("Window: " + placementProblem + "; it opens at its first size");
-        SetWindowIcon(window, engine->resources(), engine->log());
-        // A player's links go to the browser; a scripted run stays on this machine.
-        if (!perFrame) {
-            engine->events().AddListener([log = &engine->log()](const std::string& kind, const std::string& address) {
-                if (kind != "open-url") return;
-                std::string error;
-                if (!OpenInBrowser(address, &error)) log->Error("Links: cannot open " + address + " (" + error + ")");
-            });
-        }
-        auto audio = AudioOutput::OpenDefault();
-        if (build) build(*engine);
-        const bool started = rendererStarted.get();
-        glfwMakeContextCurrent(window);
-        if (!renderer.atlasProblem().empty()) engine->log().Info(renderer.atlasProblem());
-        if (!renderer.fontProblem().empty()) engine->log().Error(renderer.fontProblem());
-        if (!started) {
-            engine->log().Error("Renderer: " + error);
-            status = 1;
-        } else {
-            WindowFrame windowFrame(window, *engine, renderer, *audio);
-            FrameStep step(*engine, windowFrame.Hooks());
-            double last = glfwGetTime();
-            bool first = true;
-            while (!glfwWindowShouldClose(window)) {
-                glfwPollEvents();
-                std::optional<float> scripted;
-                if (perFrame && !(scripted = perFrame(*engine))) break;
-                const double now = glfwGetTime();
-                float dt = first ? kFixedFrame : std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
-                if (scripted) dt = *scripted;
-                first = false;
-                last = now;
-                if (step.Run(dt).quit) break;
-                if (engine->time().frameCount == 1) windowFrame.AfterFirstFrame();
-            }
-        }
-        RememberPlacement(window, options.placementFile, *engine);
-        if (!SaveBeforeExit(*engine)) status = 1;
-        // The engine and the renderer go while the context is still there.
-    }
+    GLFWwindow* window = OpenDesktopWindow(options, &placementProblem);
+    if (!window) return 1;
+    // The game's engine and renderer are gone when it returns, while their context is still there.
+    const int status = PlayInWindow(window, options, build, perFrame, atlasPath, placementProblem);
     glfwDestroyWindow(window);
     glfwTerminate();
     return status;

@@ -27,6 +27,9 @@ struct Options {
     RuntimePlatform platform = RuntimePlatform::Other;
     std::optional<SystemLanguage> systemLanguage;  // nothing: the machine's locale
     std::string screenshotPath;                    // non-empty: offscreen EGL, no window
+    // The wall clock: the system's, or a fixed start that runs with the frame time (for pictures and
+    // scripted runs that must repeat).
+    std::optional<std::int64_t> wallClockStart;
     int width = 720;
     int height = 1280;
     // The window's size from the screen instead: as large as the work area allows at the game's shape.

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Sharing.h"
+#include "platform/WallClock.h"
 
 namespace Platform::Headless {
 
@@ -22,9 +24,18 @@ struct Options {
     std::uint32_t seed = 1;
     int width = 1080;
     int height = 1920;
+    // The wall clock starts here (seconds since 1970 UTC) and runs with the frame time.
+    std::int64_t wallClockStart = WallClock::kFixedStart;
+    // Where shared pictures go; empty: the store's folder (the working folder with a memory store).
+    std::string shareDir;
+    // Draws a share picture of the scene and writes it as PNG at the path; without one (no GPU in this
+    // build), pictures cannot be made and sharing says so.
+    using SharePainter =
+        std::function<bool(Engine&, const ShareRequest&, const std::string& pngPath, std::string* error)>;
+    SharePainter sharePainter;
 };
 
-// Null (and `error`) when the store file cannot be opened.
+// Never null: a store file that cannot be written keeps the values in memory, the reason in `error`.
 std::unique_ptr<Engine> CreateEngine(const Options& options, std::string* error = nullptr);
 static_assert(EngineFactory<Options>);
 

@@ -340,9 +340,24 @@ struct Renderer::Gpu {
         }
         return Program(program) != 0;
     }
-    void MarkDrawn(int program, Pass pass) { drawn[program][static_cast<int>(pass)] = true; }
+    void MarkDrawn(int program, Pass inPass) { drawn[program][static_cast<int>(inPass)] = true; }
     // Draws the next pair not drawn yet, or all of them.
     void WarmUp(bool oneDraw);
+
+    // A submission's steps (Renderer::Submit), drawn in `pass` under `wash`.
+    Pass pass = Pass::Opaque;
+    Color wash{0.0f, 0.0f, 0.0f, 0.0f};
+    void Stream(const DrawList& list);
+    void StreamItem(const DrawList& list, const DrawItem& item);
+    void Clear(const DrawList& list);
+    bool UseMesh(int program, const DrawList& list, const DrawItem& item, const Matrix4& viewProjection,
+                 Quaternion viewRotation, float opacity);
+    void DrawMesh(const DrawList& list, const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation,
+                  float opacity);
+    void DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first);
+    void DrawText(const DrawItem& item, const Matrix4& transform, GLint first);
+    void DrawWorld(const DrawList& list, int width, int height);
+    void DrawInterface(const DrawList& list, int width, int height, std::size_t count);
 
     ~Gpu() {
         for (int program = 0; program < kProgramCount; ++program) {
@@ -555,160 +570,161 @@ bool Covered(const DrawItem& item, const DrawList& list, const std::vector<Rect>
 
 }  // namespace
 
-void Renderer::Submit(const DrawList& list, int width, int height) {
-    Gpu& gpu = *gpu_;
-    // Never in the first frame, which is on screen soonest without it.
-    glViewport(0, 0, width, height);
-    if (gpu.warming && gpu.submitted) gpu.WarmUp(true);
-    gpu.submitted = true;
-    // One pass over the items that stream vertices, in the order they are drawn.
-    gpu.quadVertices.clear();
-    gpu.textVertices.clear();
-    gpu.firstVertex.clear();
-    auto stream = [&](const DrawItem& item) {
-        if (item.kind == DrawKind::Quad) {
-            gpu.firstVertex.push_back(static_cast<GLint>(gpu.quadVertices.size()));
-            const Rect& r = item.rect;
-            const Vector2 c = r.center();
-            const Rect& uv = item.sprite.uv;
-            const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
-            gpu.quadVertices.push_back({r.x, r.y, r.x - c.x, r.y - c.y, u0, vBottom});
-            gpu.quadVertices.push_back({r.xMax(), r.y, r.xMax() - c.x, r.y - c.y, u1, vBottom});
-            gpu.quadVertices.push_back({r.x, r.yMax(), r.x - c.x, r.yMax() - c.y, u0, vTop});
-            gpu.quadVertices.push_back({r.xMax(), r.yMax(), r.xMax() - c.x, r.yMax() - c.y, u1, vTop});
-        } else if (item.kind == DrawKind::Text) {
-            gpu.firstVertex.push_back(static_cast<GLint>(gpu.textVertices.size()));
-            for (std::uint32_t i = item.glyphFirst; i < item.glyphFirst + item.glyphCount; ++i) {
-                const GlyphQuad& g = list.glyphs[i];
-                const Color& k = g.color;
-                const TextVertex a{g.x0, g.y0, g.u0, g.v0, k.r, k.g, k.b, k.a};
-                const TextVertex b{g.x1, g.y0, g.u1, g.v0, k.r, k.g, k.b, k.a};
-                const TextVertex c{g.x0, g.y1, g.u0, g.v1, k.r, k.g, k.b, k.a};
-                const TextVertex d{g.x1, g.y1, g.u1, g.v1, k.r, k.g, k.b, k.a};
-                gpu.textVertices.insert(gpu.textVertices.end(), {a, b, c, c, b, d});
-            }
-        } else {
-            gpu.firstVertex.push_back(0);
-        }
-    };
-    for (const DrawItem& item : list.transparent) stream(item);
-    for (const DrawItem& item : list.interface) stream(item);
-    gpu.Upload(gpu.quadVbo, gpu.quadVertices, gpu.uploadedQuads);
-    gpu.Upload(gpu.textVbo, gpu.textVertices, gpu.uploadedText);
+// One pass over the items that stream vertices, in the order they are drawn.
+void Renderer::Gpu::Stream(const DrawList& list) {
+    quadVertices.clear();
+    textVertices.clear();
+    firstVertex.clear();
+    for (const DrawItem& item : list.transparent) StreamItem(list, item);
+    for (const DrawItem& item : list.interface) StreamItem(list, item);
+    Upload(quadVbo, quadVertices, uploadedQuads);
+    Upload(textVbo, textVertices, uploadedText);
+}
 
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);
-    const std::optional<Color> finalWash = FinalWash(list, width, height);
-    washed_ = finalWash.has_value();
-    const Color wash = finalWash.value_or(Color{0.0f, 0.0f, 0.0f, 0.0f});
+void Renderer::Gpu::StreamItem(const DrawList& list, const DrawItem& item) {
+    if (item.kind == DrawKind::Quad) {
+        firstVertex.push_back(static_cast<GLint>(quadVertices.size()));
+        const Rect& r = item.rect;
+        const Vector2 c = r.center();
+        const Rect& uv = item.sprite.uv;
+        const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
+        quadVertices.push_back({r.x, r.y, r.x - c.x, r.y - c.y, u0, vBottom});
+        quadVertices.push_back({r.xMax(), r.y, r.xMax() - c.x, r.y - c.y, u1, vBottom});
+        quadVertices.push_back({r.x, r.yMax(), r.x - c.x, r.yMax() - c.y, u0, vTop});
+        quadVertices.push_back({r.xMax(), r.yMax(), r.xMax() - c.x, r.yMax() - c.y, u1, vTop});
+    } else if (item.kind == DrawKind::Text) {
+        firstVertex.push_back(static_cast<GLint>(textVertices.size()));
+        for (std::uint32_t i = item.glyphFirst; i < item.glyphFirst + item.glyphCount; ++i) {
+            const GlyphQuad& g = list.glyphs[i];
+            const Color& k = g.color;
+            const TextVertex a{g.x0, g.y0, g.u0, g.v0, k.r, k.g, k.b, k.a};
+            const TextVertex b{g.x1, g.y0, g.u1, g.v0, k.r, k.g, k.b, k.a};
+            const TextVertex c{g.x0, g.y1, g.u0, g.v1, k.r, k.g, k.b, k.a};
+            const TextVertex d{g.x1, g.y1, g.u1, g.v1, k.r, k.g, k.b, k.a};
+            textVertices.insert(textVertices.end(), {a, b, c, c, b, d});
+        }
+    } else {
+        firstVertex.push_back(0);
+    }
+}
+
+// The background under the frame's wash, and a cleared depth.
+void Renderer::Gpu::Clear(const DrawList& list) {
     const Color& bg = list.hasCamera ? list.background : Color::Black();
     glClearColor(bg.r * (1.0f - wash.a) + wash.r, bg.g * (1.0f - wash.a) + wash.g, bg.b * (1.0f - wash.a) + wash.b,
                  1.0f);
     glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-    glActiveTexture(GL_TEXTURE0);
-    Pass pass = Pass::Opaque;
-    auto drawMesh = [&](const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation, float opacity) {
-        // Takes a mesh program and gives it the item's uniforms; false when it did not build.
-        auto use = [&](int program) {
-            if (!gpu.Ready(program)) return false;
-            const MeshProgram& p = gpu.meshes[program];
-            gpu.MarkDrawn(program, pass);
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
-            float normal[9];
-            NormalMatrix(viewRotation * item.rotation, normal);
-            glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
-            glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
-            glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
-            glUniform1f(p.time, list.time);
-            glUniform1i(p.window, item.window ? 1 : 0);
-            glUniform1f(p.opacity, opacity);
-            glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
-            glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
-            glUniform1f(p.shell, 0.0f);
-            return true;
-        };
-        if (!use(static_cast<int>(item.skin))) return;
-        glBindVertexArray(gpu.sphere.vao);
-        // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
-        // ball without a window) the rasterizer drops it before any pixel is shaded.
-        glFrontFace(OutwardWinding(viewProjection * item.model));
-        if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, gpu.sphere.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        // The shells have a program of their own, which runs nothing of the surface's look.
-        if (item.skin == Skin::Fur && use(kFurShellProgram)) {
-            glEnable(GL_CULL_FACE);
-            const SphereBuffers& shells = item.window ? gpu.windowShellSphere : gpu.shellSphere;
-            glBindVertexArray(shells.vao);
-            const GLint shell = gpu.meshes[kFurShellProgram].shell;
-            // The outermost shell, at the tips, keeps no strand (each strand ends before it) and is not drawn.
-            for (int k = 1; k < kFurShells; ++k) {
-                glUniform1f(shell, static_cast<float>(k) / kFurShells);
-                glDrawElements(GL_TRIANGLES, shells.indexCount, GL_UNSIGNED_SHORT, nullptr);
-            }
-        }
-        glDisable(GL_CULL_FACE);
-    };
-    auto drawQuad = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
-        if (!gpu.Ready(kQuadProgram)) return;
-        const auto& p = gpu.quad;
-        gpu.MarkDrawn(kQuadProgram, pass);
-        glUseProgram(p.id);
-        glBindVertexArray(gpu.quadVao);
-        glBindTexture(GL_TEXTURE_2D, gpu.spriteTexture);
-        glUniform1i(p.sprite, 0);
-        glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
-        glUniform1i(p.mode, static_cast<int>(item.sprite.shape));
-        glUniform2f(p.halfSize, item.rect.width * 0.5f, item.rect.height * 0.5f);
-        glUniform1f(p.radius, item.radius);
-        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
-        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
-    };
-    auto drawText = [&](const DrawItem& item, const Matrix4& transform, GLint first) {
-        if (!gpu.Ready(kTextProgram)) return;
-        const auto& p = gpu.text;
-        gpu.MarkDrawn(kTextProgram, pass);
-        glUseProgram(p.id);
-        glBindVertexArray(gpu.textVao);
-        glBindTexture(GL_TEXTURE_2D, gpu.fontTexture);
-        glUniform1i(p.font, 0);
-        glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
-        glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
-        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(item.glyphCount * 6));
-    };
+// Takes a mesh program and gives it the item's uniforms; false when it did not build.
+bool Renderer::Gpu::UseMesh(int program, const DrawList& list, const DrawItem& item, const Matrix4& viewProjection,
+                            Quaternion viewRotation, float opacity) {
+    if (!Ready(program)) return false;
+    const MeshProgram& p = meshes[program];
+    MarkDrawn(program, pass);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+    float normal[9];
+    NormalMatrix(viewRotation * item.rotation, normal);
+    glUniformMatrix3fv(p.normalToView, 1, GL_FALSE, normal);
+    glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform4f(p.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+    glUniform1f(p.time, list.time);
+    glUniform1i(p.window, item.window ? 1 : 0);
+    glUniform1f(p.opacity, opacity);
+    glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
+    glUniform3f(p.gravity, item.gravity.x, item.gravity.y, item.gravity.z);
+    glUniform1f(p.shell, 0.0f);
+    return true;
+}
 
-    if (list.hasCamera) {
-        const std::vector<Rect> cover = OpaqueCover(list);
-        SetPassState(pass = Pass::Opaque);
-        for (const DrawItem& item : list.opaque)
-            if (!Covered(item, list, cover, width, height))
-                drawMesh(item, list.viewProjection, list.viewRotation, 1.0f);
-
-        SetPassState(pass = Pass::Transparent);
-        for (std::size_t i = 0; i < list.transparent.size(); ++i) {
-            const DrawItem& item = list.transparent[i];
-            if (Covered(item, list, cover, width, height)) continue;
-            const Matrix4 transform = list.viewProjection * item.model;
-            if (item.kind == DrawKind::Mesh)
-                drawMesh(item, list.viewProjection, list.viewRotation, item.skin == Skin::Glass ? 1.0f : item.color.a);
-            else if (item.kind == DrawKind::Quad)
-                drawQuad(item, transform, gpu.firstVertex[i]);
-            else
-                drawText(item, transform, gpu.firstVertex[i]);
+void Renderer::Gpu::DrawMesh(const DrawList& list, const DrawItem& item, const Matrix4& viewProjection,
+                             Quaternion viewRotation, float opacity) {
+    if (!UseMesh(static_cast<int>(item.skin), list, item, viewProjection, viewRotation, opacity)) return;
+    glBindVertexArray(sphere.vao);
+    // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
+    // ball without a window) the rasterizer drops it before any pixel is shaded.
+    glFrontFace(OutwardWinding(viewProjection * item.model));
+    if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, sphere.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    // The shells have a program of their own, which runs nothing of the surface's look.
+    if (item.skin == Skin::Fur && UseMesh(kFurShellProgram, list, item, viewProjection, viewRotation, opacity)) {
+        glEnable(GL_CULL_FACE);
+        const SphereBuffers& shells = item.window ? windowShellSphere : shellSphere;
+        glBindVertexArray(shells.vao);
+        const GLint shell = meshes[kFurShellProgram].shell;
+        // The outermost shell, at the tips, keeps no strand (each strand ends before it) and is not drawn.
+        for (int k = 1; k < kFurShells; ++k) {
+            glUniform1f(shell, static_cast<float>(k) / kFurShells);
+            glDrawElements(GL_TRIANGLES, shells.indexCount, GL_UNSIGNED_SHORT, nullptr);
         }
     }
+    glDisable(GL_CULL_FACE);
+}
 
+void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first) {
+    if (!Ready(kQuadProgram)) return;
+    const auto& p = quad;
+    MarkDrawn(kQuadProgram, pass);
+    glUseProgram(p.id);
+    glBindVertexArray(quadVao);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glUniform1i(p.sprite, 0);
+    glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+    glUniform1i(p.mode, static_cast<int>(item.sprite.shape));
+    glUniform2f(p.halfSize, item.rect.width * 0.5f, item.rect.height * 0.5f);
+    glUniform1f(p.radius, item.radius);
+    glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
+    glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+}
+
+void Renderer::Gpu::DrawText(const DrawItem& item, const Matrix4& transform, GLint first) {
+    if (!Ready(kTextProgram)) return;
+    const auto& p = text;
+    MarkDrawn(kTextProgram, pass);
+    glUseProgram(p.id);
+    glBindVertexArray(textVao);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glUniform1i(p.font, 0);
+    glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+    glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
+    glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(item.glyphCount * 6));
+}
+
+// The camera's opaque, then transparent items, less those the interface covers wholly.
+void Renderer::Gpu::DrawWorld(const DrawList& list, int width, int height) {
+    const std::vector<Rect> cover = OpaqueCover(list);
+    SetPassState(pass = Pass::Opaque);
+    for (const DrawItem& item : list.opaque)
+        if (!Covered(item, list, cover, width, height))
+            DrawMesh(list, item, list.viewProjection, list.viewRotation, 1.0f);
+
+    SetPassState(pass = Pass::Transparent);
+    for (std::size_t i = 0; i < list.transparent.size(); ++i) {
+        const DrawItem& item = list.transparent[i];
+        if (Covered(item, list, cover, width, height)) continue;
+        const Matrix4 transform = list.viewProjection * item.model;
+        if (item.kind == DrawKind::Mesh)
+            DrawMesh(list, item, list.viewProjection, list.viewRotation,
+                     item.skin == Skin::Glass ? 1.0f : item.color.a);
+        else if (item.kind == DrawKind::Quad)
+            DrawQuad(item, transform, firstVertex[i]);
+        else
+            DrawText(item, transform, firstVertex[i]);
+    }
+}
+
+// The interface over everything, each item in its clip: the first `count` items (a final wash is laid
+// on every colour instead).
+void Renderer::Gpu::DrawInterface(const DrawList& list, int width, int height, std::size_t count) {
     SetPassState(pass = Pass::Interface);
     const Matrix4 canvas = CanvasProjection(list.fit, width, height);
     const std::size_t base = list.transparent.size();
-    const std::size_t drawn = list.interface.size() - (finalWash ? 1 : 0);
-    for (std::size_t i = 0; i < drawn; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const DrawItem& item = list.interface[i];
         if (item.clipped) {
             const Vector2 lo = list.fit.ToFramebuffer({item.clip.x, item.clip.y});
@@ -722,13 +738,35 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         if (item.kind == DrawKind::Mesh) {
             // A card's ball scrolled out of its clip draws no pixel, but its triangles would all be set up.
             if (item.clipped && Rect::Intersect(MeshBounds(item), item.clip).width <= 0.0f) continue;
-            drawMesh(item, canvas, Quaternion::Identity(), item.color.a);
+            DrawMesh(list, item, canvas, Quaternion::Identity(), item.color.a);
         } else if (item.kind == DrawKind::Quad)
-            drawQuad(item, canvas, gpu.firstVertex[base + i]);
+            DrawQuad(item, canvas, firstVertex[base + i]);
         else
-            drawText(item, canvas, gpu.firstVertex[base + i]);
+            DrawText(item, canvas, firstVertex[base + i]);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Submit(const DrawList& list, int width, int height) {
+    Gpu& gpu = *gpu_;
+    // Never in the first frame, which is on screen soonest without it.
+    glViewport(0, 0, width, height);
+    if (gpu.warming && gpu.submitted) gpu.WarmUp(true);
+    gpu.submitted = true;
+    gpu.Stream(list);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    const std::optional<Color> finalWash = FinalWash(list, width, height);
+    washed_ = finalWash.has_value();
+    gpu.wash = finalWash.value_or(Color{0.0f, 0.0f, 0.0f, 0.0f});
+    gpu.Clear(list);
+
+    glActiveTexture(GL_TEXTURE0);
+    gpu.pass = Pass::Opaque;
+    if (list.hasCamera) gpu.DrawWorld(list, width, height);
+    gpu.DrawInterface(list, width, height, list.interface.size() - (finalWash ? 1 : 0));
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

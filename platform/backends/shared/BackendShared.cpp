@@ -1,12 +1,15 @@
-// The helpers several backends share: the user's store path, the machine's language, the quit plugin.
+// The helpers several backends share: the user's store path, the machine's language, the quit plugin,
+// the system's clock, free file names.
 #include "platform/backends/shared/BackendShared.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
 #include "platform/Engine.h"
+#include "platform/WallClock.h"
 
 namespace Platform {
 
@@ -56,6 +59,33 @@ void RegisterQuitPlugin(Engine& engine) {
         return object;
     };
     engine.plugins().RegisterClass("AN_QuitHelper", std::move(quitHelper));
+}
+
+void InstallSystemClock(Engine& engine) {
+    WallClock::Of(engine).SetSource(
+        [] {
+            return static_cast<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+        },
+        [](std::int64_t utc) {
+            const std::time_t at = static_cast<std::time_t>(utc);
+            std::tm local{};
+            if (!localtime_r(&at, &local)) return 0;
+            return static_cast<int>(local.tm_gmtoff);
+        });
+}
+
+std::string FreeFilePath(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(folder) / name;
+    std::error_code ec;
+    if (!fs::exists(base, ec)) return base.string();
+    const std::string stem = base.stem().string(), extension = base.extension().string();
+    for (int n = 2;; ++n) {
+        const fs::path candidate = base.parent_path() / (stem + "-" + std::to_string(n) + extension);
+        if (!fs::exists(candidate, ec)) return candidate.string();
+    }
 }
 
 }  // namespace Platform

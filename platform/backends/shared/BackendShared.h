@@ -1,6 +1,6 @@
 // What several backends need alike, kept here so that no backend borrows from another: the engine
-// config from a backend's Options, the user's store file, the machine's language, a fresh random seed
-// and the quit plugin. See platform/Backend.h.
+// config from a backend's Options, the user's store file, the machine's language, a fresh random seed,
+// the quit plugin, the system's clock and where a picture is saved. See platform/Backend.h.
 #pragma once
 
 #include <algorithm>
@@ -50,5 +50,12 @@ bool SaveBeforeExit(Engine& engine);
 
 // The quit plugin every backend offers: class "AN_QuitHelper", static "Instance", method "AN_Exit".
 void RegisterQuitPlugin(Engine& engine);
+
+// The engine's wall clock reads the system's clock and time zone (a host with a real clock).
+void InstallSystemClock(Engine& engine);
+
+// `folder`/`name`, or with "-2", "-3", ... before the extension where that file exists already, so that
+// a picture never replaces another.
+std::string FreeFilePath(const std::string& folder, const std::string& name);
 
 }  // namespace Platform

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/web/LocalStorageStore.h"
+#include "platform/backends/web/WebShare.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, std::string*) {
     });
     engine->rawAssets().SetFetcher(FetchRawAsset);
     RegisterQuitPlugin(*engine);
+    InstallSystemClock(*engine);
     return engine;
 }
 
@@ -234,6 +236,7 @@ bool Host::OpenWindow(std::string* error) {
         return fail("The ball cannot be drawn in this browser: " + reason);
     }
     renderer_->StartWarmUp();
+    InstallWebSharing(engine_, *renderer_);
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* self) {

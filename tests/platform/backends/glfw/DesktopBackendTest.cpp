@@ -106,6 +106,17 @@ TEST_F(DesktopBackendTest, APlatformAndLanguageGivenForTheWindowOverrideTheDeskt
     EXPECT_EQ(engine->device().systemLanguage, Platform::SystemLanguage::Japanese);
 }
 
+TEST_F(DesktopBackendTest, AVibrationADesktopCannotGiveIsSaidOnceAndNothingElseHappens) {
+    Platform::Desktop::Options options = WindowOptions();
+    options.platform = Platform::RuntimePlatform::Android;
+    auto engine = CreateEngine(options);
+    EXPECT_EQ(TestLog::Count(engine->log(), "Vibration:"), 0u);
+    engine->device().Vibrate();
+    engine->device().Vibrate();
+    EXPECT_EQ(TestLog::Count(engine->log(), Platform::LogLevel::Info, "Vibration: a desktop cannot vibrate"), 1u);
+    EXPECT_EQ(TestLog::Count(engine->log(), Platform::LogLevel::Error, ""), 0u);
+}
+
 TEST_F(DesktopBackendTest, SettingsPersistInTheStoreFile) {
     {
         auto engine = CreateEngine(WindowOptions());

@@ -9,6 +9,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/PointerRouter.h"
+#include "tests/shop/CatalogueFile.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ TEST(ShopWheelTest, EachNotchMovesOnOneCardAndTheCarouselSettlesOnIt) {
     frames(90);
     ASSERT_NE(handles.shopScroll, nullptr);
     ASSERT_TRUE(handles.shopScroll->isActiveAndEnabled());
-    const float card = 1.0f / 12.0f;  // thirteen cards
+    const std::size_t cards = CatalogueFile::Skins(LUMORA_TEST_DATA).size();
+    ASSERT_GT(cards, 3u);
+    const float card = 1.0f / static_cast<float>(cards - 1);
     ASSERT_NEAR(handles.shopScroll->horizontalNormalizedPosition, 0.0f, 1e-4f);
 
     const CanvasFit fit = CanvasFit::ForFramebuffer(1080, 1920);
