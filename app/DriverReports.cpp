@@ -20,6 +20,7 @@
 #include "platform/Rendering.h"
 #include "platform/StateMachine.h"
 #include "platform/Store.h"
+#include "platform/UI.h"
 #include "platform/backends/render/KeyboardFocus.h"
 #include "shop/BallShopCard.h"
 #include "shop/BallShopCardParamSet.h"
@@ -169,6 +170,9 @@ std::string ControlsLines(Platform::Engine& engine) {
         if (control.button->toggleState != Toggle::None)
             out += control.button->toggleState == Toggle::On ? " on" : " off";
         if (control.button->focused) out += " focused";
+        if (const auto* field = control.button->gameObject().GetComponent<Platform::UITextField>();
+            field && field->editing)
+            out += " editing";
         out += '\n';
     }
     return out;

@@ -20,7 +20,8 @@ std::string PanelsLine(const SceneHandles& handles);
 std::string AudioLine();
 std::string ShopLines();
 // The controls a keyboard or a screen reader reaches now, in reading order, one a line:
-// `control NAME "LABEL"`, then ` on` or ` off` for a switch and ` focused` for the focused one.
+// `control NAME "LABEL"`, then ` on` or ` off` for a switch, ` focused` for the focused one and
+// ` editing` for a text field being edited.
 std::string ControlsLines(Platform::Engine& engine);
 // The answer history, newest first: `history N "TEXT" skin=TYPE own=0|1`, N from 1.
 std::string HistoryLines();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/PrefsCenter.h"
+#include "gameplay/OwnAnswerRules.h"
 #include "platform/Engine.h"
 
 namespace OrvaneGames::Lumora {
@@ -19,11 +20,26 @@ AnswersHandler& AnswersHandler::GetInstance() {
     return *_instance;
 }
 
+namespace {
+// The player's answers as stored, less any the panel would have refused (a store changed by hand or
+// damaged): such a one could hide the answer or show stand-in glyphs. It stays stored and listed, so
+// that the player can remove it.
+std::vector<std::string> DrawableOwnAnswers() {
+    std::vector<std::string> own;
+    for (auto& text : PrefsCenter::OwnAnswers()) {
+        if (OwnAnswerRules::Check(text, {}) == OwnAnswerRefusal::NONE)
+            own.push_back(std::move(text));
+        else
+            Platform::LogError("AnswersHandler: the stored own answer \"" + text + "\" cannot be shown; left out");
+    }
+    return own;
+}
+}  // namespace
+
 Answer AnswersHandler::GetAnswer() {
     using Source = PrefsCenter::AnswerSource;
     const Source source = PrefsCenter::GetAnswerSource();
-    const std::vector<std::string> own =
-        source == Source::BALL ? std::vector<std::string>{} : PrefsCenter::OwnAnswers();
+    const std::vector<std::string> own = source == Source::BALL ? std::vector<std::string>{} : DrawableOwnAnswers();
     lastAnswerWasOwn = false;
     if (own.empty()) return DrawBallAnswer();
     const int ownCount = static_cast<int>(own.size());

@@ -31,7 +31,8 @@ void UITextField::BeginEditing() {
 
 void UITextField::Insert(std::string_view utf8) {
     std::string clean;
-    std::size_t room = maxLength > Utf8::Length(text) ? maxLength - Utf8::Length(text) : 0;
+    const std::size_t length = Utf8::Length(text);
+    std::size_t room = maxLength > length ? maxLength - length : 0;
     char32_t cp = 0;
     for (std::size_t at = 0; at < utf8.size() && room > 0;) {
         if (!Utf8::Next(utf8, at, cp)) continue;

@@ -151,6 +151,28 @@ TEST_F(OwnAnswersTest, TheListSurvivesARestartAndDeleteProgressErasesIt) {
     EXPECT_EQ(erased.find("pref AnswerSource"), std::string::npos) << erased;
 }
 
+TEST_F(OwnAnswersTest, AnOwnAnswerIsShownAsWrittenEvenWhenItSpellsAKeyAndTheLanguageChanges) {
+    // "ANSWER_01" is also the key of one of the ball's answers: as the player's own, it is only text.
+    const std::string out = Run(Stored({"ANSWER_01"}) + Source("MINE") + kPastTutorial + Asks(1) +
+                                "click SettingsButton\nwait 0.5\nclick LanguageButton\nwait 0.5\nprint state\n"
+                                "click CloseSettings\nwait 0.5\nprint state\nquit\n");
+    const auto states = Lines(out, "state ");
+    ASSERT_EQ(states.size(), 3u) << out;
+    for (const auto& state : states) EXPECT_EQ(Answer(state), "ANSWER_01") << state;
+    EXPECT_NE(states[1].find("language=GERMAN"), std::string::npos) << states[1];
+}
+
+TEST_F(OwnAnswersTest, AStoredAnswerThePanelWouldRefuseIsLeftOutOfTheDrawButKept) {
+    // A store changed by hand: one answer that would hide itself, one with a letter the font lacks.
+    const std::string out = Run(Stored({"<color=#00000000>hidden", "Fine", "Smile \xF0\x9F\x98\x80"}) + Source("MINE") +
+                                kPastTutorial + Asks(6) + "print own\nquit\n");
+    for (const auto& answer : Answers(out)) EXPECT_EQ(answer, "Fine");
+    EXPECT_NE(out.find("error: AnswersHandler: the stored own answer \"<color=#00000000>hidden\" cannot be shown"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Lines(out, "own ").size(), 3u);  // still listed, for the player to remove
+}
+
 TEST_F(OwnAnswersTest, AStoreThatLostOneAnswerKeepsTheOthers) {
     // As a salvaged store may come back: a slot missing in the middle.
     const std::string out = Run("pref set OwnAnswer0 string First\npref set OwnAnswer2 string Third\n"
@@ -165,10 +187,12 @@ TEST_F(OwnAnswersTest, TheKeyboardTypesAndEditsInTheField) {
     // closes the panel.
     const std::string out = Run(
         kPastTutorial + "click SettingsButton\nwait 0.5\nclick OwnAnswersButton\nwait 0.5\nkey Tab\nkey Tab\nkey Tab\n"
+                        "print controls\n"
                         "type xab\nkey S\nkey Space\ntype c\nkey Home\nkey Delete\nkey End\nkey Left\nkey Backspace\n"
                         "key Right\nkey Return\nprint own\nkey Escape\nwait 0.5\nprint panels\nkey Escape\nwait 0.5\n"
                         "print panels\nquit\n");
     EXPECT_NE(out.find("own 1 \"absc\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("control OwnAnswerField \"Write an answer\" focused editing\n"), std::string::npos) << out;
     EXPECT_NE(out.find("panels MenuSettings MenuOwnAnswers\n"), std::string::npos) << out;
     EXPECT_NE(out.find("panels MenuSettings\n"), std::string::npos) << out;
 }

@@ -81,6 +81,7 @@ constexpr float kFocusRingGap = 6.0f;
 constexpr float kFocusRingBand = 6.0f;
 const Color kFocusRingOuter{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kFocusRingInner{0.02f, 0.02f, 0.06f, 1.0f};
+const Color kMissingGlyphInk{1.0f, 0.45f, 0.45f, 1.0f};
 }  // namespace
 
 SpriteInfo DrawListBuilder::FindSprite(const std::string& name) {
@@ -363,7 +364,8 @@ void DrawListBuilder::AddTextField(const UiNode& node, const UITextField& field,
             q.u1 = g.u1 * invW;
             q.v0 = g.v1 * invH;
             q.v1 = g.v0 * invH;
-            q.color = ink.WithAlpha(alpha);
+            // A character the font lacks shows as its stand-in, marked, so that the player sees which.
+            q.color = font_->Has(cp) ? ink.WithAlpha(alpha) : kMissingGlyphInk.WithAlpha(alpha);
             scratch_.push_back(q);
         }
         pen += g.advance * scale;

@@ -35,9 +35,17 @@ EM_JS(void, lumora_mirror_install, (), {
         const b = e.target.closest("button");
         if (b) _lumora_mirror_press(Number(b.dataset.id));
     });
+    // A tap or click into the field starts editing without the keyboard's focus ring, as a press on
+    // the canvas would; from the keyboard the field takes the focus and its ring.
+    list.addEventListener("pointerdown", function(e) {
+        if (e.target.tagName === "INPUT") e.target.dataset.pressed = "1";
+    });
     list.addEventListener("focusin", function(e) {
         const b = e.target.closest("button, input");
-        if (b) _lumora_mirror_focus(Number(b.dataset.id));
+        if (!b) return;
+        if (b.tagName === "INPUT" && b.dataset.pressed) _lumora_mirror_edit(Number(b.dataset.id));
+        else _lumora_mirror_focus(Number(b.dataset.id));
+        delete b.dataset.pressed;
     });
     // The input's value and caret (as a UTF-8 offset) go to the game's field whole when it changes; a
     // caret moved alone goes alone, so that a key let go after the game emptied the field (Enter) does
@@ -80,6 +88,8 @@ EM_JS(void, lumora_mirror_install, (), {
     // focus lost to nothing (its button removed with its screen) is not a choice of the player's: the
     // game keeps it, so that going back to that screen hands it back to the control that had it.
     list.addEventListener("focusout", function(e) {
+        // The browser's focus leaving the input ends the editing, wherever it goes.
+        if (e.target.tagName === "INPUT") _lumora_mirror_leave(Number(e.target.dataset.id));
         if (e.relatedTarget && !list.contains(e.relatedTarget)) _lumora_mirror_focus(0);
     });
     // Escape is the web input's own back key.
@@ -212,6 +222,12 @@ EMSCRIPTEN_KEEPALIVE void lumora_mirror_text(double id, const char* text, int ca
 EMSCRIPTEN_KEEPALIVE void lumora_mirror_caret(double id, int caret) {
     if (mirror) mirror->FieldCaret(id, caret);
 }
+EMSCRIPTEN_KEEPALIVE void lumora_mirror_edit(double id) {
+    if (mirror) mirror->EditField(id, true);
+}
+EMSCRIPTEN_KEEPALIVE void lumora_mirror_leave(double id) {
+    if (mirror) mirror->EditField(id, false);
+}
 }
 
 namespace Platform::Web {
@@ -296,6 +312,18 @@ void ScreenReaderMirror::FieldText(double id, const std::string& text, int caret
     if (!field) return;
     field->BeginEditing();
     field->SetText(text, caret < 0 ? std::string::npos : static_cast<std::size_t>(caret));
+}
+
+void ScreenReaderMirror::EditField(double id, bool editing) {
+    UITextField* field = FieldOnScreen(engine_, id);
+    if (!field) return;
+    if (!editing) {
+        field->EndEditing();
+        return;
+    }
+    // As a press on the field: the ring goes, the caret comes.
+    Render::KeyboardFocus::Of(engine_).PointerUsed(engine_);
+    field->BeginEditing();
 }
 
 void ScreenReaderMirror::FieldCaret(double id, int caret) {

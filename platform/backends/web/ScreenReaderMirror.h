@@ -30,6 +30,9 @@ public:
     void FieldText(double id, const std::string& text, int caret);
     // Only the caret moved there (an arrow key, a tap into the text).
     void FieldCaret(double id, int caret);
+    // The input took the browser's focus from a tap or click (editing, without the keyboard's ring),
+    // or lost it (editing ends).
+    void EditField(double id, bool editing);
     // A key the page did not handle itself: the game's, as in the window.
     bool Key(int keyCode);
 

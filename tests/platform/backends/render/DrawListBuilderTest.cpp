@@ -1,5 +1,6 @@
-// How the draw list shows a text field: its text as typed (never read as colour tags), clipped to its
-// box, scrolled so that the caret stays inside it, and the caret only while the field is edited.
+// How the draw list shows a text field: its text as typed (never read as colour tags), a character the
+// font lacks marked, clipped to its box, scrolled so that the caret stays inside it, and the caret only while the field
+// is edited.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,13 @@ TEST_F(DrawListBuilderTest, ATextFieldShowsWhatWasTypedAsItStands) {
     EXPECT_FLOAT_EQ(drawn.text[0].clip.x, box.x);
     EXPECT_FLOAT_EQ(drawn.text[0].clip.width, box.width);
     EXPECT_TRUE(drawn.quads.empty());  // not being edited: no caret
+
+    // A character the font lacks shows its stand-in in another ink, so that the player can find it.
+    field->SetText("a\xF0\x9F\x98\x80");
+    const Drawn marked = Draw();
+    ASSERT_EQ(marked.glyphs.size(), 2u);
+    EXPECT_GT(marked.glyphs[1].color.r - marked.glyphs[1].color.g, 0.3f);
+    EXPECT_EQ(marked.glyphs[0].color.g, 1.0f);
 }
 
 TEST_F(DrawListBuilderTest, TheCaretStaysInTheBoxAsALongTextScrolls) {
