@@ -7,6 +7,7 @@
 
 #include "effects/OrvaneConvert.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -71,24 +72,6 @@ std::u16string Utf8ToUtf16(const std::string& text) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // A lone surrogate (half of a pair split by a tag) becomes U+FFFD.
 std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
@@ -97,12 +80,12 @@ std::string Utf16ToUtf8(const std::u16string& text) {
         const char16_t u = text[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             const char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            AppendUtf8(out, cp);
+            Platform::Utf8::Append(out, cp);
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
+            Platform::Utf8::Append(out, kReplacement);
         } else {
-            AppendUtf8(out, u);
+            Platform::Utf8::Append(out, u);
         }
     }
     return out;

@@ -5,7 +5,7 @@
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
-import {launchBrowser, openGame, startServer, state, wait} from "./harness.mjs";
+import {launchBrowser, openGame, phoneContext, startServer, state, wait} from "./harness.mjs";
 
 let server;
 let browser;
@@ -22,7 +22,7 @@ after(async () => {
 
 // A phone-sized touch page, as a new player would meet it.
 function phone(options = {}) {
-  return browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true, ...options});
+  return phoneContext(browser, options);
 }
 
 function screenIs(page, name, timeout = 10000) {

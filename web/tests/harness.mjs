@@ -57,6 +57,11 @@ export async function launchBrowser(extraArgs = []) {
 }
 
 // A phone-shaped page that records console errors, uncaught page errors and failed or refused requests.
+// A phone-sized touch page (390x844 at 1x): the tests' phone.
+export function phoneContext(browser, options = {}) {
+  return browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true, ...options});
+}
+
 export async function openGame(browser, url, {context: given} = {}) {
   const context = given || await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 1,
                                                      hasTouch: true});

@@ -4,7 +4,7 @@
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
-import {launchBrowser, openGame, startServer, wait} from "./harness.mjs";
+import {launchBrowser, openGame, phoneContext, startServer, wait} from "./harness.mjs";
 
 let server;
 let browser;
@@ -19,8 +19,8 @@ after(async () => {
   await server?.stop();
 });
 
-function phone() {
-  return browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true});
+function phone(options = {}) {
+  return phoneContext(browser, options);
 }
 
 function screenIs(page, name, timeout = 10000) {

@@ -3,7 +3,7 @@
 // which, and the picture is a 1080x1080 PNG of the ball.
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
-import {decodePng, launchBrowser, openGame, startServer, state} from "./harness.mjs";
+import {decodePng, launchBrowser, openGame, phoneContext, startServer, state} from "./harness.mjs";
 
 let server;
 let browser;
@@ -19,7 +19,7 @@ after(async () => {
 });
 
 function phone(options = {}) {
-  return browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true, ...options});
+  return phoneContext(browser, options);
 }
 
 // Past the tutorial, one answer asked for and whole on the ball; resolves to its words.
