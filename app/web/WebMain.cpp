@@ -13,6 +13,7 @@
 #include "app/DriverReports.h"
 #include "app/SceneBuilder.h"
 #include "audio/AudioManager.h"
+#include "core/PrefsCenter.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
@@ -43,7 +44,8 @@ App* app = nullptr;
 
 // For the page's tests: Module.lumoraState(), lumoraAudio() and lumoraShop() give the scripted driver's
 // "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud,
-// lumoraFramesDrawn() the frames that drew;
+// lumoraFramesDrawn() the frames that drew, lumoraAnswersShown() the answers whose reveal has ended (a new draw may
+// repeat the last text);
 // lumoraClick(name) presses a control by name; lumoraBallOnPage() and lumoraControlOnPage(name) say where to tap, in
 // page coordinates (null for a control not on screen). The first frame's time is kept for the benchmark; the page's
 // loading indicator leaves on "lumora-ready".
@@ -63,6 +65,7 @@ EM_JS(void, lumora_install_page_hooks, (), {
     Module.lumoraShop = function() { return UTF8ToString(_lumora_shop()); };
     Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
     Module.lumoraFramesDrawn = function() { return _lumora_frames_drawn(); };
+    Module.lumoraAnswersShown = function() { return _lumora_answers_shown(); };
     Module.lumoraMusicAudible = function() { return _lumora_music_audible() === 1; };
     Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
     Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
@@ -115,6 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_shop() {
 
 // How many frames have drawn a picture: one that would look like the last is not drawn.
 EMSCRIPTEN_KEEPALIVE int lumora_frames_drawn() { return app ? app->framesDrawn : 0; }
+
+EMSCRIPTEN_KEEPALIVE int lumora_answers_shown() { return app ? OrvaneGames::PrefsCenter::AnswersShown() : 0; }
 
 // How many sounds Web Audio is playing at a gain above zero.
 EMSCRIPTEN_KEEPALIVE int lumora_audible_voices() { return app && app->host ? app->host->audio().AudibleVoices() : 0; }

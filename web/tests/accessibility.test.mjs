@@ -80,7 +80,8 @@ describe("keyboard and screen reader", () => {
       await page.keyboard.press("Space");
       await page.waitForFunction(() => Module.lumoraState().includes("gameplay=WaitingForAnswer"), null, {timeout: 5000});
       await page.waitForFunction(() => Module.lumoraState().includes("gameplay=Playing"), null, {timeout: 15000});
-      const answer = /answer="(.*)"$/.exec(await state(page))[1];
+      // The state keeps the answer's soft hyphens; an accessible name has none.
+      const answer = /answer="(.*)"$/.exec(await state(page))[1].replace(/\u00ad/g, "");
       await page.getByRole("status").filter({hasText: answer}).waitFor({timeout: 5000});
 
       // The ball is the game screen's first control, read as what it does.
@@ -256,7 +257,8 @@ describe("history", () => {
       await page.keyboard.press("Space");
       await page.waitForFunction(() => Module.lumoraState().includes("gameplay=Playing") &&
                                        !Module.lumoraState().includes('answer="Задай вопрос"'), null, {timeout: 15000});
-      const answer = /answer="(.*)"$/.exec(await state(page))[1];
+      // The state keeps the answer's soft hyphens; an accessible name has none.
+      const answer = /answer="(.*)"$/.exec(await state(page))[1].replace(/\u00ad/g, "");
       await page.getByRole("button", {name: "Поделиться"}).waitFor({timeout: 5000});
       await noViolations(page, "game with an answer to share");
       // Tab walks from the canvas to the History button; Enter opens the panel.

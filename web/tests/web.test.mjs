@@ -58,17 +58,16 @@ async function tapBall(page) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// Waits until the reveal has finished with an answer other than `before`.
-async function waitForNewAnswer(page, before, timeout = 15000) {
-  await page.waitForFunction((old) => {
-    const line = Module.lumoraState();
-    return line.includes("gameplay=Playing") && !line.endsWith(`answer="${old}"`);
-  }, before, {timeout});
+// Waits until the reveal of one more answer than `shownBefore` has ended, and gives its text. The text
+// alone cannot tell: a new draw may give the same answer again.
+async function waitForNewAnswer(page, shownBefore, timeout = 15000) {
+  await page.waitForFunction((before) => Module.lumoraAnswersShown() > before &&
+                                         Module.lumoraState().includes("gameplay=Playing"), shownBefore, {timeout});
   return /answer="(.*)"$/.exec(await state(page))[1];
 }
 
-function answerOf(line) {
-  return /answer="(.*)"$/.exec(line)[1];
+function answersShown(page) {
+  return page.evaluate(() => Module.lumoraAnswersShown());
 }
 
 describe("first visit", () => {
@@ -101,11 +100,11 @@ describe("first visit", () => {
     const {context, page, problems} = await openGame(browser, server.url);
     try {
       await dismissTutorial(page);
-      const first = answerOf(await state(page));
+      const shown = await answersShown(page);
       await tapBall(page);
       await page.waitForFunction(() => Module.lumoraState().includes("gameplay=WaitingForAnswer"), null,
                                  {timeout: 5000});
-      const answer = await waitForNewAnswer(page, first);
+      const answer = await waitForNewAnswer(page, shown);
       assert.notEqual(answer, "");
       assert.deepEqual(problems, []);
     } finally {
@@ -149,7 +148,7 @@ describe("first visit", () => {
     const {context, page, problems} = await openGame(browser, server.url);
     try {
       await dismissTutorial(page);
-      const first = answerOf(await state(page));
+      const shown = await answersShown(page);
       // Lying still for a few frames, then one hard jolt sideways (in m/s^2, as browsers report it).
       const motion = (x, z) => page.evaluate(([mx, mz]) => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
         acceleration: {x: 0, y: 0, z: 0}, accelerationIncludingGravity: {x: mx, y: 0, z: mz}, interval: 16})), [x, z]);
@@ -160,7 +159,7 @@ describe("first visit", () => {
       await motion(40, 9.81);
       await wait(page, 0.05);
       await motion(0, 9.81);
-      await waitForNewAnswer(page, first);
+      await waitForNewAnswer(page, shown);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
@@ -234,15 +233,16 @@ describe("drawing only what changes", () => {
       await wait(page, 1);
       assert.equal(await drawn(), settled, "a still screen draws no frames");
 
+      const shown = await answersShown(page);
       await tapBall(page);
-      const first = await waitForNewAnswer(page, answerOf(await state(page)));
+      await waitForNewAnswer(page, shown);
       assert.ok(await drawn() > settled + 5, "the reveal is drawn");
 
       await tapBall(page);
       await setHidden(true);
       const hidden = await drawn();
       // The game keeps its time while hidden: the reveal comes to its end.
-      await waitForNewAnswer(page, first);
+      await waitForNewAnswer(page, shown + 1);
       assert.equal(await drawn(), hidden, "a hidden page draws nothing");
       await setHidden(false);
       await page.waitForFunction((n) => Module.lumoraFramesDrawn() > n, hidden, {timeout: 5000});
@@ -404,9 +404,9 @@ describe("language files", () => {
       await context.route("**/RawAssets/*", (route) => route.fulfill({status: 404, body: "gone"}));
       const {page, problems} = await openGame(browser, server.url, {context});
       await dismissTutorial(page);
-      const first = answerOf(await state(page));
+      const shown = await answersShown(page);
       await tapBall(page);
-      await waitForNewAnswer(page, first);
+      await waitForNewAnswer(page, shown);
       assert.ok(problems.some((p) => p.includes("through the web request")), problems.join("\n"));
     } finally {
       await context.close();
@@ -450,9 +450,9 @@ describe("offline", () => {
       await page.reload();
       await waitForFirstFrame(page);
       await waitForGame(page);
-      const first = answerOf(await state(page));
+      const shown = await answersShown(page);
       await tapBall(page);
-      await waitForNewAnswer(page, first);
+      await waitForNewAnswer(page, shown);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
