@@ -3,6 +3,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/AmbientRest.h"
 #include "app/BackdropCover.h"
 #include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
@@ -29,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "services/AdsController.h"
 #include "services/LinksManager.h"
@@ -702,6 +704,7 @@ struct Builder {
         wobble.shakeRotZ = true;
         wobble.periodBaseRotZ = 9.0f;
         wobble.maxAngleRotZ = 3.0f;
+        stars.AddComponent<AmbientRest>().wobble = &wobble;
     }
 };
 

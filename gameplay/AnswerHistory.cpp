@@ -8,6 +8,8 @@
 
 #include "gameplay/AnswersHandler.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/WallClock.h"
 
 namespace OrvaneGames::Lumora {
