@@ -45,9 +45,7 @@ float Angle(Vector3 a, Vector3 b) { return std::acos(std::clamp(Vector3::Dot(a, 
 
 }  // namespace
 
-float FurReachBound(Vector3 d, bool window) {
-    return kLongestStrand * Clump(d) * (window ? Thinning(d.z) : 1.0f);
-}
+float FurReachBound(Vector3 d, bool window) { return kLongestStrand * Clump(d) * (window ? Thinning(d.z) : 1.0f); }
 
 FurShellMesh MakeFurShellMesh(int longitudeSegments, int latitudeSegments, int shells, bool window) {
     FurShellMesh out;

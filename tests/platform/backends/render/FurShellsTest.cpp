@@ -53,8 +53,8 @@ TEST(FurShellsTest, EveryShellDrawsWhereverOneOfItsStrandsCanReach) {
             for (int k = 1; k < kShells; ++k) {
                 if (bound < static_cast<float>(k) / kShells) continue;
                 ++reaching;
-                EXPECT_LT(first, shells.indexCounts[k - 1]) << "shell " << k << " leaves out (" << d.x << ", " << d.y
-                                                            << ", " << d.z << ")";
+                EXPECT_LT(first, shells.indexCounts[k - 1])
+                    << "shell " << k << " leaves out (" << d.x << ", " << d.y << ", " << d.z << ")";
             }
         }
         EXPECT_GT(reaching, 3000);
