@@ -73,13 +73,18 @@ void Same(const JsonValue& ours, const nlohmann::json& reference, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (Platform::JsonWriter().String(text).text() !=
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        Differ("written string");
+    // The reference takes a NUL byte for the end of the text; here that is text after the end.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        if (Platform::JsonDocument::Parse(text)) Differ("accepted a NUL byte");
+        text.resize(nul);
+    }
     const auto ours = Platform::JsonDocument::Parse(text);
     const auto reference = nlohmann::json::parse(text, nullptr, false);
     if (!ours != reference.is_discarded()) Differ(ours ? "accepted what the reference refuses" : "refused valid JSON");
     if (ours) Same(ours->Root(), reference, 0);
-    if (Platform::JsonWriter().String(text).text() !=
-        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-        Differ("written string");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/JsonDocument.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -231,7 +232,12 @@ const char* JsonParser::Number() {
     if (point != '.')
         for (char& ch : token)
             if (ch == '.') ch = point;
-    Add(Kind::Double).number = std::strtod(token.c_str(), nullptr);
+    const double number = std::strtod(token.c_str(), nullptr);
+    if (!std::isfinite(number)) {
+        at_ = start;
+        return "a number beyond a double's range";
+    }
+    Add(Kind::Double).number = number;
     return nullptr;
 }
 

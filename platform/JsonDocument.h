@@ -21,7 +21,8 @@ public:
 
     // Null when `text` is not one JSON value (surrounding white space and a leading byte order mark
     // allowed); `error` then says what is wrong and at which byte. Text that is not UTF-8, a lone
-    // surrogate escape ("\ud800") and a control character inside a string are refused.
+    // surrogate escape ("\ud800"), a control character inside a string and a number beyond a double's
+    // range (1e400) are refused.
     static std::shared_ptr<const JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
 
     JsonValue Root() const { return JsonValue(*this, 0); }

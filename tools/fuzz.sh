@@ -12,7 +12,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(json_text json localization store driver)
 
 "$here/tools/deps.sh"
-packages=(clang-14 libclang-rt-14-dev python3)
+packages=(clang-14 libclang-rt-14-dev python3 nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
