@@ -3,6 +3,7 @@
 #include "app/SceneBuilder.h"
 
 #include "app/AdOverlay.h"
+#include "app/AmbientRest.h"
 #include "app/BackdropCover.h"
 #include "app/HistoryPanelBuilder.h"
 #include "app/LaunchFade.h"
@@ -702,6 +703,7 @@ struct Builder {
         wobble.shakeRotZ = true;
         wobble.periodBaseRotZ = 9.0f;
         wobble.maxAngleRotZ = 3.0f;
+        stars.AddComponent<AmbientRest>().wobble = &wobble;
     }
 };
 

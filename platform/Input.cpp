@@ -28,12 +28,15 @@ void Input::Latch(std::vector<PointerEvent>& pointerEvents) {
     queuedAxes_ = {};
     pointerEvents.clear();
     pointerEvents.swap(queuedPointer_);
+    const Vector2 before = position_;
     position_ = queuedPosition_;
     for (const auto& e : pointerEvents) {
         held_ = e.kind == PointerEventKind::Down;
         position_ = e.screen;
     }
     queuedPosition_ = position_;
+    anyKeyOrPointer_ = !keysDown_.empty() || !pointerEvents.empty() || axes_.x != 0.0f || axes_.y != 0.0f ||
+                       position_.x != before.x || position_.y != before.y;
 }
 
 }  // namespace Platform

@@ -22,6 +22,8 @@ public:
     float GetAxis(std::string_view name) const;
     bool pointerHeld() const { return held_; }
     Vector2 pointerPosition() const { return position_; }
+    // Whether this frame latched a key, a pointer press or release, or pointer movement.
+    bool anyKeyOrPointer() const { return anyKeyOrPointer_; }
 
     // What a backend reports; takes effect from the next frame on.
     void SetAcceleration(Vector3 g) { queuedAcceleration_ = g; }
@@ -49,6 +51,7 @@ private:
     Vector2 position_;
     Vector2 queuedPosition_;
     bool held_ = false;
+    bool anyKeyOrPointer_ = false;
 };
 
 }  // namespace Platform

@@ -18,7 +18,7 @@ EM_JS(char*, lumora_plural_select, (const char* tagPtr, double count, int catego
     try {
         const tag = UTF8ToString(tagPtr);
         if (!Intl.PluralRules.supportedLocalesOf([tag]).length) throw new RangeError(tag);
-        const cache = Module.lumoraPluralRules || (Module.lumoraPluralRules = {});
+        const cache = Module["lumoraPluralRules"] || (Module["lumoraPluralRules"] = {});
         const rules = cache[tag] || (cache[tag] = new Intl.PluralRules(tag));
         text = categories ? rules.resolvedOptions().pluralCategories.join(" ") : rules.select(count);
     } catch (e) {

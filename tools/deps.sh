@@ -15,7 +15,7 @@ for set in "$@"; do
   case "$set" in
     --test) packages+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev time xvfb xauth xdotool x11-utils) ;;
     # npm comes with some builds of node; Debian's own node needs its npm package.
-    --web) packages+=(emscripten python3-fonttools chromium nodejs)
+    --web) packages+=(emscripten python3-fonttools brotli zopfli chromium nodejs)
            command -v npm >/dev/null || packages+=(npm) ;;
     --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     --format) packages+=(clang-format) ;;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/site (emscripten, optimised), installing what it needs first
-# when it is missing (Debian packages as root or through sudo; the browser tests' npm package from
-# web/tests/package-lock.json). Prints the site folder. The other tools/web-*.sh scripts source it for
+# when it is missing (Debian packages as root or through sudo; the npm packages of web/closure and
+# of the browser tests, from their lock files). Prints the site folder. The other tools/web-*.sh scripts source it for
 # the same steps.
 set -euo pipefail
 
@@ -23,10 +23,11 @@ web_install_debs() {
 }
 
 web_build_site() {
-  web_install_debs cmake ninja-build emscripten g++ libvorbis-dev brotli python3 python3-fonttools libstb-dev \
+  web_install_debs cmake ninja-build emscripten g++ libvorbis-dev brotli zopfli python3 python3-fonttools libstb-dev \
     fonts-dejavu-core
   # Emscripten's optimiser needs Debian's acorn module for builds at -O2 and above.
   export NODE_PATH=/usr/share/nodejs
+  web_install_npm "$web_root/web/closure"
   # A build folder configured from elsewhere (the browser build once had a project of its own) is
   # configured afresh.
   if ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$web_root" "$web_build/CMakeCache.txt" 2>/dev/null; then
@@ -38,15 +39,17 @@ web_build_site() {
   ninja -C "$web_build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} lumora_site >/dev/null
 }
 
+# web_install_npm FOLDER: the folder's npm packages from its lock file, when the lock changed since.
+web_install_npm() {
+  command -v npm >/dev/null || web_install_debs npm
+  if [ ! -f "$1/node_modules/.package-lock.json" ] || [ "$1/package-lock.json" -nt "$1/node_modules/.package-lock.json" ]; then
+    (cd "$1" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
+
 web_install_test_deps() {
   web_install_debs chromium
-  # npm comes with some builds of node; Debian's own node needs its npm package.
-  command -v npm >/dev/null || web_install_debs npm
-  local tests="$web_root/web/tests"
-  # npm ci only when the lock file changed since the last install.
-  if [ ! -f "$tests/node_modules/.package-lock.json" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
-    (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-  fi
+  web_install_npm "$web_root/web/tests"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -42,7 +42,12 @@ def hashed_name(name, content):
 def precompress(file):
     """file.gz and file.br beside the file, when they are smaller than it."""
     raw = file.read_bytes()
-    packed = gzip.compress(raw, compresslevel=9, mtime=0)
+    # zopfli writes gzip that any gzip reads, about 5% smaller than gzip -9: the size from a host that
+    # sends these copies as they are.
+    if shutil.which("zopfli"):
+        packed = subprocess.run(["zopfli", "-c", str(file)], check=True, capture_output=True).stdout
+    else:
+        packed = gzip.compress(raw, compresslevel=9, mtime=0)
     gz = file.with_name(file.name + ".gz")
     br = file.with_name(file.name + ".br")
     if len(packed) < len(raw):

@@ -42,7 +42,7 @@ struct App {
 
 App* app = nullptr;
 
-// For the page's tests: Module.lumoraState(), lumoraAudio() and lumoraShop() give the scripted driver's
+// For the page's tests: Module["lumoraState"](), lumoraAudio() and lumoraShop() give the scripted driver's
 // "print state", "print audio" and "print shop" lines; lumoraAudibleVoices() counts what Web Audio is playing out loud,
 // lumoraFramesDrawn() the frames that drew, lumoraAnswersShown() the answers whose reveal has ended (a new draw may
 // repeat the last text);
@@ -53,23 +53,23 @@ App* app = nullptr;
 EM_JS(void, lumora_install_page_hooks, (), {
     const onPage = function(at) {
         if (!HEAPF32[(at >> 2) + 2]) return null;
-        const canvas = Module.canvas;
+        const canvas = Module["canvas"];
         const box = canvas.getBoundingClientRect();
         return {
-            x: box.left + HEAPF32[at >> 2] / canvas.width * box.width,
-            y: box.top + box.height - HEAPF32[(at >> 2) + 1] / canvas.height * box.height,
+            "x": box.left + HEAPF32[at >> 2] / canvas.width * box.width,
+            "y": box.top + box.height - HEAPF32[(at >> 2) + 1] / canvas.height * box.height,
         };
     };
-    Module.lumoraState = function() { return UTF8ToString(_lumora_state()); };
-    Module.lumoraAudio = function() { return UTF8ToString(_lumora_audio()); };
-    Module.lumoraShop = function() { return UTF8ToString(_lumora_shop()); };
-    Module.lumoraAudibleVoices = function() { return _lumora_audible_voices(); };
-    Module.lumoraFramesDrawn = function() { return _lumora_frames_drawn(); };
-    Module.lumoraAnswersShown = function() { return _lumora_answers_shown(); };
-    Module.lumoraMusicAudible = function() { return _lumora_music_audible() === 1; };
-    Module.lumoraClick = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
-    Module.lumoraBallOnPage = function() { return onPage(_lumora_ball_on_canvas()); };
-    Module.lumoraControlOnPage = function(name) {
+    Module["lumoraState"] = function() { return UTF8ToString(_lumora_state()); };
+    Module["lumoraAudio"] = function() { return UTF8ToString(_lumora_audio()); };
+    Module["lumoraShop"] = function() { return UTF8ToString(_lumora_shop()); };
+    Module["lumoraAudibleVoices"] = function() { return _lumora_audible_voices(); };
+    Module["lumoraFramesDrawn"] = function() { return _lumora_frames_drawn(); };
+    Module["lumoraAnswersShown"] = function() { return _lumora_answers_shown(); };
+    Module["lumoraMusicAudible"] = function() { return _lumora_music_audible() === 1; };
+    Module["lumoraClick"] = function(name) { return ccall("lumora_click", "number", ["string"], [name]) === 1; };
+    Module["lumoraBallOnPage"] = function() { return onPage(_lumora_ball_on_canvas()); };
+    Module["lumoraControlOnPage"] = function(name) {
         return onPage(ccall("lumora_control_on_canvas", "number", ["string"], [name]));
     };
 });
@@ -83,13 +83,13 @@ EM_JS(int, lumora_prefers_reduced_motion, (), {
 
 // clang-format off
 EM_JS(void, lumora_show_failure, (const char* reason), {
-    if (typeof Module.onAbort === "function") Module.onAbort(UTF8ToString(reason));
+    if (typeof Module["onAbort"] === "function") Module["onAbort"](UTF8ToString(reason));
 });
 // clang-format on
 
 // clang-format off
 EM_JS(void, lumora_mark_first_frame, (), {
-    Module.lumoraFirstFrameTime = performance.now();
+    Module["lumoraFirstFrameTime"] = performance.now();
     window.dispatchEvent(new Event("lumora-ready"));
 });
 // clang-format on

@@ -110,14 +110,21 @@ async function idle(browser, url, game) {
     // The browser is a child of this program; of its processes, only the ones of the type asked are read.
     const root = process.pid;
     const read = () => page.evaluate(() => [window.lumoraCallbacks, window.Module.lumoraFramesDrawn?.() ?? 0]);
-    const [callbacks0, drawn0] = await read();
-    const gpu0 = cpuOf(root, "gpu-process"), renderer0 = cpuOf(root, "renderer"), start = Date.now();
-    await page.waitForTimeout(idleSeconds * 1000);
-    const seconds = (Date.now() - start) / 1000;
-    const [callbacks1, drawn1] = await read();
-    return {gpu: 100 * (cpuOf(root, "gpu-process") - gpu0) / seconds,
-            renderer: 100 * (cpuOf(root, "renderer") - renderer0) / seconds,
-            callbacks: (callbacks1 - callbacks0) / seconds, drawn: (drawn1 - drawn0) / seconds};
+    const measure = async () => {
+      const [callbacks0, drawn0] = await read();
+      const gpu0 = cpuOf(root, "gpu-process"), renderer0 = cpuOf(root, "renderer"), start = Date.now();
+      await page.waitForTimeout(idleSeconds * 1000);
+      const seconds = (Date.now() - start) / 1000;
+      const [callbacks1, drawn1] = await read();
+      return {gpu: 100 * (cpuOf(root, "gpu-process") - gpu0) / seconds,
+              renderer: 100 * (cpuOf(root, "renderer") - renderer0) / seconds,
+              callbacks: (callbacks1 - callbacks0) / seconds, drawn: (drawn1 - drawn0) / seconds};
+    };
+    // Settled, with the backdrop's slow wobble; then left alone past the game's rest (10 s without
+    // input), when the wobble has stopped too.
+    const settled = await measure();
+    await page.waitForTimeout(Math.max(0, 11000 - idleSeconds * 1000));
+    return {settled, alone: await measure()};
   } finally {
     await context.close();
   }
@@ -181,19 +188,24 @@ try {
 
   // The idle game screen against the page that clears every frame, in turns.
   const idleRuns = [];
+  const figures = (p) => `GPU process ${p.gpu.toFixed(1)}% CPU, renderer ${p.renderer.toFixed(1)}%, ` +
+                         `${p.callbacks.toFixed(0)} animation frames/s`;
   for (let i = 0; i < 2; i++) {
     const least = await idle(browser, `${floor.url}?loop`, false);
     const game = await idle(browser, server.url, true);
     idleRuns.push({least, game});
-    console.log(`idle turn ${i + 1} (${idleSeconds} s): floor page GPU process ${least.gpu.toFixed(1)}% CPU, renderer ` +
-                `${least.renderer.toFixed(1)}%, ${least.callbacks.toFixed(0)} animation frames/s; game GPU process ` +
-                `${game.gpu.toFixed(1)}%, renderer ${game.renderer.toFixed(1)}%, ${game.callbacks.toFixed(0)} animation ` +
-                `frames/s, ${game.drawn.toFixed(1)} frames drawn/s`);
+    for (const phase of ["settled", "alone"]) {
+      console.log(`idle turn ${i + 1}, ${phase} (${idleSeconds} s): floor page ${figures(least[phase])}; game ` +
+                  `${figures(game[phase])}, ${game[phase].drawn.toFixed(1)} frames drawn/s`);
+    }
   }
-  const gpuRatios = idleRuns.map((r) => r.game.gpu / Math.max(r.least.gpu, 0.1));
-  const idleWorst = Math.max(...gpuRatios);
-  console.log(`idle game screen: GPU process ${Math.min(...gpuRatios).toFixed(2)}-${idleWorst.toFixed(2)}x the page ` +
-              `that clears every frame, of a ${idleBudget}x budget: ${idleWorst <= idleBudget ? "within" : "OVER"}`);
+  const ratiosOf = (phase) => idleRuns.map((r) => r.game[phase].gpu / Math.max(r.least[phase].gpu, 0.1));
+  const idleWorst = Math.max(...ratiosOf("settled"));
+  console.log(`idle game screen, settled: GPU process ${Math.min(...ratiosOf("settled")).toFixed(2)}-` +
+              `${idleWorst.toFixed(2)}x the page that clears every frame, of a ${idleBudget}x budget: ` +
+              (idleWorst <= idleBudget ? "within" : "OVER"));
+  console.log(`idle game screen, left alone: GPU process ${Math.min(...ratiosOf("alone")).toFixed(2)}-` +
+              `${Math.max(...ratiosOf("alone")).toFixed(2)}x the page that clears every frame`);
   if (rawOnly > rawBudget || gzipOnly > firstBudget || brotliOnly > brotliBudget || musicTotal > musicBudget ||
       ratio > ratioBudget || idleWorst > idleBudget)
     process.exitCode = 1;

@@ -82,7 +82,7 @@ EM_JS(char*, lumora_storage_dump, (const char* prefixPtr, const char* keptPrefix
             moved = 1;
         } catch (e) {
         }
-        out.push({damaged: printable(name), kept: printable(kept), moved: moved});
+        out.push({"damaged": printable(name), "kept": printable(kept), "moved": moved});
     }
     const text = JSON.stringify(out);
     const size = lengthBytesUTF8(text) + 1;
@@ -127,7 +127,7 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
         if (!(key in before)) before[key] = storage.getItem(key);
     };
     try {
-        if (batch.clear) {
+        if (batch["clear"]) {
             const doomed = [];
             for (let i = 0; i < storage.length; i++) {
                 const key = storage.key(i);
@@ -138,13 +138,13 @@ EM_JS(int, lumora_storage_apply, (const char* prefixPtr, const char* batchPtr), 
                 storage.removeItem(key);
             }
         }
-        for (const key of batch.remove) {
+        for (const key of batch["remove"]) {
             remember(prefix + key);
             storage.removeItem(prefix + key);
         }
-        for (const key in batch.set) {
+        for (const key in batch["set"]) {
             remember(prefix + key);
-            storage.setItem(prefix + key, batch.set[key]);
+            storage.setItem(prefix + key, batch["set"][key]);
         }
         return 1;
     } catch (e) {

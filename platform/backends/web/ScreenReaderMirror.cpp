@@ -30,7 +30,7 @@ EM_JS(void, lumora_mirror_install, (), {
     const list = document.getElementById("lumora-controls");
     const live = document.getElementById("lumora-announce");
     if (!list || !live) return;
-    Module.lumoraMirror = {list: list, live: live};
+    Module["lumoraMirror"] = {list: list, live: live};
     list.addEventListener("click", function(e) {
         const b = e.target.closest("button");
         if (b) _lumora_mirror_press(Number(b.dataset.id));
@@ -72,7 +72,7 @@ EM_JS(void, lumora_mirror_install, (), {
     // Keys typed into the field are the field's: the page stops the window's own handlers first (the
     // GLFW emulation would take Backspace), then hands Enter and Escape here. An input method's Enter
     // that ends a composition is its own.
-    Module.lumoraFieldKey = function(e, input) {
+    Module["lumoraFieldKey"] = function(e, input) {
         if (e.isComposing || e.keyCode === 229) return;
         if (e.key === "Enter") {
             e.preventDefault();
@@ -81,7 +81,7 @@ EM_JS(void, lumora_mirror_install, (), {
         } else if (e.key === "Escape") {
             // Leaves the field, and only the field: the panel stays.
             e.preventDefault();
-            Module.canvas.focus();
+            Module["canvas"].focus();
         }
     };
     // Leaving the mirror (back to the canvas) leaves the game without a focused control: Space asks. A
@@ -100,7 +100,7 @@ EM_JS(void, lumora_mirror_install, (), {
         // the mirrored controls in the game's reading order, and round again.
         if (e.key === "Tab") {
             e.preventDefault();
-            const stops = [Module.canvas].concat(Array.from(list.querySelectorAll("button, input")));
+            const stops = [Module["canvas"]].concat(Array.from(list.querySelectorAll("button, input")));
             const at = stops.indexOf(document.activeElement);
             const next = at < 0 ? (e.shiftKey ? stops.length - 1 : Math.min(1, stops.length - 1))
                                 : (at + (e.shiftKey ? -1 : 1) + stops.length) % stops.length;
@@ -117,16 +117,16 @@ EM_JS(void, lumora_mirror_install, (), {
 // The update waits for a task of its own, which also lays out what it changed: inside the frame's
 // task, the browser would lay the page out again between the game's step and the picture.
 EM_JS(void, lumora_mirror_update, (const char* text), {
-    const m = Module.lumoraMirror;
+    const m = Module["lumoraMirror"];
     if (!m) return;
     const pending = m.pending === undefined;
     m.pending = UTF8ToString(text);
-    if (pending) setTimeout(function() { Module.lumoraMirrorApply(); }, 0);
+    if (pending) setTimeout(function() { Module["lumoraMirrorApply"](); }, 0);
 });
 
 EM_JS(void, lumora_mirror_install_apply, (), {
-    Module.lumoraMirrorApply = function() {
-        const m = Module.lumoraMirror;
+    Module["lumoraMirrorApply"] = function() {
+        const m = Module["lumoraMirror"];
         const text = m.pending;
         m.pending = undefined;
         const lines = text.split("\n").filter(function(l) { return l.length > 0; });
@@ -142,7 +142,7 @@ EM_JS(void, lumora_mirror_install_apply, (), {
             if (!b && field) {
                 b = document.createElement("input");
                 b.type = "text";
-                b.enterKeyHint = "done";
+                b.setAttribute("enterkeyhint", "done");
                 b.autocomplete = "off";
                 b.dataset.id = parts[0];
             } else if (!b) {
@@ -187,17 +187,19 @@ EM_JS(void, lumora_mirror_install_apply, (), {
             const lost = !document.activeElement || document.activeElement === document.body;
             if (gone && (lost || hadFocus)) (marked || keep[0]).focus();
         }
-        void m.list.offsetHeight;
+        // Laid out now, in this task of its own, rather than inside the next frame (a call: the minifier
+        // drops a bare property read).
+        m.list.getBoundingClientRect();
     };
 });
 
 EM_JS(void, lumora_mirror_announce, (const char* text), {
-    const m = Module.lumoraMirror;
+    const m = Module["lumoraMirror"];
     if (!m) return;
     const words = UTF8ToString(text);
     setTimeout(function() {
         m.live.textContent = words;
-        void m.live.offsetHeight;
+        m.live.getBoundingClientRect();
     }, 0);
 });
 

@@ -84,7 +84,7 @@ EM_JS(void, lumora_keep_screen_awake, (), {
 // The page may show something when the game has ended (a tab cannot close itself).
 // clang-format off
 EM_JS(void, lumora_notify_quit, (), {
-    if (typeof Module.onLumoraQuit === "function") Module.onLumoraQuit();
+    if (typeof Module["onLumoraQuit"] === "function") Module["onLumoraQuit"]();
 });
 // clang-format on
 
@@ -93,25 +93,25 @@ EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio ||
 EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.visualViewport.scale : 1; });
 // The canvas's size on the page, as a resize observer last reported it: asking the page each frame
 // would make the browser lay the page out again inside the frame whenever anything on it changed.
-// The page may measure it first, before the game starts (Module.lumoraCanvasBox).
+// The page may measure it first, before the game starts (Module["lumoraCanvasBox"]).
 EM_JS(void, lumora_canvas_css_size, (const char* selector, double* width, double* height), {
-    const canvas = Module.lumoraSizedCanvas || (Module.lumoraSizedCanvas = document.querySelector(UTF8ToString(selector)));
+    const canvas = Module["lumoraSizedCanvas"] || (Module["lumoraSizedCanvas"] = document.querySelector(UTF8ToString(selector)));
     if (!canvas) return;
-    if (!Module.lumoraCanvasObserved && typeof ResizeObserver === "function") {
-        Module.lumoraCanvasObserved = true;
+    if (!Module["lumoraCanvasObserved"] && typeof ResizeObserver === "function") {
+        Module["lumoraCanvasObserved"] = true;
         new ResizeObserver(function(entries) {
             const b = entries[entries.length - 1].contentRect;
-            Module.lumoraCanvasBox = {width: b.width, height: b.height};
+            Module["lumoraCanvasBox"] = {"width": b.width, "height": b.height};
         }).observe(canvas);
     }
-    let box = Module.lumoraCanvasBox;
+    let box = Module["lumoraCanvasBox"];
     if (!box) {
         const r = canvas.getBoundingClientRect();
-        box = {width: r.width, height: r.height};
-        if (Module.lumoraCanvasObserved) Module.lumoraCanvasBox = box;
+        box = {"width": r.width, "height": r.height};
+        if (Module["lumoraCanvasObserved"]) Module["lumoraCanvasBox"] = box;
     }
-    HEAPF64[width >> 3] = box.width;
-    HEAPF64[height >> 3] = box.height;
+    HEAPF64[width >> 3] = box["width"];
+    HEAPF64[height >> 3] = box["height"];
 });
 // clang-format on
 
@@ -120,7 +120,7 @@ EM_JS(void, lumora_canvas_css_size, (const char* selector, double* width, double
 // clang-format off
 EM_JS(char*, lumora_served_address, (const char* address), {
     const name = UTF8ToString(address);
-    const table = Module.lumoraAssets || {};
+    const table = Module["lumoraAssets"] || {};
     const text = Object.prototype.hasOwnProperty.call(table, name) ? table[name] : name;
     const size = lengthBytesUTF8(text) + 1;
     const ptr = _malloc(size);

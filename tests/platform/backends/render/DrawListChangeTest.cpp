@@ -1,7 +1,7 @@
 // Drawing only what changes: through the frame step as the window backends run it, the app's game
-// screen stops drawing once it has settled, draws its slow backdrop at a lower rate than its frames,
-// and draws the frames of an answer's reveal; a new size, a lost picture and a skin that moves with
-// time draw again.
+// screen stops drawing once it has settled, draws its slow backdrop at a lower rate than its frames and
+// not at all once the player has left it alone a while, and draws the frames of an answer's reveal; a
+// new size, a lost picture and a skin that moves with time draw again.
 #include <string>
 #include <vector>
 
@@ -61,6 +61,19 @@ TEST_F(DrawListChangeTest, TheBackdropsSlowWobbleIsDrawnLessOftenThanTheFramesRu
     RecordProperty("drawn", drawn);
     EXPECT_GT(drawn, 0) << "the stars move, so some frames show it";
     EXPECT_LT(drawn, 300) << "a slow wobble needs fewer pictures than the frames run";
+}
+
+TEST_F(DrawListChangeTest, LeftAloneTheWobbleRestsAndTheScreenDrawsNothingUntilThePlayerIsBack) {
+    LaunchApp(false);
+    Drawn(600);
+    EXPECT_EQ(Drawn(600), 0) << "ten seconds left alone: the stars rest";
+    // A pointer moved over the window, a key or a shake wakes them, where they stopped.
+    engine->input().QueuePointerMove({10.0f, 10.0f}, {0.0f, 0.0f});
+    EXPECT_GT(Drawn(300), 0);
+    Drawn(600);
+    ASSERT_EQ(Drawn(60), 0);
+    engine->input().SetAcceleration({0.3f, 0.0f, -1.0f});
+    EXPECT_GT(Drawn(300), 0) << "a hand on the phone";
 }
 
 TEST_F(DrawListChangeTest, AnAskIsDrawnWhileTheTriangleDivesAndTheScreenIsStillAfterIt) {
