@@ -16,7 +16,7 @@ public:
 
     JsonParser(std::string_view text, JsonDocument& document) : text_(text), document_(document) {}
 
-    // Empty when the text is one value; else what is wrong.
+    // Null when the text is one value; else what is wrong.
     const char* Run();
     std::size_t position() const { return at_; }
 
@@ -73,13 +73,13 @@ const char* JsonParser::Run() {
             open_.push_back(static_cast<std::uint32_t>(nodes.size()));
             Add(c == '[' ? Kind::Array : Kind::Object);
             SkipSpace();
-            if (at_ < text_.size() && text_[at_] == (c == '[' ? ']' : '}')) {
-                // Closed at once: the loop below finds the end.
-            } else {
+            const bool empty = at_ < text_.size() && text_[at_] == (c == '[' ? ']' : '}');
+            if (!empty) {
                 if (c == '{')
                     if (const char* problem = Key()) return problem;
                 continue;
             }
+            // An empty one: the loop below closes it.
         } else if (const char* problem = Value()) {
             return problem;
         }

@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"past_the_smallest_integer", "-9223372036854775809", "-9.2233720368547758e+18d"},
         Reading{"past_64_bits", "18446744073709551616", "1.8446744073709552e+19d"}, Reading{"negative_zero", "-0", "0"},
         Reading{"fraction_and_exponents", "[2.0,1e3,1E-2,-1.5e+2,0.5]", "[2d,1000d,0.01d,-150d,0.5d]"},
-        Reading{"below_the_smallest_double", "1e-400", "0d"},
-        Reading{"empty_containers", "[[],{}]", "[[],{...}]"}));
+        Reading{"below_the_smallest_double", "1e-400", "0d"}, Reading{"empty_containers", "[[],{}]", "[[],{...}]"}));
 
 struct Refusal {
     const char* name;
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"empty_exponent", "1e+", "expected a digit in the exponent at byte 3"},
                       Refusal{"hex_number", "0x10", "unexpected text after the value at byte 1"},
                       Refusal{"not_a_number", "NaN", "expected a value at byte 0"},
-        Refusal{"beyond_double", "[1, -1e400]", "a number beyond a double's range at byte 4"},
+                      Refusal{"beyond_double", "[1, -1e400]", "a number beyond a double's range at byte 4"},
                       Refusal{"cut_literal", "tru", "expected a value at byte 0"},
                       Refusal{"capital_literal", "True", "expected a value at byte 0"},
                       Refusal{"comment", "[1] // one", "unexpected text after the value at byte 4"}),
