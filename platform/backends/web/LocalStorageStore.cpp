@@ -274,7 +274,7 @@ bool LocalStorageStore::Persist(const Changes& changes) {
     for (const auto& [key, value] : changes.keys)
         if (!value) batch.String(key);
     batch.EndArray().Key("set").BeginObject();
-    // Texts the game stores are its own, but a replacement character is safer than an abort.
+    // Bytes that are not UTF-8 go as U+FFFD, so that the batch stays text the page can read.
     for (const auto& [key, value] : changes.keys)
         if (value) batch.Key(key).String(Encode(*value));
     const std::string& text = batch.EndObject().EndObject().text();
