@@ -1,7 +1,9 @@
 // Mirrors the ad network's visible adverts onto the overlay objects once per frame.
 #include "app/AdOverlay.h"
 
+#include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 
 namespace Lumora::App {
 

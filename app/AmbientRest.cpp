@@ -6,6 +6,7 @@
 #include "effects/ShakeEffect.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 namespace Lumora::App {
 

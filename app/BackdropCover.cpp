@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 
 namespace Lumora::App {
 

@@ -3,6 +3,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 
 namespace Lumora::App {

@@ -11,6 +11,7 @@
 #include "app/SceneBuilder.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/backends/shared/BackendShared.h"
 
 namespace Lumora::App {

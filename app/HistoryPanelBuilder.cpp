@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/UiFactory.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"

@@ -3,6 +3,8 @@
 
 #include "effects/CanvasFullscreenEffects.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Time.h"
 
 namespace Lumora::App {
 

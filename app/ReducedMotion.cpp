@@ -7,6 +7,7 @@
 #include "gameplay/Player.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 namespace Lumora::App {
 

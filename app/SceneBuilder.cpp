@@ -30,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "services/AdsController.h"
 #include "services/LinksManager.h"

@@ -7,8 +7,15 @@
 
 #include "app/ControlLookup.h"
 #include "app/DriverReports.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/StateMachine.h"
+#include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/backends/render/KeyboardFocus.h"
 

@@ -4,6 +4,7 @@
 
 #include "localization/LocalizationAgent.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 
 namespace Lumora::App {
 

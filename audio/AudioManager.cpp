@@ -7,6 +7,8 @@
 #include "core/PrefsCenter.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
 
 using OrvaneGames::PrefsCenter;
 

@@ -10,6 +10,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

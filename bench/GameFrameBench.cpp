@@ -8,6 +8,8 @@
 
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

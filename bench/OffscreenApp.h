@@ -11,6 +11,8 @@
 
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/Renderer.h"

@@ -4,6 +4,8 @@
 #include "core/Constants.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace OrvaneGames {
 

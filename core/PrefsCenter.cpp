@@ -5,6 +5,8 @@
 
 #include "platform/Engine.h"
 #include "platform/EnumNames.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
 
 namespace OrvaneGames {
 

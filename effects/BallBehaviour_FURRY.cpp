@@ -6,8 +6,11 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Time.h"
 
 void BallBehaviour_FURRY::Awake() {
     if (!playerObject) playerObject = &gameObject();

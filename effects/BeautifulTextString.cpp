@@ -7,6 +7,7 @@
 
 #include "effects/OrvaneConvert.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Utf8.h"
 
 namespace {

@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Rendering.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 
 using Platform::Quaternion;
 using Platform::Vector3;

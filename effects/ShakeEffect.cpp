@@ -5,6 +5,11 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace {
 

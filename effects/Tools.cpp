@@ -2,7 +2,11 @@
 #include "effects/Tools.h"
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 
 namespace OrvaneGames {

@@ -14,6 +14,7 @@
 #include "app/SceneBuilder.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

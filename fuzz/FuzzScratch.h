@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace LumoraFuzz {

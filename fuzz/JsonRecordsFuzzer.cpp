@@ -11,7 +11,9 @@
 #include "app/SceneData.h"
 #include "core/InitData.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Json.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
 #include "shop/BallCatalogueFile.h"
 

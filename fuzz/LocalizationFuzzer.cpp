@@ -10,6 +10,8 @@
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,6 +9,8 @@
 #include "platform/Engine.h"
 #include "platform/JsonDocument.h"
 #include "platform/JsonWriter.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
 #include "platform/WallClock.h"
 
 namespace OrvaneGames::Lumora {

@@ -6,6 +6,8 @@
 #include "core/PrefsCenter.h"
 #include "gameplay/OwnAnswerRules.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace OrvaneGames::Lumora {
 

@@ -6,7 +6,11 @@
 #include "gameplay/InputManager.h"
 #include "gameplay/Player.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
 #include "services/AdsController.h"
 #include "services/RateManager.h"
 

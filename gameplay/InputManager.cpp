@@ -3,6 +3,8 @@
 
 #include "core/PrefsCenter.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
 #include "ui/UI_Manager.h"
 
 InputManager* InputManager::_instance = nullptr;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "localization/LocalizationManager.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
 

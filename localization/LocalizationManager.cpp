@@ -8,7 +8,11 @@
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationTextData.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
 
 using OrvaneGames::PrefsCenter;
 

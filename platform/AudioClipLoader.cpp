@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/VorbisDecoder.h"
 
 namespace Platform {

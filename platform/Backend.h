@@ -52,9 +52,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-
 namespace Platform {
+
+class Engine;
 
 // A backend's Options and the CreateEngine beside them (found in the backend's namespace).
 template <class Options>

@@ -6,57 +6,39 @@
 //   Start for new components; rigid bodies integrate; Update in creation order; routines resume;
 //   state machines advance and call their enter hooks; adverts and audio advance; end-of-frame destruction.
 // The backend then draws and plays sound from the scene's data.
+//
+// This header only names the services: a file includes the header of each service it uses
+// (platform/Time.h for time(), platform/Scene.h for scene() ...), and platform/EngineConfig.h to make
+// an engine. So a change to one service rebuilds its users, not every user of the engine.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <typeindex>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/Ads.h"
-#include "platform/Audio.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/StateMachine.h"
-#include "platform/Store.h"
-#include "platform/Time.h"
+#include <typeinfo>
 
 namespace Platform {
 
-class Rigidbody;
+class AdNetwork;
+class AudioMixer;
+class Component;
+class ComponentRegistry;
+class Device;
+class EventSink;
+class Input;
+class KeyValueStore;
+class Log;
+class PluginBridge;
+class Random;
+class RawAssets;
+class Resources;
+class RoutineScheduler;
+class Scene;
 class SphereCollider;
-
-struct Screen {
-    int width = 1080;
-    int height = 1920;
-    float dpi = 160.0f;
-};
-
-#ifndef LUMORA_BUILT_DATA
-#define LUMORA_BUILT_DATA ""
-#endif
-
-struct EngineConfig {
-    std::string dataFolder = "data";  // holds Resources/ and RawAssets/
-    // What the build makes (the synthesised sounds), laid out like dataFolder and searched after it.
-    std::string builtDataFolder = LUMORA_BUILT_DATA;
-    std::string rawAssetsFolder;           // empty: dataFolder/RawAssets; on the web, an address
-    std::unique_ptr<KeyValueStore> store;  // a MemoryStore when empty
-    RuntimePlatform platform = RuntimePlatform::Other;
-    bool isMobile = false;
-    SystemLanguage systemLanguage = SystemLanguage::English;
-    std::string version = "1.0.0";
-    std::uint32_t seed = 1;
-    Screen screen;
-};
+class StateHookRegistry;
+struct EngineConfig;
+struct Screen;
+struct Time;
+struct Vector2;
 
 class Engine {
 public:
@@ -69,23 +51,23 @@ public:
     static Engine& Get();
     static bool Installed();
 
-    Scene& scene() { return *scene_; }
-    const Time& time() const { return time_; }
-    Input& input() { return input_; }
-    Log& log() { return log_; }
-    KeyValueStore& store() { return *store_; }
-    Resources& resources() { return resources_; }
-    RawAssets& rawAssets() { return rawAssets_; }
-    Device& device() { return device_; }
-    AdNetwork& ads() { return ads_; }
-    AudioMixer& audioMixer() { return mixer_; }
-    Random& random() { return random_; }
-    PluginBridge& plugins() { return plugins_; }
-    ComponentRegistry& components() { return components_; }
-    StateHookRegistry& stateHooks() { return stateHooks_; }
-    EventSink& events() { return events_; }
-    Screen& screen() { return screen_; }
-    RoutineScheduler& routines() { return routines_; }
+    Scene& scene();
+    const Time& time() const;
+    Input& input();
+    Log& log();
+    KeyValueStore& store();
+    Resources& resources();
+    RawAssets& rawAssets();
+    Device& device();
+    AdNetwork& ads();
+    AudioMixer& audioMixer();
+    Random& random();
+    PluginBridge& plugins();
+    ComponentRegistry& components();
+    StateHookRegistry& stateHooks();
+    EventSink& events();
+    Screen& screen();
+    RoutineScheduler& routines();
 
     // One frame of `deltaTime` seconds.
     void Step(float deltaTime);
@@ -93,14 +75,13 @@ public:
     // Objects that exist once per engine and are made on first use; dropped with the engine.
     template <class T>
     T& Lazy() {
-        auto& slot = lazy_[std::type_index(typeid(T))];
+        std::shared_ptr<void>& slot = LazySlot(std::type_index(typeid(T)));
         if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
     }
     template <class T>
     T* FindLazy() {
-        auto it = lazy_.find(std::type_index(typeid(T)));
-        return it == lazy_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(FindLazySlot(std::type_index(typeid(T))));
     }
 
     // Bookkeeping called by the scene objects.
@@ -111,40 +92,15 @@ public:
     SphereCollider* PickCollider(Vector2 screen) const;
 
 private:
+    struct Parts;  // the services and the frame's lists, in platform/Engine.cpp
+
+    std::shared_ptr<void>& LazySlot(std::type_index type);
+    void* FindLazySlot(std::type_index type) const;
     void DeliverPointer();
     void RunStarts();
     void RunUpdates();
 
-    EventSink events_;
-    Log log_;
-    std::unique_ptr<KeyValueStore> store_;
-    Resources resources_;
-    RawAssets rawAssets_;
-    Device device_;
-    AdNetwork ads_;
-    AudioMixer mixer_;
-    Random random_;
-    PluginBridge plugins_;
-    ComponentRegistry components_;
-    StateHookRegistry stateHooks_;
-    Screen screen_;
-    Time time_;
-    Input input_;
-    RoutineScheduler routines_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> lazy_;
-
-    std::vector<Component*> components_ordered_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<StateMachine*> stateMachines_;
-    std::vector<StateMachine*> advancedMachines_;  // in this frame's step
-    std::vector<AudioSource*> audioSources_;
-    std::vector<SphereCollider*> colliders_;
-    std::vector<Input::PointerEvent> pointerEvents_;
-    std::uint64_t nextCreationOrder_ = 1;
-    bool listsDirty_ = false;
-    ComponentRef<SphereCollider> pressed_;
-
-    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 
 namespace Platform {
 

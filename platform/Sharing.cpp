@@ -2,6 +2,7 @@
 #include "platform/Sharing.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/WallClock.h"
 
 namespace Platform {

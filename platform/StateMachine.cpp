@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Utf8.h"
 
 namespace Platform {

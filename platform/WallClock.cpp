@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 
 namespace Platform {
 

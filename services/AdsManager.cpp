@@ -2,6 +2,7 @@
 #include "services/AdsManager.h"
 
 #include "core/InitData.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "services/AdsController.h"

@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/InitData.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "shop/BallShopCard.h"
 #include "shop/ShopCardRow.h"

@@ -7,6 +7,7 @@
 #include "localization/LocalizationAgent.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/UI.h"
 
 OwnAnswersPanel* OwnAnswersPanel::Instance = nullptr;

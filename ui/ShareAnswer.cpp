@@ -9,6 +9,7 @@
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "ui/UI_Manager.h"
 

@@ -8,6 +8,7 @@
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "shop/BallsContentHolder.h"
 

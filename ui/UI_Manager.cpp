@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/StateMachine.h"
 #include "services/RateManager.h"
 #include "shop/BallsContentHolder.h"

@@ -16,6 +16,7 @@
 #include "core/PrefsCenter.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/FontAtlas.h"

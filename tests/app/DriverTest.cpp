@@ -1,5 +1,6 @@
 // End-to-end runs of the whole scene through the scripted driver.
 #include "DriverFixture.h"
+#include "platform/Store.h"
 #include "tests/shop/CatalogueFile.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "AudioTestSupport.h"
 #include "audio/AudioManager.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
 
 using AudioTestSupport::AudioFixture;
 using Platform::LogLevel;

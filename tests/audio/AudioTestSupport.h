@@ -15,6 +15,8 @@
 #include "audio/AudioManager.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "tests/platform/LogSearch.h"
 

@@ -3,6 +3,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/AudioTrack.h"
+#include "platform/Scene.h"
 
 using AudioTestSupport::AudioFixture;
 

@@ -6,6 +6,8 @@
 
 #include "CoreFixtures.h"
 #include "core/PrefsCenter.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
 #include "tests/platform/LogSearch.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "core/InitData.h"
 
 #include "CoreFixtures.h"
+#include "platform/Log.h"
 
 namespace {
 

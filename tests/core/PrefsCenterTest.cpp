@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "CoreFixtures.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
 
 using OrvaneGames::PrefsCenter;
 

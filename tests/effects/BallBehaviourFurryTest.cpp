@@ -9,8 +9,15 @@
 #include "effects/BallBehaviour.h"
 #include "effects/BallBehaviour_FURRY.h"
 #include "effects/EffectComponents.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "effects/BeautifulTextString.h"
 #include "effects/OrvaneConvert.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "effects/CanvasFullscreenEffects.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 

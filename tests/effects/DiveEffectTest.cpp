@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "effects/DiveEffect.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

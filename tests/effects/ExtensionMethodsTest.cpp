@@ -6,7 +6,11 @@
 
 #include "effects/DebugColors.h"
 #include "effects/ExtensionMethods.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 

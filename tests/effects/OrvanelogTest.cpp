@@ -6,6 +6,7 @@
 
 #include "effects/Orvanelog.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

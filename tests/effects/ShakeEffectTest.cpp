@@ -6,7 +6,12 @@
 #include <memory>
 
 #include "effects/ShakeEffect.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "effects/Tools.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"

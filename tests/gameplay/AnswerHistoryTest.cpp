@@ -2,6 +2,7 @@
 #include "gameplay/AnswerHistory.h"
 
 #include "platform/Engine.h"
+#include "platform/Store.h"
 #include "tests/core/CoreFixtures.h"
 #include "tests/platform/LogSearch.h"
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/Scene.h"
 #include "tests/core/CoreFixtures.h"
 #include "tests/platform/LogSearch.h"
 

@@ -6,7 +6,10 @@
 
 #include "core/GameManager.h"
 #include "gameplay/InputManager.h"
+#include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
 #include "tests/core/CoreFixtures.h"
 
 namespace {

@@ -2,7 +2,11 @@
 #include "gameplay/InputManager.h"
 
 #include "core/PrefsCenter.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
+#include "platform/Store.h"
 #include "tests/core/CoreFixtures.h"
 #include "ui/UI_Manager.h"
 

@@ -1,7 +1,10 @@
 // Localisation agents: what they fill, when they fill it, templates, and waiting for the manager.
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "tests/core/CoreFixtures.h"
 

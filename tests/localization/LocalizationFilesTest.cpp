@@ -12,7 +12,9 @@
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizationTextData.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/PluralRules.h"
+#include "platform/Scene.h"
 #include "shop/BallType.h"
 #include "tests/core/CoreFixtures.h"
 

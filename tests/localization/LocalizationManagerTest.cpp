@@ -4,6 +4,9 @@
 
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
 #include "platform/UI.h"
 #include "tests/core/CoreFixtures.h"
 #include "tests/platform/LogSearch.h"

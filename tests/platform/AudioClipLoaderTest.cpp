@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "platform/Audio.h"
 #include "platform/AudioClipLoader.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace PlatformTest {

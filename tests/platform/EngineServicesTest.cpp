@@ -7,7 +7,9 @@
 
 #include "EngineFixture.h"
 #include "platform/Event.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Time.h"
 
 namespace PlatformTest {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 
 namespace PlatformTest {

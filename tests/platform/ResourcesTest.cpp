@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "TempFolder.h"
 #include "platform/Audio.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace PlatformTest {

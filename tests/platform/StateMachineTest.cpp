@@ -9,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/StateMachine.h"
 #include "platform/UI.h"
 

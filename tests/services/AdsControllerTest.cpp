@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
 

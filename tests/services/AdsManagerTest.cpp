@@ -8,6 +8,7 @@
 
 #include "ServicesTestSupport.h"
 #include "core/InitData.h"
+#include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/AdsController.h"
 #include "services/AdsManager.h"

@@ -9,6 +9,7 @@
 #include "ServicesTestSupport.h"
 #include "core/GameManager.h"
 #include "core/InitData.h"
+#include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"
 

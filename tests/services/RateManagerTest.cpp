@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/InitData.h"
 #include "core/PrefsCenter.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "services/LinksManager.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "tests/platform/LogSearch.h"
 

@@ -9,6 +9,7 @@
 #include "core/PrefsCenter.h"
 #include "localization/LocalizationAgent.h"
 #include "platform/StateMachine.h"
+#include "platform/Store.h"
 #include "ui/UI_Manager.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "ShopTestSupport.h"
 #include "core/PrefsCenter.h"
+#include "platform/Store.h"
 #include "shop/BallCatalogueFile.h"
 #include "tests/shop/CatalogueFile.h"
 

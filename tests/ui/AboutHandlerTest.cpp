@@ -9,6 +9,7 @@
 #include "localization/LocalizationAgent.h"
 #include "localization/LocalizationManager.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "tests/platform/LogSearch.h"

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "ui/PressHandler.h"

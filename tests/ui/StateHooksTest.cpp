@@ -1,5 +1,7 @@
 // State hooks and the parameter setters of the menu state machine.
 #include "ui/StateHooks.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
 #include "tests/core/CoreFixtures.h"
 #include "ui/GameStateParametersManager.h"

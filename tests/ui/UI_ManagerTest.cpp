@@ -1,6 +1,9 @@
 // The menu manager: panels per screen, "Reset" on reappearing panels, back-key actions.
 #include "ui/UI_Manager.h"
 
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
 #include "tests/core/CoreFixtures.h"
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace Platform::Desktop {

@@ -13,9 +13,11 @@
 #include <utility>
 
 #include "platform/Device.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Sharing.h"
 #include "platform/Store.h"
+#include "platform/Time.h"
 #include "platform/Utf8.h"
 #include "platform/WallClock.h"
 #include "platform/backends/glfw/AudioOutput.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Device.h"
 
 namespace Platform::Desktop {
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/backends/glfw/MultisampleTarget.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/glfw/PngFile.h"

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/shared/FrameStep.h"
 

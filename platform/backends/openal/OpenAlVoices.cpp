@@ -11,6 +11,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 
 namespace Platform::OpenAl {
 

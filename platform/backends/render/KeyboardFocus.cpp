@@ -8,6 +8,8 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/UiLayout.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/backends/render/KeyboardFocus.h"
 
 namespace Platform::Render {

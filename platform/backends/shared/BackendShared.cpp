@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/WallClock.h"
 
 namespace Platform {

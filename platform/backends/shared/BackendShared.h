@@ -8,9 +8,11 @@
 #include <string>
 
 #include "platform/Device.h"
-#include "platform/Engine.h"
+#include "platform/EngineConfig.h"
 
 namespace Platform {
+
+class Engine;
 
 // The part of EngineConfig that every backend fills alike, from the Options names all backends
 // share: dataFolder, version, seed, and width and height where the host does not measure its own

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 
 namespace Platform {

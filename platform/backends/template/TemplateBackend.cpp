@@ -1,6 +1,7 @@
 // The template backend's engine and frame loop; each "the host" comment marks what a real one fills in.
 #include "platform/backends/template/TemplateBackend.h"
 
+#include "platform/Engine.h"
 #include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/shared/FrameStep.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Device.h"
 
 namespace Platform::Template {
 

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/UI.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/KeyboardFocus.h"

@@ -11,7 +11,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
 #include "platform/backends/shared/BackendShared.h"
 #include "platform/backends/web/LocalStorageStore.h"
 #include "platform/backends/web/WebShare.h"

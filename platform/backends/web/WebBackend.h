@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Backend.h"
+#include "platform/Device.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/shared/FrameStep.h"
 #include "platform/backends/web/WebAudio.h"

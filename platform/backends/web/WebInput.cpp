@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 #include "platform/backends/render/KeyboardFocus.h"
 
 namespace {

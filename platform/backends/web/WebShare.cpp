@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Sharing.h"
+#include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "platform/backends/render/Renderer.h"
 #include "platform/backends/render/SharePicture.h"

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/backends/glfw/AudioOutput.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/backends/glfw/DesktopBackend.h"
 #include "platform/backends/shared/BackendShared.h"
 #include "tests/platform/LogSearch.h"

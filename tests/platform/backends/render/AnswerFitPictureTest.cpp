@@ -10,6 +10,8 @@
 #include "AnswerTexts.h"
 #include "RenderFixture.h"
 #include "app/SceneBuilder.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
 
 namespace {
 

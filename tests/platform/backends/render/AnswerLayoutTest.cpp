@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/Store.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/DrawList.h"
 

@@ -6,7 +6,10 @@
 #include "RenderFixture.h"
 #include "app/SceneBuilder.h"
 #include "gameplay/Player.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
 #include "platform/StateMachine.h"
+#include "platform/Store.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/DrawList.h"

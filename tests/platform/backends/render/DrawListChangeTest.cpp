@@ -7,6 +7,10 @@
 
 #include "RenderFixture.h"
 #include "app/SceneBuilder.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
 #include "platform/backends/render/DrawListChange.h"
 #include "platform/backends/shared/FrameStep.h"
 

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/StateMachine.h"
+#include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/DrawList.h"

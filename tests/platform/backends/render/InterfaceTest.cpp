@@ -6,8 +6,10 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/CanvasFit.h"

@@ -14,6 +14,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/backends/glfw/OffscreenContext.h"
 #include "platform/backends/headless/HeadlessBackend.h"

@@ -5,6 +5,7 @@
 #include "app/SceneBuilder.h"
 #include "platform/Engine.h"
 #include "platform/StateMachine.h"
+#include "platform/Store.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/render/CanvasFit.h"

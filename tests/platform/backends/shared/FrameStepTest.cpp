@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/shared/FrameStep.h"
 

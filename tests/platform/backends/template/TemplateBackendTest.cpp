@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/backends/template/TemplateBackend.h"
 
 namespace {
