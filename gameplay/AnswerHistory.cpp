@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "gameplay/AnswersHandler.h"
 #include "platform/Engine.h"
+#include "platform/JsonDocument.h"
+#include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/WallClock.h"
@@ -28,28 +29,34 @@ std::string AnswerHistory::SlotKey(int slot) {
 }
 
 std::string AnswerHistory::Encode(const HistoryEntry& entry) {
-    const nlohmann::json record = {
-        {"n", entry.number}, {"time", entry.time}, {"text", entry.text}, {"skin", entry.skin}, {"own", entry.own}};
-    // Bytes that are not UTF-8 would stop the writer; they become U+FFFD instead.
-    return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // In the order of the names, as entries have always been written. Bytes that are not UTF-8 become U+FFFD.
+    Platform::JsonWriter record;
+    record.BeginObject();
+    record.Key("n").Integer(entry.number);
+    record.Key("own").Bool(entry.own);
+    record.Key("skin").String(entry.skin);
+    record.Key("text").String(entry.text);
+    record.Key("time").Integer(entry.time);
+    record.EndObject();
+    return record.text();
 }
 
 bool AnswerHistory::Decode(const std::string& text, HistoryEntry& out) {
-    const auto record = nlohmann::json::parse(text, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return false;
-    const auto n = record.find("n"), time = record.find("time"), words = record.find("text"),
-               skin = record.find("skin"), own = record.find("own");
-    const auto end = record.end();
-    if (n == end || !n->is_number_integer() || time == end || !time->is_number_integer() || words == end ||
-        !words->is_string() || skin == end || !skin->is_string() || own == end || !own->is_boolean())
+    const auto document = Platform::JsonDocument::Parse(text);
+    if (!document) return false;
+    const Platform::JsonValue record = document->Root();
+    const auto n = record.Find("n"), time = record.Find("time"), words = record.Find("text"),
+               skin = record.Find("skin"), own = record.Find("own");
+    if (!n || !n->IsInteger() || !time || !time->IsInteger() || !words || !words->IsString() || !skin ||
+        !skin->IsString() || !own || !own->IsBool())
         return false;
-    const auto number = n->get<std::int64_t>();
+    const auto number = n->AsInteger();
     if (number < 1 || number > 2000000000) return false;
     out.number = static_cast<int>(number);
-    out.time = time->get<std::int64_t>();
-    out.text = words->get<std::string>();
-    out.skin = skin->get<std::string>();
-    out.own = own->get<bool>();
+    out.time = time->AsInteger();
+    out.text = words->AsString();
+    out.skin = skin->AsString();
+    out.own = own->AsBool();
     return true;
 }
 

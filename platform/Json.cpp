@@ -1,107 +1,93 @@
-// JSON records over nlohmann/json, parsed without exceptions.
+// JSON records over JsonDocument, read in place.
 #include "platform/Json.h"
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace Platform {
 
+namespace {
+// A number beyond float's range is as unusable as one of the wrong kind (and converting it is undefined).
+bool FitsFloat(double v) { return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()); }
+}  // namespace
+
 std::optional<JsonObject> JsonObject::Parse(std::string_view text, std::string* error) {
-    auto parsed = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end(), nullptr, false));
-    if (parsed->is_discarded()) {
-        if (error) *error = text.empty() ? "empty text" : "not valid JSON";
+    std::string problem;
+    auto document = JsonDocument::Parse(text, &problem);
+    if (!document) {
+        if (error) *error = text.empty() ? "empty text" : "not valid JSON: " + problem;
         return std::nullopt;
     }
-    if (!parsed->is_object()) {
+    if (!document->Root().IsObject()) {
         if (error) *error = "not a JSON object";
         return std::nullopt;
     }
-    const nlohmann::json* node = parsed.get();
-    return JsonObject(std::move(parsed), node);
+    const JsonValue root = document->Root();
+    return JsonObject(std::move(document), root);
 }
 
-const nlohmann::json* JsonObject::Member(std::string_view key) const {
-    auto it = node_->find(key);
-    return it == node_->end() ? nullptr : &*it;
-}
-
-bool JsonObject::Has(std::string_view key) const { return Member(key) != nullptr; }
+bool JsonObject::Has(std::string_view key) const { return Member(key).has_value(); }
 
 bool JsonObject::IsArray(std::string_view key) const {
-    const auto* m = Member(key);
-    return m && m->is_array();
+    const auto m = Member(key);
+    return m && m->IsArray();
 }
 
 void JsonObject::Read(std::string_view key, bool& out) const {
-    if (const auto* m = Member(key); m && m->is_boolean()) out = m->get<bool>();
+    if (const auto m = Member(key); m && m->IsBool()) out = m->AsBool();
 }
 
 void JsonObject::Read(std::string_view key, int& out) const {
-    const auto* m = Member(key);
+    const auto m = Member(key);
     if (!m) return;
-    if (m->is_number_unsigned()) {
-        // Read as signed, the largest unsigned values would wrap to small negative ones.
-        const auto v = m->get<unsigned long long>();
-        if (v <= static_cast<unsigned long long>(INT32_MAX)) out = static_cast<int>(v);
-    } else if (m->is_number_integer()) {
-        const auto v = m->get<long long>();
-        if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int>(v);
-    } else if (m->is_number_float()) {
-        const double v = m->get<double>();
-        if (std::floor(v) == v && v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int>(v);
+    if (m->IsInteger()) {
+        const auto v = m->AsInteger();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) out = static_cast<int>(v);
+    } else if (m->IsNumber()) {
+        // 2.0 and 1e3 are whole numbers too.
+        const double v = m->AsNumber();
+        if (std::floor(v) == v && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            out = static_cast<int>(v);
     }
 }
 
 void JsonObject::Read(std::string_view key, float& out) const {
-    const auto* m = Member(key);
-    if (!m || !m->is_number()) return;
-    // A number beyond float's range is as unusable as one of the wrong kind (and converting it is undefined).
-    const double v = m->get<double>();
-    if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())) out = static_cast<float>(v);
+    const auto m = Member(key);
+    if (m && m->IsNumber() && FitsFloat(m->AsNumber())) out = static_cast<float>(m->AsNumber());
 }
 
 void JsonObject::Read(std::string_view key, std::string& out) const {
-    if (const auto* m = Member(key); m && m->is_string()) out = m->get<std::string>();
+    if (const auto m = Member(key); m && m->IsString()) out = m->AsString();
 }
 
 std::optional<JsonObject> JsonObject::Object(std::string_view key) const {
-    const auto* m = Member(key);
-    if (!m || !m->is_object()) return std::nullopt;
-    return JsonObject(root_, m);
+    const auto m = Member(key);
+    if (!m || !m->IsObject()) return std::nullopt;
+    return JsonObject(document_, *m);
 }
 
 std::vector<JsonObject> JsonObject::Objects(std::string_view key) const {
     std::vector<JsonObject> out;
-    const auto* m = Member(key);
-    if (!m || !m->is_array()) return out;
-    for (const auto& e : *m)
-        if (e.is_object()) out.push_back(JsonObject(root_, &e));
+    if (const auto m = Member(key))
+        for (const JsonValue e : m->elements())
+            if (e.IsObject()) out.push_back(JsonObject(document_, e));
     return out;
 }
 
 std::vector<std::string> JsonObject::Strings(std::string_view key) const {
     std::vector<std::string> out;
-    const auto* m = Member(key);
-    if (!m || !m->is_array()) return out;
-    for (const auto& e : *m)
-        if (e.is_string()) out.push_back(e.get<std::string>());
+    if (const auto m = Member(key))
+        for (const JsonValue e : m->elements())
+            if (e.IsString()) out.emplace_back(e.AsString());
     return out;
 }
 
-}  // namespace Platform
-
-namespace Platform {
 std::vector<float> JsonObject::Numbers(std::string_view key) const {
     std::vector<float> out;
-    const auto* m = Member(key);
-    if (!m || !m->is_array()) return out;
-    for (const auto& e : *m) {
-        if (!e.is_number()) continue;
-        const double v = e.get<double>();
-        if (std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))
-            out.push_back(static_cast<float>(v));
-    }
+    if (const auto m = Member(key))
+        for (const JsonValue e : m->elements())
+            if (e.IsNumber() && FitsFloat(e.AsNumber())) out.push_back(static_cast<float>(e.AsNumber()));
     return out;
 }
+
 }  // namespace Platform

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/JsonDocument.h"
 
 namespace Platform {
 
@@ -43,12 +43,12 @@ public:
     }
 
 private:
-    JsonObject(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node)
-        : root_(std::move(root)), node_(node) {}
-    const nlohmann::json* Member(std::string_view key) const;
+    JsonObject(std::shared_ptr<const JsonDocument> document, JsonValue node)
+        : document_(std::move(document)), node_(node) {}
+    std::optional<JsonValue> Member(std::string_view key) const { return node_.Find(key); }
     bool IsArray(std::string_view key) const;
-    std::shared_ptr<const nlohmann::json> root_;
-    const nlohmann::json* node_;
+    std::shared_ptr<const JsonDocument> document_;  // keeps node_ readable
+    JsonValue node_;
 };
 
 // Fills `record` from `text`; false (and `error`) when the text is not a JSON object.

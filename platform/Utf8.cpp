@@ -3,48 +3,47 @@
 
 namespace Platform::Utf8 {
 
-bool Next(std::string_view text, std::size_t& at, char32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
+Sequence SequenceAt(std::string_view text, std::size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return {1, true};
+    // The second byte's range rules out overlong forms, surrogates and code points above U+10FFFF.
     std::size_t extra = 0;
-    char32_t cp = 0, minimum = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        ++at;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, minimum = 0x10000;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
     } else {
-        codePoint = 0xFFFD;
-        ++at;
-        return false;
-    }
-    if (at + extra >= text.size()) {
-        codePoint = 0xFFFD;
-        ++at;
-        return false;
+        return {1, false};
     }
     for (std::size_t i = 1; i <= extra; ++i) {
-        const unsigned char c = byte(at + i);
-        if ((c & 0xC0) != 0x80) {
-            codePoint = 0xFFFD;
-            ++at;
-            return false;
-        }
-        cp = (cp << 6) | (c & 0x3F);
+        if (at + i >= text.size()) return {i, false};
+        const unsigned char c = static_cast<unsigned char>(text[at + i]);
+        if (c < low || c > high) return {i, false};
+        low = 0x80, high = 0xBF;
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return {extra + 1, true};
+}
+
+bool Next(std::string_view text, std::size_t& at, char32_t& codePoint) {
+    const Sequence sequence = SequenceAt(text, at);
+    if (!sequence.valid) {
         codePoint = 0xFFFD;
         ++at;
         return false;
     }
+    static constexpr unsigned char kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<unsigned char>(text[at]) & kLeadBits[sequence.length - 1];
+    for (std::size_t i = 1; i < sequence.length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
     codePoint = cp;
-    at += extra + 1;
+    at += sequence.length;
     return true;
 }
 

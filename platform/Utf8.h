@@ -7,6 +7,14 @@
 
 namespace Platform::Utf8 {
 
+// The bytes of the well-formed sequence at `at` (`valid`), or else of the stretch there that one U+FFFD
+// stands for: the longest start of a well-formed sequence, at least one byte (as the Unicode standard
+// recommends, and as browsers decode).
+struct Sequence {
+    std::size_t length;
+    bool valid;
+};
+Sequence SequenceAt(std::string_view text, std::size_t at);
 // Reads one code point at `at` and moves past it. False (and one byte further) for a byte that does
 // not start a well-formed sequence: a stray continuation, an overlong form, a surrogate, a cut-off end.
 bool Next(std::string_view text, std::size_t& at, char32_t& codePoint);

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, once; later runs find them and do nothing.
 #   tools/deps.sh            what ./run needs: the build and what the app uses at run time
-#   tools/deps.sh --test     adds what ./test needs (the test and benchmark libraries, GNU time, Xvfb,
-#                            xdotool and x11-utils for real key presses in a real window)
+#   tools/deps.sh --test     adds what ./test needs (the test and benchmark libraries, nlohmann/json as
+#                            the tests' reference reader, GNU time, Xvfb, xdotool and x11-utils for real
+#                            key presses in a real window)
 #   tools/deps.sh --web      adds the browser tests' tools (emscripten, Chromium, node)
 #   tools/deps.sh --package  adds what the Debian package is built and checked with
 #   tools/deps.sh --format   adds clang-format, which tools/check-format.sh runs
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config python3 nlohmann-json3-dev libsqlite3-dev zlib1g-dev libglfw3-dev
+packages=(cmake ninja-build g++ pkg-config python3 libsqlite3-dev zlib1g-dev libglfw3-dev
           libgles-dev libegl-dev libicu-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev libvorbis-dev fonts-dejavu-core
           xdg-utils)
 for set in "$@"; do
   case "$set" in
-    --test) packages+=(libgtest-dev libbenchmark-dev time xvfb xauth xdotool x11-utils) ;;
+    --test) packages+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev time xvfb xauth xdotool x11-utils) ;;
     # npm comes with some builds of node; Debian's own node needs its npm package.
     --web) packages+=(emscripten python3-fonttools brotli zopfli chromium nodejs)
            command -v npm >/dev/null || packages+=(npm) ;;

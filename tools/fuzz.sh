@@ -3,16 +3,16 @@
 # float-cast-overflow sanitizers) into build/fuzz and runs each for SECONDS (default 60), all at once,
 # one process per target. Seeds come from data/ and tests/; the working corpora stay in build/fuzz.
 # Exits non-zero when a target crashes; the crashing input is left in build/fuzz/crashes/.
-#   tools/fuzz.sh [SECONDS] [TARGET...]     targets: json localization store driver
+#   tools/fuzz.sh [SECONDS] [TARGET...]     targets: json_text json localization store driver
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(json localization store driver)
+[ ${#targets[@]} -eq 0 ] && targets=(json_text json localization store driver)
 
 "$here/tools/deps.sh"
-packages=(clang-14 libclang-rt-14-dev python3)
+packages=(clang-14 libclang-rt-14-dev python3 nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,9 +31,10 @@ ninja -C "$build" ${LUMORA_JOBS:+-j "$LUMORA_JOBS"} $(printf 'fuzz/lumora_fuzz_%
 
 # Seed corpora, refreshed at every run; what the fuzzer adds to them is kept between runs.
 corpus="$build/corpus"
-mkdir -p "$corpus"/{json,localization,store,driver} "$build/crashes" "$build/logs"
+mkdir -p "$corpus"/{json_text,json,localization,store,driver} "$build/crashes" "$build/logs"
 cp "$here"/data/Resources/Settings/*.json "$here"/data/Scene/*.json "$here"/data/Shop/*.json "$corpus/json/"
 cp "$here"/data/RawAssets/*.json "$corpus/localization/"
+cp "$corpus"/json/*.json "$here"/fuzz/seeds/json_text/*.json "$corpus/json_text/"
 for f in "$here"/tests/fixtures/localization/RawAssets/*.json; do
   cp "$f" "$corpus/localization/fixture-$(basename "$f")"
 done
@@ -73,7 +74,7 @@ PY
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Inputs a little larger than the largest seed: the cost of a run grows with its input.
-declare -A max_len=([json]=8192 [localization]=8192 [store]=16384 [driver]=4096)
+declare -A max_len=([json_text]=8192 [json]=8192 [localization]=8192 [store]=16384 [driver]=4096)
 pids=()
 for t in "${targets[@]}"; do
   nice "$build/fuzz/lumora_fuzz_$t" "$corpus/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \

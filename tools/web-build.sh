@@ -23,7 +23,7 @@ web_install_debs() {
 }
 
 web_build_site() {
-  web_install_debs cmake ninja-build emscripten g++ libvorbis-dev brotli zopfli python3 python3-fonttools nlohmann-json3-dev libstb-dev \
+  web_install_debs cmake ninja-build emscripten g++ libvorbis-dev brotli zopfli python3 python3-fonttools libstb-dev \
     fonts-dejavu-core
   # Emscripten's optimiser needs Debian's acorn module for builds at -O2 and above.
   export NODE_PATH=/usr/share/nodejs

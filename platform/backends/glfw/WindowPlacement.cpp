@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/JsonDocument.h"
+#include "platform/JsonWriter.h"
 
 namespace Platform::Desktop {
 
@@ -34,21 +36,22 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::string& path, st
         if (problem) *problem = "cannot read " + path;
         return std::nullopt;
     }
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto json = JsonDocument::Parse(text.str());
     WindowPlacement p;
     int* fields[] = {&p.x, &p.y, &p.width, &p.height};
     const char* names[] = {"x", "y", "width", "height"};
-    if (json.is_discarded() || !json.is_object()) {
+    if (!json || !json->Root().IsObject()) {
         if (problem) *problem = path + " is not a JSON object";
         return std::nullopt;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto it = json.find(names[i]);
-        if (it == json.end() || !it->is_number_integer() || std::abs(it->get<long long>()) > 1000000) {
+        const auto field = json->Root().Find(names[i]);
+        const std::int64_t value = field ? field->AsInteger() : 0;
+        if (!field || !field->IsInteger() || value < -1000000 || value > 1000000) {
             if (problem) *problem = path + " has no whole number \"" + names[i] + "\"";
             return std::nullopt;
         }
-        *fields[i] = it->get<int>();
+        *fields[i] = static_cast<int>(value);
     }
     if (p.width <= 0 || p.height <= 0) {
         if (problem) *problem = path + " holds an empty window";
@@ -64,7 +67,14 @@ bool WindowPlacement::Save(const std::string& path, std::string* error) const {
     const fs::path part = file.string() + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"x", x}, {"y", y}, {"width", width}, {"height", height}}.dump() << '\n';
+        // In the order of the names, as the file has always been written.
+        JsonWriter json;
+        json.BeginObject();
+        json.Key("height").Integer(height);
+        json.Key("width").Integer(width);
+        json.Key("x").Integer(x);
+        json.Key("y").Integer(y);
+        out << json.EndObject().text() << '\n';
         if (!out) {
             if (error) *error = "cannot write " + part.string();
             fs::remove(part, ec);

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/JsonDocument.h"
+#include "platform/JsonWriter.h"
 #include "platform/Log.h"
 
 namespace {
@@ -225,9 +226,9 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
         if (problems) *problems += "localStorage is not available; settings last only until the page closes\n";
         return store;
     }
-    const auto entries = nlohmann::json::parse(dump, nullptr, false);
+    const auto entries = JsonDocument::Parse(dump);
     std::free(dump);
-    if (!entries.is_array()) {
+    if (!entries || !entries->Root().IsArray()) {
         // Never a silent fresh start: the stored entries are left as they are for the next load.
         if (problems) *problems += "the stored settings could not be read; they are left as they are\n";
         return store;
@@ -238,16 +239,23 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
                      (moved ? "its value is kept under \"" + kept + "\"" : std::string("it could not be kept aside")) +
                      "\n";
     };
-    for (const auto& entry : entries) {
-        if (entry.is_object()) {
-            keptAside(entry.value("damaged", std::string()), entry.value("kept", std::string()),
-                      entry.value("moved", 0) == 1);
+    for (const JsonValue entry : entries->Root().elements()) {
+        if (entry.IsObject()) {
+            const auto text = [&entry](const char* name) {
+                const auto field = entry.Find(name);
+                return std::string(field ? field->AsString() : std::string_view());
+            };
+            const auto moved = entry.Find("moved");
+            keptAside(text("damaged"), text("kept"), moved && moved->AsNumber() == 1);
             continue;
         }
-        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string()) continue;
-        const std::string key = entry[0].get<std::string>();
+        if (entry.size() != 2) continue;
+        auto element = entry.elements().begin();
+        const JsonValue name = *element, stored = *++element;
+        if (!name.IsString() || !stored.IsString()) continue;
+        const std::string key(name.AsString());
         StoredValue value;
-        if (Decode(entry[1].get<std::string>(), value)) {
+        if (Decode(std::string(stored.AsString()), value)) {
             store->LoadValue(key, std::move(value));
         } else {
             // Kept under a key of its own, outside our prefix: the next save of the setting cannot
@@ -260,16 +268,16 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Load(std::string* problems
 }
 
 bool LocalStorageStore::Persist(const Changes& changes) {
-    nlohmann::json batch = {
-        {"clear", changes.clearAll}, {"set", nlohmann::json::object()}, {"remove", nlohmann::json::array()}};
-    for (const auto& [key, value] : changes.keys) {
-        if (value)
-            batch["set"][key] = Encode(*value);
-        else
-            batch["remove"].push_back(key);
-    }
-    // Texts the game stores are its own, but a replacement character is safer than an abort.
-    const std::string text = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // {"clear": bool, "remove": [key], "set": {key: value}}, the keys in order.
+    JsonWriter batch;
+    batch.BeginObject().Key("clear").Bool(changes.clearAll).Key("remove").BeginArray();
+    for (const auto& [key, value] : changes.keys)
+        if (!value) batch.String(key);
+    batch.EndArray().Key("set").BeginObject();
+    // Bytes that are not UTF-8 go as U+FFFD, so that the batch stays text the page can read.
+    for (const auto& [key, value] : changes.keys)
+        if (value) batch.Key(key).String(Encode(*value));
+    const std::string& text = batch.EndObject().EndObject().text();
     const int result = lumora_storage_apply(kKeyPrefix, text.c_str());
     if (result == 1) {
         ClearProblem();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -97,6 +98,28 @@ TEST_F(LocalStorageStoreTest, SavedValuesComeBackOnTheNextLoad) {
     EXPECT_EQ(reloaded->GetInt("GameStartCount"), 3);
     EXPECT_FALSE(reloaded->HasKey("Volume"));
     EXPECT_EQ(reloaded->GetString("MuteMusic"), "True");
+}
+
+// Through the page's JSON both ways: the batch written here, the dump the page writes back.
+TEST_F(LocalStorageStoreTest, TextsThatNeedEscapingComeBackAsTheyWere) {
+    const std::pair<std::string, std::string> entries[] = {
+        {"Quote\"Key\\", "say \"hi\" \\ back /"},
+        {"Controls", std::string("\0\x01\b\f\n\r\t\x1f\x7f", 9)},
+        {"Letters", "T\xC3\xBCrk\xC3\xA7"
+                    "e \xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA \xF0\x9F\x98\x80 \xE2\x80\xA8"},
+        {"History.00", R"({"n":1,"own":false,"skin":"DEFAULT","text":"a \"b\"","time":1767268800})"},
+        {"", "an empty key"},
+    };
+    auto store = LocalStorageStore::Load();
+    for (const auto& [key, value] : entries) store->SetString(key, value);
+    store->SetString("NotUtf8", "bad \xFF byte \xE2\x82");
+    ASSERT_TRUE(store->Save());
+
+    std::string problems;
+    auto reloaded = LocalStorageStore::Load(&problems);
+    EXPECT_EQ(problems, "");
+    for (const auto& [key, value] : entries) EXPECT_EQ(reloaded->GetString(key), value) << key;
+    EXPECT_EQ(reloaded->GetString("NotUtf8"), "bad \xEF\xBF\xBD byte \xEF\xBF\xBD");
 }
 
 TEST_F(LocalStorageStoreTest, UnsavedChangesDoNotReachStorage) {
