@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/backends/render/DrawListChange.h"
+#include "platform/backends/render/FurShells.h"
 #include "platform/backends/render/MipChain.h"
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SharedAtlases.h"
@@ -27,9 +28,10 @@ namespace {
 // now that each strand curls and ends at its own length; six or fewer leave gaps between the layers at
 // the rim, where the strands are the ball's outline.
 constexpr int kFurShells = 8;
-// The shells stand on a coarser sphere than the surface: a software rasterizer pays per triangle (its
-// small triangles shade whole blocks of pixels), and the strands, thin dots placed by the direction
-// from the centre, come out where they did on the fine sphere but at the very rim.
+// The shells, and the fur's surface under them, stand on a coarser sphere than the other skins: a
+// software rasterizer pays per triangle (its small triangles shade whole blocks of pixels), and the
+// strands, thin dots placed by the direction from the centre, come out where they did on the fine
+// sphere but at the very rim. (A ball with a window has rings of its own: see FurShells.)
 constexpr int kShellLongitudes = 32;
 constexpr int kShellLatitudes = 20;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
@@ -244,8 +246,28 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint transform, font, wash;
     } text;
-    // The shells of a ball with a window need no triangles where the window opens.
-    SphereBuffers sphere, shellSphere, windowShellSphere;
+    SphereBuffers sphere;
+    // The fur's shells without and with a window, made when the fur is first drawn: each shell draws the
+    // first of their triangles, those where a strand can reach it, and none where a window opens.
+    struct Shells {
+        SphereBuffers buffers;
+        std::vector<std::size_t> indexCounts;
+    } shells[2];
+    bool shellsOnSurfaceSphere = false;
+
+    const Shells& ShellsFor(bool window) {
+        Shells& s = shells[window ? 1 : 0];
+        if (s.buffers.vao) return s;
+        if (shellsOnSurfaceSphere) {
+            s.buffers = sphere;
+            s.indexCounts.assign(kFurShells - 1, static_cast<std::size_t>(sphere.indexCount));
+        } else {
+            FurShellMesh mesh = MakeFurShellMesh(kShellLongitudes, kShellLatitudes, kFurShells, window);
+            s.buffers = UploadSphere(mesh.mesh);
+            s.indexCounts = std::move(mesh.indexCounts);
+        }
+        return s;
+    }
     GLuint quadVao = 0, quadVbo = 0;
     GLuint textVao = 0, textVbo = 0;
     GLuint spriteTexture = 0, fontTexture = 0;
@@ -392,10 +414,8 @@ struct Renderer::Gpu {
         for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
         glDeleteProgram(text.id);
-        if (shellSphere.vao != sphere.vao) {
-            shellSphere.Delete();
-            windowShellSphere.Delete();
-        }
+        for (Shells& s : shells)
+            if (s.buffers.vao && s.buffers.vao != sphere.vao) s.buffers.Delete();
         sphere.Delete();
         GLuint arrays[] = {quadVao, textVao};
         glDeleteVertexArrays(2, arrays);
@@ -435,13 +455,7 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     }
 
     gpu->sphere = UploadSphere(MakeSphere(64, 40));
-    if (options.shellsOnSurfaceSphere) {
-        gpu->shellSphere = gpu->windowShellSphere = gpu->sphere;
-    } else {
-        gpu->shellSphere = UploadSphere(MakeSphere(kShellLongitudes, kShellLatitudes));
-        gpu->windowShellSphere =
-            UploadSphere(MakeSphereWithoutCap(kShellLongitudes, kShellLatitudes, Shaders::kWindowCosine));
-    }
+    gpu->shellsOnSurfaceSphere = options.shellsOnSurfaceSphere;
 
     glGenVertexArrays(1, &gpu->quadVao);
     glBindVertexArray(gpu->quadVao);
@@ -695,22 +709,27 @@ bool Renderer::Gpu::UseMesh(int program, const DrawList& list, const DrawItem& i
 void Renderer::Gpu::DrawMesh(const DrawList& list, const DrawItem& item, const Matrix4& viewProjection,
                              Quaternion viewRotation, float opacity) {
     if (!UseMesh(static_cast<int>(item.skin), list, item, viewProjection, viewRotation, opacity)) return;
-    glBindVertexArray(sphere.vao);
+    // Under the fur the surface shows no outline, so it stands on the shells' coarse sphere, less the
+    // window's cap where it draws nothing.
+    const SphereBuffers& surface = item.skin == Skin::Fur ? ShellsFor(item.window).buffers : sphere;
+    glBindVertexArray(surface.vao);
     // The shader keeps the far side only where a window shows it: elsewhere (glass, fur shells, a
     // ball without a window) the rasterizer drops it before any pixel is shaded.
     glFrontFace(OutwardWinding(viewProjection * item.model));
     if (!item.window || item.skin == Skin::Glass) glEnable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, sphere.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, surface.indexCount, GL_UNSIGNED_SHORT, nullptr);
     // The shells have a program of their own, which runs nothing of the surface's look.
     if (item.skin == Skin::Fur && UseMesh(kFurShellProgram, list, item, viewProjection, viewRotation, opacity)) {
         glEnable(GL_CULL_FACE);
-        const SphereBuffers& shells = item.window ? windowShellSphere : shellSphere;
-        glBindVertexArray(shells.vao);
+        const Shells& shells = ShellsFor(item.window);
+        const std::vector<std::size_t>& indices = shells.indexCounts;
+        glBindVertexArray(shells.buffers.vao);
         const GLint shell = meshes[kFurShellProgram].shell;
         // The outermost shell, at the tips, keeps no strand (each strand ends before it) and is not drawn.
         for (int k = 1; k < kFurShells; ++k) {
+            if (indices[k - 1] == 0) continue;
             glUniform1f(shell, static_cast<float>(k) / kFurShells);
-            glDrawElements(GL_TRIANGLES, shells.indexCount, GL_UNSIGNED_SHORT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices[k - 1]), GL_UNSIGNED_SHORT, nullptr);
         }
     }
     glDisable(GL_CULL_FACE);
@@ -860,6 +879,9 @@ void Renderer::Gpu::WarmUp(bool oneDraw) {
             glUniform1i(text.font, 0);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         } else {
+            // The fur's shells are made with its program, not before the first frame: the ball's (with its
+            // window) in the world, the shop card's in the interface.
+            if (w.program == kFurShellProgram) ShellsFor(w.pass == Pass::Opaque);
             glBindVertexArray(sphere.vao);
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
         }

@@ -232,7 +232,8 @@ void colourFragment() {
     {
         if (facing < 0.0 || inWindow) discard;
         // Lengths vary by strand and, slowly, over the coat, so that no tuft repeats the next. Where the
-        // longest strand of the clump ends below this shell, nothing is left to look up.
+        // longest strand of the clump ends below this shell, nothing is left to look up. (The clump, the
+        // longest strand and the thinning by the window also bound what each shell draws: FurShells.)
         float clump = 1.0 + 0.2 * sin(7.0 * o.x + 3.0 * o.y + 6.0 * o.z * o.y);
         if (uShell > 0.8 * clump) discard;
         // Strands stand on an even scatter over the sphere, each nudged off its grid point.

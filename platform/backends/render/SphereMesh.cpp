@@ -40,27 +40,33 @@ MeshData MakeSphere(int longitudeSegments, int latitudeSegments) {
     return mesh;
 }
 
-MeshData MakeSphereWithoutCap(int longitudeSegments, int latitudeSegments, float capCosine) {
-    MeshData sphere = MakeSphere(longitudeSegments, latitudeSegments);
-    // A quarter turn about x takes the north pole (+y) to -z.
-    for (MeshVertex& v : sphere.vertices)
-        for (float* p : {v.position, v.normal}) {
-            const float y = p[1], z = p[2];
-            p[1] = z;
-            p[2] = -y;
+MeshData MakeSphereOnRings(int longitudeSegments, const std::vector<float>& rings) {
+    assert(longitudeSegments >= 3 && rings.size() >= 2 && "a sphere needs at least a few segments");
+    assert(static_cast<std::size_t>(longitudeSegments + 1) * rings.size() <= 65535 && "16-bit indices");
+    MeshData mesh;
+    const float pi = 3.14159265358979f;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const float theta = rings[r];
+        for (int lon = 0; lon <= longitudeSegments; ++lon) {
+            const float u = static_cast<float>(lon) / static_cast<float>(longitudeSegments);
+            const float phi = u * 2.0f * pi;
+            const float nx = std::sin(theta) * std::sin(phi), ny = -std::sin(theta) * std::cos(phi);
+            const float nz = -std::cos(theta);
+            mesh.vertices.push_back({{nx * 0.5f, ny * 0.5f, nz * 0.5f}, {nx, ny, nz}, {u, theta / pi}});
         }
-    // A cap is convex on the sphere: a triangle with its three corners in it lies in it whole.
-    std::vector<std::uint16_t> kept;
-    for (std::size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
-        bool inside = true;
-        for (std::size_t k = i; k < i + 3; ++k)
-            inside = inside && -sphere.vertices[sphere.indices[k]].normal[2] > capCosine;
-        if (!inside)
-            kept.insert(kept.end(), sphere.indices.begin() + static_cast<std::ptrdiff_t>(i),
-                        sphere.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
-    sphere.indices = std::move(kept);
-    return sphere;
+    const int row = longitudeSegments + 1;
+    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+        for (int lon = 0; lon < longitudeSegments; ++lon) {
+            const auto a = static_cast<std::uint16_t>(static_cast<int>(r) * row + lon);
+            const auto b = static_cast<std::uint16_t>(a + row);
+            const auto c = static_cast<std::uint16_t>(b + 1);
+            const auto d = static_cast<std::uint16_t>(a + 1);
+            // A ring at a pole is one point: the quads beside it need only one triangle.
+            if (std::sin(rings[r]) > 1e-6f) mesh.indices.insert(mesh.indices.end(), {a, b, d});
+            if (std::sin(rings[r + 1]) > 1e-6f) mesh.indices.insert(mesh.indices.end(), {d, b, c});
+        }
+    return mesh;
 }
 
 }  // namespace Platform::Render

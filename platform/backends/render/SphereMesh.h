@@ -18,8 +18,8 @@ struct MeshData {
 };
 
 MeshData MakeSphere(int longitudeSegments, int latitudeSegments);
-// The same sphere turned so that its poles lie on the z axis, without the triangles that lie wholly
-// within the cap round -z where the direction from the centre d has -d.z > `capCosine`.
-MeshData MakeSphereWithoutCap(int longitudeSegments, int latitudeSegments, float capCosine);
+// A sphere with its poles on the z axis and its rings of vertices at these angles (radians, rising)
+// from -z: a first angle above 0 leaves out the cap within it. Its faces turn the way MakeSphere's do.
+MeshData MakeSphereOnRings(int longitudeSegments, const std::vector<float>& rings);
 
 }  // namespace Platform::Render
