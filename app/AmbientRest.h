@@ -19,8 +19,6 @@ public:
     float shakeThreshold = 0.05f;
     ShakeEffect* wobble = nullptr;
 
-    bool resting() const { return resting_; }
-
 protected:
     void Update() override;
 

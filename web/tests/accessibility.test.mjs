@@ -2,22 +2,17 @@
 // mirror of the controls, the answer read from its live region, the page's language, zoom allowed,
 // reduced motion, the page's own texts localised, the history panel, and axe-core's checks on the game,
 // settings, shop and history screens.
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
-import {launchBrowser, openGame, phoneContext, startServer, state, wait} from "./harness.mjs";
+import {launchBrowser, openGame, phoneContext, serveSiteToBrowser, state, wait} from "./harness.mjs";
 
 let server;
 let browser;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+serveSiteToBrowser((s, b) => {
+  server = s;
+  browser = b;
 });
 
 // A phone-sized touch page, as a new player would meet it.

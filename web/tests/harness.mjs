@@ -5,6 +5,7 @@ import {existsSync} from "node:fs";
 import {inflateSync} from "node:zlib";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
+import {after, before} from "node:test";
 import {chromium} from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -168,4 +169,20 @@ export function meanColour(image, x, y, r = 2) {
 
 export function colourDistance(a, b) {
   return Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+}
+
+// The site's server and one browser for a test file: started before its tests, stopped after them;
+// `ready` is handed both once they are up. `launch` makes the browser (launchBrowser unless given).
+export function serveSiteToBrowser(ready, launch = () => launchBrowser()) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launch();
+    ready(server, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
 }

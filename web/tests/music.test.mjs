@@ -1,24 +1,19 @@
 // The music in the browser: it is not part of the first download but fetched after the first frame;
 // a track starts once it has arrived and the page has been touched, and the game plays on when the
 // music cannot be fetched.
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {chromium} from "playwright-core";
-import {findChromium, openGame, startServer, state, wait} from "./harness.mjs";
+import {findChromium, openGame, serveSiteToBrowser, state, wait} from "./harness.mjs";
 
 let server;
 let browser;
 
-before(async () => {
-  server = await startServer();
-  // No autoplay switch: as for a player, the page may make no sound before it is touched.
-  browser = await chromium.launch({executablePath: findChromium(), headless: true});
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// No autoplay switch: as for a player, the page may make no sound before it is touched.
+serveSiteToBrowser((s, b) => {
+  server = s;
+  browser = b;
+}, () => chromium.launch({executablePath: findChromium(), headless: true}));
 
 async function tapTutorialAway(page) {
   await page.waitForFunction(() => Module.lumoraState().includes("screen=MenuTutorial"), null, {timeout: 10000});

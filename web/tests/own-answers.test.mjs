@@ -1,22 +1,17 @@
 // The player's own answers in the browser: typed on a phone-sized touch page into the page's real input
 // over the game's field (so that a phone's keyboard, input methods and screen readers work), then drawn
 // by the ball and read out by the live region; and axe-core's checks on the panel.
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
 import AxeBuilder from "@axe-core/playwright";
-import {launchBrowser, openGame, phoneContext, startServer, wait} from "./harness.mjs";
+import {openGame, phoneContext, serveSiteToBrowser, wait} from "./harness.mjs";
 
 let server;
 let browser;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+serveSiteToBrowser((s, b) => {
+  server = s;
+  browser = b;
 });
 
 function phone(options = {}) {

@@ -1,21 +1,16 @@
 // Sharing an answer from the browser: the system's share sheet where it takes files (a recording
 // stand-in here, as headless Chromium has none), else the clipboard, else a download; the page says
 // which, and the picture is a 1080x1080 PNG of the ball.
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
-import {decodePng, launchBrowser, openGame, phoneContext, startServer, state} from "./harness.mjs";
+import {decodePng, openGame, phoneContext, serveSiteToBrowser, state} from "./harness.mjs";
 
 let server;
 let browser;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+serveSiteToBrowser((s, b) => {
+  server = s;
+  browser = b;
 });
 
 function phone(options = {}) {

@@ -2,22 +2,17 @@
 // spins under a drag, takes Escape as the back key and quits, pauses its music in a hidden tab, keeps
 // a setting across a reload, shrugs off a corrupt stored value, shows a message without WebGL 2, and
 // plays on offline once it has been visited.
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 import assert from "node:assert/strict";
-import {colourDistance, decodePng, launchBrowser, meanColour, openGame, startServer, state, wait, waitForFirstFrame}
-  from "./harness.mjs";
+import {colourDistance, decodePng, launchBrowser, meanColour, openGame, serveSiteToBrowser, state, wait,
+  waitForFirstFrame} from "./harness.mjs";
 
 let server;
 let browser;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
+serveSiteToBrowser((s, b) => {
+  server = s;
+  browser = b;
 });
 
 // Where a control is once its panel has finished growing in (it takes no presses before that).
