@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Platform::Render {
 
@@ -51,12 +52,99 @@ Vector2 ToPixels(const DrawList& list, const DrawItem& item, Vector3 p, bool onI
     return {(clip.x * 0.5f + 0.5f) * static_cast<float>(width), (clip.y * 0.5f + 0.5f) * static_cast<float>(height)};
 }
 
-// The farthest any corner of the item's box has moved, in framebuffer pixels.
+// A flat item's plane on the framebuffer: model-space (x, y, 0) lands at origin + x * across + y * up.
+// ToPixels is affine, so three points give the whole map.
+struct PlaneMap {
+    Vector2 origin, across, up;
+
+    Vector2 At(float x, float y) const {
+        return {origin.x + x * across.x + y * up.x, origin.y + x * across.y + y * up.y};
+    }
+    // The model-space point at framebuffer `p`; false when the plane is seen edge on.
+    bool Inverse(Vector2 p, float& x, float& y) const {
+        const float det = across.x * up.y - across.y * up.x;
+        if (std::fabs(det) < 1e-6f) return false;
+        const float dx = p.x - origin.x, dy = p.y - origin.y;
+        x = (dx * up.y - dy * up.x) / det;
+        y = (across.x * dy - across.y * dx) / det;
+        return true;
+    }
+};
+
+PlaneMap MapOf(const DrawList& list, const DrawItem& item, bool onInterface, int width, int height) {
+    const Vector2 o = ToPixels(list, item, {0.0f, 0.0f, 0.0f}, onInterface, width, height);
+    const Vector2 x = ToPixels(list, item, {1.0f, 0.0f, 0.0f}, onInterface, width, height);
+    const Vector2 y = ToPixels(list, item, {0.0f, 1.0f, 0.0f}, onInterface, width, height);
+    return {o, {x.x - o.x, x.y - o.y}, {y.x - o.x, y.y - o.y}};
+}
+
+// The part of the box that lies on the framebuffer, as a polygon (the box's corners clipped by each
+// edge of the framebuffer in turn); empty when none of it does.
+std::vector<Vector2> OnFramebuffer(const PlaneMap& map, const Rect& box, int width, int height) {
+    std::vector<Vector2> polygon{map.At(box.x, box.y), map.At(box.xMax(), box.y), map.At(box.xMax(), box.yMax()),
+                                 map.At(box.x, box.yMax())};
+    // Each edge of the framebuffer as (axis, limit, keep the side below it).
+    const struct {
+        int axis;
+        float limit;
+        bool below;
+    } edges[] = {{0, 0.0f, false},
+                 {0, static_cast<float>(width), true},
+                 {1, 0.0f, false},
+                 {1, static_cast<float>(height), true}};
+    std::vector<Vector2> clipped;
+    for (const auto& edge : edges) {
+        clipped.clear();
+        auto inside = [&](Vector2 p) {
+            const float v = edge.axis == 0 ? p.x : p.y;
+            return edge.below ? v <= edge.limit : v >= edge.limit;
+        };
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Vector2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) clipped.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float va = edge.axis == 0 ? a.x : a.y, vb = edge.axis == 0 ? b.x : b.y;
+                const float t = (edge.limit - va) / (vb - va);
+                clipped.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            }
+        }
+        polygon.swap(clipped);
+        if (polygon.empty()) break;
+    }
+    return polygon;
+}
+
+// How far the points of `from`'s picture that lie on the framebuffer have moved in `to`'s. The motion
+// between two affine placements is affine, so its largest step over the visible polygon is at one of
+// the polygon's vertices. False when a plane is seen edge on.
+bool VisibleMovement(const PlaneMap& from, const PlaneMap& to, const Rect& box, int width, int height, float& most) {
+    for (const Vector2& p : OnFramebuffer(from, box, width, height)) {
+        float x = 0.0f, y = 0.0f;
+        if (!from.Inverse(p, x, y)) return false;
+        const Vector2 q = to.At(x, y);
+        most = std::max({most, std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+    }
+    return true;
+}
+
+// The farthest any point of the item that is on the framebuffer, before or after, has moved, in
+// framebuffer pixels: a backdrop far larger than the window shows its turn only where it is seen. A
+// mesh counts the corners of its box.
 float Movement(const DrawList& a, const DrawItem& x, const DrawList& b, const DrawItem& y, bool onInterface, int width,
                int height) {
     const Rect box = Extent(y, b, onInterface);
     const bool solid = y.kind == DrawKind::Mesh;
     float most = 0.0f;
+    if (!solid) {
+        const PlaneMap before = MapOf(a, x, onInterface, width, height),
+                       after = MapOf(b, y, onInterface, width, height);
+        // Text's box is its glyphs', which a changed text would change: that is SameGlyphs' to see.
+        const Rect shownBox = Extent(x, a, onInterface);
+        if (VisibleMovement(before, after, shownBox, width, height, most) &&
+            VisibleMovement(after, before, box, width, height, most))
+            return most;
+        most = 0.0f;
+    }
     for (int corner = 0; corner < (solid ? 8 : 4); ++corner) {
         const Vector3 p{(corner & 1) ? box.xMax() : box.x, (corner & 2) ? box.yMax() : box.y,
                         solid ? ((corner & 4) ? 0.5f : -0.5f) : 0.0f};

@@ -120,4 +120,44 @@ TEST_F(DrawListChangeTest, OnlySkinsThatMoveWithTimeDrawAsTimePasses) {
     }
 }
 
+// A world quad `size` units square at `at`, turned `degrees` about its centre, seen by a camera ten
+// units tall on a 360x720 framebuffer: 72 pixels a unit.
+Platform::Render::DrawList QuadSeen(float size, float degrees, Platform::Vector3 at) {
+    using Platform::Render::Matrix4;
+    Platform::Render::DrawList list;
+    list.hasCamera = true;
+    list.viewProjection = Matrix4::Orthographic(-2.5f, 2.5f, -5.0f, 5.0f, 0.3f, 100.0f);
+    list.fit = Platform::Render::CanvasFit::ForFramebuffer(360, 720);
+    Platform::Render::DrawItem item;
+    item.kind = Platform::Render::DrawKind::Quad;
+    item.model = Matrix4::TRS(at, Platform::Quaternion::Euler(0.0f, 0.0f, degrees), {size, size, 1.0f});
+    list.transparent.push_back(item);
+    return list;
+}
+
+TEST(DrawListMovementTest, AQuadCountsOnlyTheMovementOfWhatIsOnTheFramebuffer) {
+    struct Case {
+        const char* what;
+        float size, degrees;
+        Platform::Vector3 from, to;
+        bool differs;
+    };
+    // The window's corner is 5.6 units (403 px) from the centre; a 24-unit backdrop's corners are 17.
+    const std::vector<Case> cases{
+        {"a backdrop turned 0.1 degrees: its corners move 1.5 px, what is seen 0.6 px", 24, 0.1f, {}, {}, false},
+        {"a backdrop turned 0.3 degrees: what is seen moves 1.9 px", 24, 0.3f, {}, {}, true},
+        {"a small quad turned 0.3 degrees: 0.4 px", 2, 0.3f, {}, {}, false},
+        {"a small quad turned 1 degree: 1.3 px", 2, 1.0f, {}, {}, true},
+        {"a small quad moved wholly off the window", 2, 0, {}, {10, 0, 0}, true},
+        {"a small quad moved onto the window", 2, 0, {10, 0, 0}, {}, true},
+        {"a quad off the window moved further off", 2, 0, {10, 0, 0}, {12, 0, 0}, false},
+        {"a backdrop moved by half a pixel", 24, 0, {}, {0.5f / 72.0f, 0, 0}, false},
+        {"a backdrop moved by two pixels", 24, 0, {}, {2.0f / 72.0f, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const auto shown = QuadSeen(c.size, 0.0f, c.from), next = QuadSeen(c.size, c.degrees, c.to);
+        EXPECT_EQ(Platform::Render::VisiblyDiffers(shown, 360, 720, next, 360, 720), c.differs) << c.what;
+    }
+}
+
 }  // namespace
