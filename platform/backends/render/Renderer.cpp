@@ -301,6 +301,30 @@ struct Renderer::Gpu {
     int warmUpWait = -1;  // -1: the builds are not started yet
     // One pixel of its own, for warm-up draws in frames that draw nothing else.
     GLuint asideFramebuffer = 0, asideColor = 0, asideDepth = 0;
+    // Where the warm-up goes aside (a browser), its draws are the driver's to finish apart from the
+    // page, but the browser's read of the canvas for a drawn frame waits for all of them: each waits for
+    // the one before to be done, and a drawn frame takes one only when the screen has not stopped
+    // drawing for a while (a skin that moves with time), so that the warm-up still ends.
+    bool warmsAside = false;
+    GLsync warmUpDone = nullptr;
+    int drawnInARow = 0;
+    static constexpr int kDrawnBeforeWarmUp = 120;
+
+    // Whether the last warm-up draw is still being finished by the driver.
+    bool WarmUpBusy() {
+        if (!warmUpDone) return false;
+        GLint status = GL_UNSIGNALED;
+        glGetSynciv(warmUpDone, GL_SYNC_STATUS, 1, nullptr, &status);
+        if (status != GL_SIGNALED) return true;
+        glDeleteSync(warmUpDone);
+        warmUpDone = nullptr;
+        return false;
+    }
+    void AfterWarmUpDraw() {
+        if (!warmsAside) return;
+        warmUpDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
 
     // Whether a warm-up draw may come in this frame.
     bool WarmUpDue() {
@@ -423,6 +447,7 @@ struct Renderer::Gpu {
         glDeleteBuffers(2, buffers);
         GLuint textures[] = {spriteTexture, fontTexture};
         glDeleteTextures(2, textures);
+        if (warmUpDone) glDeleteSync(warmUpDone);
         if (asideFramebuffer) {
             glDeleteFramebuffers(1, &asideFramebuffer);
             GLuint renderbuffers[] = {asideColor, asideDepth};
@@ -821,7 +846,11 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
     // Never in the first frame, which is on screen soonest without it.
     glViewport(0, 0, width, height);
-    if (gpu.WarmUpDue()) gpu.WarmUp(true);
+    ++gpu.drawnInARow;
+    if ((!gpu.warmsAside || gpu.drawnInARow > Gpu::kDrawnBeforeWarmUp) && gpu.WarmUpDue() && !gpu.WarmUpBusy()) {
+        gpu.WarmUp(true);
+        gpu.AfterWarmUpDraw();
+    }
     gpu.submitted = true;
     gpu.Stream(list);
 
@@ -898,7 +927,9 @@ void Renderer::Prewarm() { gpu_->WarmUp(false); }
 
 void Renderer::WarmUpAside() {
     Gpu& gpu = *gpu_;
-    if (!gpu.WarmUpDue()) return;
+    gpu.warmsAside = true;
+    gpu.drawnInARow = 0;
+    if (!gpu.WarmUpDue() || gpu.WarmUpBusy()) return;
     if (!gpu.asideFramebuffer) {
         glGenRenderbuffers(1, &gpu.asideColor);
         glBindRenderbuffer(GL_RENDERBUFFER, gpu.asideColor);
@@ -914,6 +945,7 @@ void Renderer::WarmUpAside() {
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.asideFramebuffer);
     glViewport(0, 0, 1, 1);
     gpu.WarmUp(true);
+    gpu.AfterWarmUpDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

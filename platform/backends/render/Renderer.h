@@ -70,7 +70,10 @@ public:
     // itself is never drawn again for the warm-up.
     void StartWarmUp();
     // A step of that warm-up for a frame that draws nothing else, into a pixel of its own; afterwards
-    // the default framebuffer is bound. A still screen is not drawn again for the warm-up's sake.
+    // the default framebuffer is bound. A still screen is not drawn again for the warm-up's sake. Once
+    // a host warms aside, each step waits until the driver has finished the one before, and drawn
+    // frames take none unless the screen has drawn every frame for two seconds: a browser's read of
+    // the canvas for a drawn frame waits for every draw before it.
     void WarmUpAside();
     bool warmedUp() const;
     // Where programs are built when first drawn, the frames the warm-up waits after starting them all.

@@ -1,5 +1,7 @@
 // The renderer's warm-up draws every program ahead of the frames that need it: it must leave no mark
 // on the picture and no state behind, whether it runs at once or spread over frames.
+#include <GLES3/gl3.h>
+
 #include "RenderFixture.h"
 
 namespace RenderTest {
@@ -67,12 +69,39 @@ TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
     ASSERT_EQ(Differences(cold, first), 0);
     context->Bind();
     frames = 0;
-    for (; frames < Platform::Render::Renderer::kWarmUpWaitFrames + 100 && !renderer->warmedUp(); ++frames)
+    // Each draw waits for the driver to finish the one before, as a browser's GPU process does by a
+    // later frame.
+    for (; frames < Platform::Render::Renderer::kWarmUpWaitFrames + 100 && !renderer->warmedUp(); ++frames) {
         renderer->WarmUpAside();
+        glFinish();
+    }
     context->Bind();
     EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " frames aside";
     const Picture unchanged{context->width(), context->height(), context->Read()};
     EXPECT_EQ(Differences(first, unchanged), 0) << "the warm-up aside left the picture alone";
+}
+
+// Where the warm-up goes aside, a drawn frame would make the browser's read of the canvas wait for the
+// driver to finish a warm-up draw: drawn frames leave it to the frames between them, unless the screen
+// draws without a pause (a skin that moves with time), when they take it on so that it still ends.
+TEST_F(WarmUpTest, DrawnFramesLeaveAnAsideWarmUpToTheFramesBetweenThemUntilTheScreenNeverPauses) {
+    BuildScene();
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize({}, &error)) << error;
+    renderer->StartWarmUp();
+    Render();
+    context->Bind();
+    renderer->WarmUpAside();
+    glFinish();
+    ASSERT_FALSE(renderer->warmedUp());
+    int frames = 0;
+    for (; frames < 100; ++frames) Render();
+    EXPECT_FALSE(renderer->warmedUp()) << "a hundred drawn frames in a row took the warm-up on";
+    for (; frames < 400 && !renderer->warmedUp(); ++frames) {
+        Render();
+        glFinish();
+    }
+    EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " drawn frames";
 }
 
 }  // namespace
