@@ -19,6 +19,7 @@
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/render/SphereMesh.h"
+#include "platform/backends/render/TexelsPerPixel.h"
 
 namespace Platform::Render {
 
@@ -181,12 +182,13 @@ struct TextVertex {
 };
 
 constexpr int kSkinCount = static_cast<int>(Skin::Glass) + 1;
-// Programs by number: one per skin, the fur's shells, then the quads' and the text's.
+// Programs by number: one per skin, the fur's shells, then the quads' shapes, their pictures and the text's.
 constexpr int kFurShellProgram = kSkinCount;
 constexpr int kMeshProgramCount = kSkinCount + 1;
 constexpr int kQuadProgram = kMeshProgramCount;
-constexpr int kTextProgram = kMeshProgramCount + 1;
-constexpr int kProgramCount = kMeshProgramCount + 2;
+constexpr int kPictureProgram = kMeshProgramCount + 1;
+constexpr int kTextProgram = kMeshProgramCount + 2;
+constexpr int kProgramCount = kMeshProgramCount + 3;
 constexpr int kPassCount = 3;
 constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile
 struct WarmUpDraw {
@@ -199,12 +201,14 @@ struct WarmUpDraw {
 // the world's sprites, and last the skins as transparent meshes, which the scene may never ask for.
 std::vector<WarmUpDraw> WarmUpOrder() {
     constexpr int glass = static_cast<int>(Skin::Glass);
-    std::vector<WarmUpDraw> order = {{kQuadProgram, Pass::Interface}, {kTextProgram, Pass::Interface}};
+    std::vector<WarmUpDraw> order = {
+        {kQuadProgram, Pass::Interface}, {kPictureProgram, Pass::Interface}, {kTextProgram, Pass::Interface}};
     for (int mesh = 0; mesh < kMeshProgramCount; ++mesh)
         if (mesh != glass) order.push_back({mesh, Pass::Opaque});
     for (int mesh = 0; mesh < kMeshProgramCount; ++mesh) order.push_back({mesh, Pass::Interface});
     order.push_back({glass, Pass::Transparent});
     order.push_back({kQuadProgram, Pass::Transparent});
+    order.push_back({kPictureProgram, Pass::Transparent});
     order.push_back({kTextProgram, Pass::Transparent});
     for (int mesh = 0; mesh < kMeshProgramCount; ++mesh)
         if (mesh != glass) order.push_back({mesh, Pass::Transparent});
@@ -240,8 +244,12 @@ struct Renderer::Gpu {
     MeshProgram meshes[kMeshProgramCount];
     struct QuadProgram {
         GLuint id = 0;
-        GLint transform, mode, halfSize, radius, color, sprite, wash;
+        GLint transform, mode, halfSize, radius, color, wash;
     } quad;
+    struct PictureProgram {
+        GLuint id = 0;
+        GLint transform, color, sprite, wash;
+    } picture;
     struct TextProgram {
         GLuint id = 0;
         GLint transform, font, wash;
@@ -271,6 +279,10 @@ struct Renderer::Gpu {
     GLuint quadVao = 0, quadVbo = 0;
     GLuint textVao = 0, textVbo = 0;
     GLuint spriteTexture = 0, fontTexture = 0;
+    int spriteWidth = 0, spriteHeight = 0;
+    // For pictures that are only ever magnified: it draws them as the texture's own mipmapped filter
+    // does, without the mip level a software rasterizer otherwise works out for every pixel.
+    GLuint magnifying = 0;
     std::vector<QuadVertex> quadVertices;
     std::vector<TextVertex> textVertices;
     std::vector<GLint> firstVertex;  // per item of the current submission, in pass order
@@ -340,7 +352,10 @@ struct Renderer::Gpu {
     }
 
     GLuint Program(int number) const {
-        return number == kQuadProgram ? quad.id : number == kTextProgram ? text.id : meshes[number].id;
+        return number == kQuadProgram      ? quad.id
+               : number == kPictureProgram ? picture.id
+               : number == kTextProgram    ? text.id
+                                           : meshes[number].id;
     }
     // Programs started and not yet taken: their link status is asked only when needed.
     PendingProgram pending[kProgramCount];
@@ -351,6 +366,8 @@ struct Renderer::Gpu {
         if (taken[program] || pending[program].program) return;
         if (program == kQuadProgram)
             pending[program] = StartLink(Shaders::kQuadVertex, Shaders::kQuadFragment);
+        else if (program == kPictureProgram)
+            pending[program] = StartLink(Shaders::kQuadVertex, Shaders::kPictureFragment);
         else if (program == kTextProgram)
             pending[program] = StartLink(Shaders::kTextVertex, Shaders::kTextFragment);
         else if (program == kFurShellProgram)
@@ -387,8 +404,15 @@ struct Renderer::Gpu {
                     quad.halfSize = glGetUniformLocation(quad.id, "uHalfSize");
                     quad.radius = glGetUniformLocation(quad.id, "uRadius");
                     quad.color = glGetUniformLocation(quad.id, "uColor");
-                    quad.sprite = glGetUniformLocation(quad.id, "uSprite");
                     quad.wash = glGetUniformLocation(quad.id, "uWash");
+                }
+            } else if (program == kPictureProgram) {
+                picture.id = FinishLink(pending[program], &why);
+                if ((ok = picture.id != 0)) {
+                    picture.transform = glGetUniformLocation(picture.id, "uTransform");
+                    picture.color = glGetUniformLocation(picture.id, "uColor");
+                    picture.sprite = glGetUniformLocation(picture.id, "uSprite");
+                    picture.wash = glGetUniformLocation(picture.id, "uWash");
                 }
             } else if (program == kTextProgram) {
                 text.id = FinishLink(pending[program], &why);
@@ -423,7 +447,7 @@ struct Renderer::Gpu {
                  Quaternion viewRotation, float opacity);
     void DrawMesh(const DrawList& list, const DrawItem& item, const Matrix4& viewProjection, Quaternion viewRotation,
                   float opacity);
-    void DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first);
+    void DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first, int width, int height);
     void DrawText(const DrawItem& item, const Matrix4& transform, GLint first);
     void DrawWorld(const DrawList& list, int width, int height);
     void DrawInterface(const DrawList& list, int width, int height, std::size_t count);
@@ -437,7 +461,9 @@ struct Renderer::Gpu {
         }
         for (const auto& m : meshes) glDeleteProgram(m.id);
         glDeleteProgram(quad.id);
+        glDeleteProgram(picture.id);
         glDeleteProgram(text.id);
+        if (magnifying) glDeleteSamplers(1, &magnifying);
         for (Shells& s : shells)
             if (s.buffers.vao && s.buffers.vao != sphere.vao) s.buffers.Delete();
         sphere.Delete();
@@ -471,6 +497,7 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         for (int program = 0; program < kProgramCount; ++program) gpu->Start(program);
     } else if (options.programsWhenDrawn) {
         gpu->Start(kQuadProgram);
+        gpu->Start(kPictureProgram);
         gpu->Start(kTextProgram);
         gpu->buildsWait = true;
     } else {
@@ -517,6 +544,13 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
     gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
                                        sprites->smallerLevels());
+    gpu->spriteWidth = sprites->width();
+    gpu->spriteHeight = sprites->height();
+    glGenSamplers(1, &gpu->magnifying);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gpu->fontTexture =
         UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(), font->smallerLevels());
     if (!options.keepAtlasPixels) {
@@ -760,14 +794,31 @@ void Renderer::Gpu::DrawMesh(const DrawList& list, const DrawItem& item, const M
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first) {
+void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLint first, int width, int height) {
+    if (item.sprite.shape == SpriteShape::Texture) {
+        if (!Ready(kPictureProgram)) return;
+        const auto& p = picture;
+        MarkDrawn(kPictureProgram, pass);
+        glUseProgram(p.id);
+        glBindVertexArray(quadVao);
+        glBindTexture(GL_TEXTURE_2D, spriteTexture);
+        // A margin below 1: a driver may round its own scale a little differently.
+        const bool magnified =
+            TexelsPerPixel(item.rect, item.sprite.uv, transform, width, height, spriteWidth, spriteHeight) < 0.95f;
+        if (magnified) glBindSampler(0, magnifying);
+        glUniform1i(p.sprite, 0);
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
+        glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform4f(p.wash, wash.r, wash.g, wash.b, wash.a);
+        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+        if (magnified) glBindSampler(0, 0);
+        return;
+    }
     if (!Ready(kQuadProgram)) return;
     const auto& p = quad;
     MarkDrawn(kQuadProgram, pass);
     glUseProgram(p.id);
     glBindVertexArray(quadVao);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture);
-    glUniform1i(p.sprite, 0);
     glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
     glUniform1i(p.mode, static_cast<int>(item.sprite.shape));
     glUniform2f(p.halfSize, item.rect.width * 0.5f, item.rect.height * 0.5f);
@@ -807,7 +858,7 @@ void Renderer::Gpu::DrawWorld(const DrawList& list, int width, int height) {
             DrawMesh(list, item, list.viewProjection, list.viewRotation,
                      item.skin == Skin::Glass ? 1.0f : item.color.a);
         else if (item.kind == DrawKind::Quad)
-            DrawQuad(item, transform, firstVertex[i]);
+            DrawQuad(item, transform, firstVertex[i], width, height);
         else
             DrawText(item, transform, firstVertex[i]);
     }
@@ -835,7 +886,7 @@ void Renderer::Gpu::DrawInterface(const DrawList& list, int width, int height, s
             if (item.clipped && Rect::Intersect(MeshBounds(item), item.clip).width <= 0.0f) continue;
             DrawMesh(list, item, canvas, Quaternion::Identity(), item.color.a);
         } else if (item.kind == DrawKind::Quad)
-            DrawQuad(item, canvas, firstVertex[base + i]);
+            DrawQuad(item, canvas, firstVertex[base + i], width, height);
         else
             DrawText(item, canvas, firstVertex[base + i]);
     }
@@ -899,9 +950,17 @@ void Renderer::Gpu::WarmUp(bool oneDraw) {
         glUseProgram(Program(w.program));
         if (w.program == kQuadProgram) {
             glBindVertexArray(quadVao);
-            glBindTexture(GL_TEXTURE_2D, spriteTexture);
-            glUniform1i(quad.sprite, 0);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        } else if (w.program == kPictureProgram) {
+            // With the texture's own filter and with the magnifying sampler: a driver may build a program
+            // for each.
+            glBindVertexArray(quadVao);
+            glBindTexture(GL_TEXTURE_2D, spriteTexture);
+            glUniform1i(picture.sprite, 0);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+            glBindSampler(0, magnifying);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+            glBindSampler(0, 0);
         } else if (w.program == kTextProgram) {
             glBindVertexArray(textVao);
             glBindTexture(GL_TEXTURE_2D, fontTexture);

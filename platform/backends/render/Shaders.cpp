@@ -330,7 +330,6 @@ uniform int uMode;
 uniform vec2 uHalfSize;
 uniform float uRadius;
 uniform vec4 uColor;
-uniform sampler2D uSprite;
 uniform vec4 uWash;
 out vec4 fragColor;
 )" LUMORA_WASHED R"(
@@ -341,11 +340,6 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void colourFragment() {
-    if (uMode == 0) {
-        vec4 t = texture(uSprite, vUv);  // premultiplied
-        fragColor = vec4(t.rgb * uColor.rgb, t.a) * uColor.a;
-        return;
-    }
     if (uMode == 4) {  // ring
         float edge = length(vLocal) - min(uHalfSize.x, uHalfSize.y);
         float band = abs(edge + 0.5 * uRadius) - 0.5 * uRadius;
@@ -377,6 +371,22 @@ void colourFragment() {
 void main() {
     colourFragment();
     fragColor = washed(fragColor);
+}
+)";
+
+// A program of its own, not a mode of the shapes': a software rasterizer runs every mode's work for
+// each pixel of a picture, and the backdrop's picture covers the whole screen.
+const char* const kPictureFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uSprite;
+uniform vec4 uWash;
+out vec4 fragColor;
+)" LUMORA_WASHED R"(
+void main() {
+    vec4 t = texture(uSprite, vUv);  // premultiplied
+    fragColor = washed(vec4(t.rgb * uColor.rgb, t.a) * uColor.a);
 }
 )";
 

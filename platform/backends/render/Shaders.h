@@ -1,4 +1,4 @@
-// GLSL ES 3.00 sources of the renderer's three programs; the same text runs under WebGL 2.
+// GLSL ES 3.00 sources of the renderer's programs; the same text runs under WebGL 2.
 #pragma once
 
 #include <string>
@@ -17,9 +17,11 @@ constexpr float kFurLean = 0.5f;
 std::string MeshFragment(int skin);
 // The fur's shells over its surface (`furSkin` is the fur's number): the strands alone.
 std::string FurShellFragment(int furSkin);
-// Sprites and interface images: atlas pictures and shapes drawn by distance (rounded boxes, pills).
+// Sprites and interface images: shapes drawn by distance (rounded boxes, pills, rings), and with the
+// same vertices, atlas pictures.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
+extern const char* const kPictureFragment;
 // Glyphs from the font atlas, coloured per vertex.
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;

@@ -15,7 +15,7 @@
 
 namespace Platform::Render {
 
-// Matches the quad shader's modes.
+// The shapes match the quad shader's modes; a picture (Texture) has a program of its own.
 enum class SpriteShape : int {
     Texture = 0,      // a picture from the atlas
     RoundedRect = 1,  // a flat rectangle; corner radius 0 gives the plain one
