@@ -436,6 +436,16 @@ struct Renderer::Gpu {
     void MarkDrawn(int program, Pass inPass) { drawn[program][static_cast<int>(inPass)] = true; }
     // Draws the next pair not drawn yet, or all of them.
     void WarmUp(bool oneDraw);
+    // A warm-up draw of one pair, between Begin and End, into the corner pixel of the bound framebuffer.
+    void BeginWarmUpDraws();
+    void WarmUpDrawOf(const WarmUpDraw& w);
+    void EndWarmUpDraws();
+    void BindAside();
+    std::vector<WarmUpDraw> DrawsOf(const DrawList& list) const;
+    // For ReadyForPrepared, where the driver cannot say when a build is done: the frames it is given.
+    static constexpr int kBuildFrames = 6;
+    int readyCalls = 0;
+    int startedAt[kProgramCount] = {};
 
     // A submission's steps (Renderer::Submit), drawn in `pass` under `wash`.
     Pass pass = Pass::Opaque;
@@ -921,7 +931,7 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
     glBindVertexArray(0);
 }
 
-void Renderer::Gpu::WarmUp(bool oneDraw) {
+void Renderer::Gpu::BeginWarmUpDraws() {
     // Three vertices for each streamed buffer; the frame that follows replaces them.
     const QuadVertex quads[3] = {};
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
@@ -935,6 +945,47 @@ void Renderer::Gpu::WarmUp(bool oneDraw) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Gpu::EndWarmUpDraws() {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::Gpu::WarmUpDrawOf(const WarmUpDraw& w) {
+    SetPassState(w.pass);
+    glUseProgram(Program(w.program));
+    if (w.program == kQuadProgram) {
+        glBindVertexArray(quadVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+    } else if (w.program == kPictureProgram) {
+        // With the texture's own filter and with the magnifying sampler: a driver may build a program
+        // for each.
+        glBindVertexArray(quadVao);
+        glBindTexture(GL_TEXTURE_2D, spriteTexture);
+        glUniform1i(picture.sprite, 0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        glBindSampler(0, magnifying);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        glBindSampler(0, 0);
+    } else if (w.program == kTextProgram) {
+        glBindVertexArray(textVao);
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
+        glUniform1i(text.font, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        // The fur's shells are made with its program, not before the first frame: the ball's (with its
+        // window) in the world, the shop card's in the interface.
+        if (w.program == kFurShellProgram) ShellsFor(w.pass == Pass::Opaque);
+        glBindVertexArray(sphere.vao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+    }
+    MarkDrawn(w.program, w.pass);
+}
+
+void Renderer::Gpu::WarmUp(bool oneDraw) {
+    BeginWarmUpDraws();
     bool drewOne = false;
     for (; warmUpNext < warmUpOrder.size(); ++warmUpNext) {
         const WarmUpDraw& w = warmUpOrder[warmUpNext];
@@ -946,40 +997,47 @@ void Renderer::Gpu::WarmUp(bool oneDraw) {
             MarkDrawn(w.program, w.pass);
             continue;
         }
-        SetPassState(w.pass);
-        glUseProgram(Program(w.program));
-        if (w.program == kQuadProgram) {
-            glBindVertexArray(quadVao);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
-        } else if (w.program == kPictureProgram) {
-            // With the texture's own filter and with the magnifying sampler: a driver may build a program
-            // for each.
-            glBindVertexArray(quadVao);
-            glBindTexture(GL_TEXTURE_2D, spriteTexture);
-            glUniform1i(picture.sprite, 0);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
-            glBindSampler(0, magnifying);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
-            glBindSampler(0, 0);
-        } else if (w.program == kTextProgram) {
-            glBindVertexArray(textVao);
-            glBindTexture(GL_TEXTURE_2D, fontTexture);
-            glUniform1i(text.font, 0);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        } else {
-            // The fur's shells are made with its program, not before the first frame: the ball's (with its
-            // window) in the world, the shop card's in the interface.
-            if (w.program == kFurShellProgram) ShellsFor(w.pass == Pass::Opaque);
-            glBindVertexArray(sphere.vao);
-            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
-        }
-        MarkDrawn(w.program, w.pass);
+        WarmUpDrawOf(w);
         drewOne = true;
     }
     if (warmUpNext == warmUpOrder.size()) warming = false;
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    EndWarmUpDraws();
+}
+
+void Renderer::Gpu::BindAside() {
+    if (!asideFramebuffer) {
+        glGenRenderbuffers(1, &asideColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, asideColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+        glGenRenderbuffers(1, &asideDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, asideDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1, 1);
+        glGenFramebuffers(1, &asideFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, asideFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, asideColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, asideDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, asideFramebuffer);
+    glViewport(0, 0, 1, 1);
+}
+
+// The programs, each in its pass's state, that drawing `list` uses.
+std::vector<WarmUpDraw> Renderer::Gpu::DrawsOf(const DrawList& list) const {
+    std::vector<WarmUpDraw> draws;
+    auto add = [&](const DrawItem& item, Pass in) {
+        if (item.kind == DrawKind::Mesh) {
+            draws.push_back({static_cast<int>(item.skin), in});
+            if (item.skin == Skin::Fur) draws.push_back({kFurShellProgram, in});
+        } else if (item.kind == DrawKind::Quad) {
+            draws.push_back({item.sprite.shape == SpriteShape::Texture ? kPictureProgram : kQuadProgram, in});
+        } else {
+            draws.push_back({kTextProgram, in});
+        }
+    };
+    for (const DrawItem& item : list.opaque) add(item, Pass::Opaque);
+    for (const DrawItem& item : list.transparent) add(item, Pass::Transparent);
+    for (const DrawItem& item : list.interface) add(item, Pass::Interface);
+    return draws;
 }
 
 void Renderer::Prewarm() { gpu_->WarmUp(false); }
@@ -989,23 +1047,45 @@ void Renderer::WarmUpAside() {
     gpu.warmsAside = true;
     gpu.drawnInARow = 0;
     if (!gpu.WarmUpDue() || gpu.WarmUpBusy()) return;
-    if (!gpu.asideFramebuffer) {
-        glGenRenderbuffers(1, &gpu.asideColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, gpu.asideColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
-        glGenRenderbuffers(1, &gpu.asideDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, gpu.asideDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
-        glGenFramebuffers(1, &gpu.asideFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu.asideFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gpu.asideColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.asideDepth);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, gpu.asideFramebuffer);
-    glViewport(0, 0, 1, 1);
+    gpu.BindAside();
     gpu.WarmUp(true);
     gpu.AfterWarmUpDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadyForPrepared() {
+    Gpu& gpu = *gpu_;
+    gpu.warmsAside = true;
+    ++gpu.readyCalls;
+    if (gpu.WarmUpBusy()) return false;
+    const std::vector<WarmUpDraw> draws = gpu.DrawsOf(next_);
+    // Every build the frame needs is started at once, so that the driver works on them side by side.
+    for (const WarmUpDraw& w : draws)
+        if (!gpu.taken[w.program] && !gpu.pending[w.program].program) {
+            gpu.Start(w.program);
+            gpu.startedAt[w.program] = gpu.readyCalls;
+        }
+    for (const WarmUpDraw& w : draws) {
+        if (gpu.drawn[w.program][static_cast<int>(w.pass)]) continue;
+        // Where the driver cannot say when a build is done, it is given a few frames, so that taking it
+        // does not wait for it.
+        if (!gpu.taken[w.program] &&
+            (!gpu.Built(w.program) ||
+             (!gpu.parallelCompile && gpu.readyCalls - gpu.startedAt[w.program] < Gpu::kBuildFrames)))
+            return false;
+        if (!gpu.Ready(w.program)) {
+            gpu.MarkDrawn(w.program, w.pass);
+            continue;
+        }
+        gpu.BindAside();
+        gpu.BeginWarmUpDraws();
+        gpu.WarmUpDrawOf(w);
+        gpu.EndWarmUpDraws();
+        gpu.AfterWarmUpDraw();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
 }
 
 void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }

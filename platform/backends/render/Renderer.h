@@ -76,6 +76,12 @@ public:
     // the canvas for a drawn frame waits for every draw before it.
     void WarmUpAside();
     bool warmedUp() const;
+    // Whether the prepared frame can be drawn without waiting for a program: every program it draws is
+    // built and has been drawn aside once in the state it draws in. If not, takes the next step towards
+    // that, a build started or one draw aside, each after the driver has finished the one before, and
+    // says false. For a browser, whose GPU process builds programs apart from the page: a frame held
+    // back leaves the picture before it on screen, where drawing it at once stalls the page.
+    bool ReadyForPrepared();
     // Where programs are built when first drawn, the frames the warm-up waits after starting them all.
     static constexpr int kWarmUpWaitFrames = 60;
 

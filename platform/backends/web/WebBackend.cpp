@@ -300,10 +300,13 @@ FrameHooks Host::Hooks() {
         input_.BeforeStep();
     };
     // The canvas keeps the last picture: a frame that would look the same, or that nobody sees, is not
-    // drawn, and the browser has nothing new to composite.
+    // drawn, and the browser has nothing new to composite. A frame that needs a program the GPU process
+    // is still building waits for it with the picture before it on screen (before the first, the page's
+    // own), instead of stalling the page.
     hooks.changed = [this](Engine& engine) {
         if (!renderer_ || hidden_) return false;
-        if (renderer_->Prepare(engine.scene(), static_cast<float>(engine.time().time), width_, height_)) return true;
+        if (renderer_->Prepare(engine.scene(), static_cast<float>(engine.time().time), width_, height_))
+            return renderer_->ReadyForPrepared();
         renderer_->WarmUpAside();
         return false;
     };
@@ -324,8 +327,11 @@ FrameHooks Host::Hooks() {
 void Host::Step() {
     if (stopped_) return;
     const double now = emscripten_get_now();
-    // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame.
-    const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
+    // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame. Until it is
+    // drawn (held back for the GPU process's builds), the game's time stands, so that the launch
+    // begins on screen as it does everywhere else.
+    float deltaTime = ClampFrameTime((now - lastFrameMs_) / 1000.0);
+    if (!firstFrameDone_) deltaTime = engine_.time().frameCount == 0 ? 1.0f / 60.0f : 0.0f;
     lastFrameMs_ = now;
     const FrameResult frame = frame_.Run(deltaTime);
     if (!frame.quit && afterFrame_) afterFrame_(frame.drawn);
@@ -335,13 +341,19 @@ void Host::Step() {
         lumora_notify_quit();
         return;
     }
-    if (!firstFrameDone_) {
+    if (!firstFrameDone_ && frame.drawn) {
         firstFrameDone_ = true;
         if (afterFirstFrame_) afterFirstFrame_();
-        // The sound device comes after the first frame: nothing may sound before the page is touched
-        // anyway, and opening it costs the first frame up to a tenth of a second. The voices pick up
-        // what the scene is already playing at the next frame.
-        if (!audio_.Open()) engine_.log().Info("No audio output in this browser; playing silently");
+        // The sound device comes after the first frame, in a task of its own: nothing may sound before
+        // the page is touched anyway, and making the browser's audio context takes up to a tenth of a
+        // second. The voices pick up what the scene is already playing at the next frame.
+        emscripten_async_call(
+            [](void* self) {
+                Host& host = *static_cast<Host*>(self);
+                if (host.stopped_) return;
+                if (!host.audio_.Open()) host.engine_.log().Info("No audio output in this browser; playing silently");
+            },
+            this, 0);
     }
 }
 

@@ -104,5 +104,31 @@ TEST_F(WarmUpTest, DrawnFramesLeaveAnAsideWarmUpToTheFramesBetweenThemUntilTheSc
     EXPECT_TRUE(renderer->warmedUp()) << "still warming after " << frames << " drawn frames";
 }
 
+// As a browser draws: a frame that needs programs not yet built is held while they are built and
+// drawn aside, one step a frame, and then draws what a cold renderer draws without holding again.
+TEST_F(WarmUpTest, AFrameHeldForItsBuildsDrawsTheSamePictureOnceTheyAreReady) {
+    BuildScene();
+    const Picture cold = Render();
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    Platform::Render::RendererOptions options;
+    options.programsWhenDrawn = true;
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
+    context->Bind();
+    const float time = static_cast<float>(engine->time().time);
+    ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
+    int held = 0;
+    for (; held < 200 && !renderer->ReadyForPrepared(); ++held) glFinish();
+    EXPECT_LT(held, 200) << "the frame was never ready";
+    EXPECT_GT(held, 1) << "the frame's programs were built and drawn before it";
+    context->Bind();
+    renderer->DrawPrepared();
+    const Picture shown{context->width(), context->height(), context->Read()};
+    EXPECT_EQ(Differences(cold, shown), 0);
+    ASSERT_FALSE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
+    ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height() - 2));
+    EXPECT_TRUE(renderer->ReadyForPrepared()) << "a frame of the same programs is held again";
+}
+
 }  // namespace
 }  // namespace RenderTest
