@@ -442,10 +442,6 @@ struct Renderer::Gpu {
     void EndWarmUpDraws();
     void BindAside();
     std::vector<WarmUpDraw> DrawsOf(const DrawList& list) const;
-    // For ReadyForPrepared, where the driver cannot say when a build is done: the frames it is given.
-    static constexpr int kBuildFrames = 6;
-    int readyCalls = 0;
-    int startedAt[kProgramCount] = {};
 
     // A submission's steps (Renderer::Submit), drawn in `pass` under `wash`.
     Pass pass = Pass::Opaque;
@@ -1056,36 +1052,41 @@ void Renderer::WarmUpAside() {
 bool Renderer::ReadyForPrepared() {
     Gpu& gpu = *gpu_;
     gpu.warmsAside = true;
-    ++gpu.readyCalls;
     if (gpu.WarmUpBusy()) return false;
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(next_);
-    // Every build the frame needs is started at once, so that the driver works on them side by side.
+    // Every build the frame needs is started at once, so that the driver works on them side by side;
+    // once it has got through them (the fence after them is passed), taking them waits for nothing.
+    bool started = false;
     for (const WarmUpDraw& w : draws)
         if (!gpu.taken[w.program] && !gpu.pending[w.program].program) {
             gpu.Start(w.program);
-            gpu.startedAt[w.program] = gpu.readyCalls;
+            started = true;
         }
+    if (started) {
+        gpu.AfterWarmUpDraw();
+        return false;
+    }
+    bool drew = false;
     for (const WarmUpDraw& w : draws) {
         if (gpu.drawn[w.program][static_cast<int>(w.pass)]) continue;
-        // Where the driver cannot say when a build is done, it is given a few frames, so that taking it
-        // does not wait for it.
-        if (!gpu.taken[w.program] &&
-            (!gpu.Built(w.program) ||
-             (!gpu.parallelCompile && gpu.readyCalls - gpu.startedAt[w.program] < Gpu::kBuildFrames)))
-            return false;
+        if (!gpu.Built(w.program)) return false;
         if (!gpu.Ready(w.program)) {
             gpu.MarkDrawn(w.program, w.pass);
             continue;
         }
-        gpu.BindAside();
-        gpu.BeginWarmUpDraws();
+        // All of them in one go: the page waits for none of these draws, only the frame does.
+        if (!drew) {
+            gpu.BindAside();
+            gpu.BeginWarmUpDraws();
+        }
         gpu.WarmUpDrawOf(w);
-        gpu.EndWarmUpDraws();
-        gpu.AfterWarmUpDraw();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
+        drew = true;
     }
-    return true;
+    if (!drew) return true;
+    gpu.EndWarmUpDraws();
+    gpu.AfterWarmUpDraw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
 }
 
 void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }

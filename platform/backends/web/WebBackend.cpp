@@ -327,11 +327,20 @@ FrameHooks Host::Hooks() {
 void Host::Step() {
     if (stopped_) return;
     const double now = emscripten_get_now();
-    // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame. Until it is
-    // drawn (held back for the GPU process's builds), the game's time stands, so that the launch
-    // begins on screen as it does everywhere else.
-    float deltaTime = ClampFrameTime((now - lastFrameMs_) / 1000.0);
-    if (!firstFrameDone_) deltaTime = engine_.time().frameCount == 0 ? 1.0f / 60.0f : 0.0f;
+    if (holdingFirst_) {
+        // The first frame, stepped and prepared, waits for the GPU process's builds with the page's own
+        // picture up: the game takes no step meanwhile, so that its first picture and sounds come as
+        // they do everywhere else.
+        lastFrameMs_ = now;
+        if (hidden_ || !renderer_->ReadyForPrepared()) return;
+        holdingFirst_ = false;
+        renderer_->DrawPrepared();
+        if (afterFrame_) afterFrame_(true);
+        FirstFrameShown();
+        return;
+    }
+    // The first frame has no previous one to measure from: it takes a nominal 60 Hz frame.
+    const float deltaTime = firstFrameDone_ ? ClampFrameTime((now - lastFrameMs_) / 1000.0) : 1.0f / 60.0f;
     lastFrameMs_ = now;
     const FrameResult frame = frame_.Run(deltaTime);
     if (!frame.quit && afterFrame_) afterFrame_(frame.drawn);
@@ -341,20 +350,26 @@ void Host::Step() {
         lumora_notify_quit();
         return;
     }
-    if (!firstFrameDone_ && frame.drawn) {
-        firstFrameDone_ = true;
-        if (afterFirstFrame_) afterFirstFrame_();
-        // The sound device comes after the first frame, in a task of its own: nothing may sound before
-        // the page is touched anyway, and making the browser's audio context takes up to a tenth of a
-        // second. The voices pick up what the scene is already playing at the next frame.
-        emscripten_async_call(
-            [](void* self) {
-                Host& host = *static_cast<Host*>(self);
-                if (host.stopped_) return;
-                if (!host.audio_.Open()) host.engine_.log().Info("No audio output in this browser; playing silently");
-            },
-            this, 0);
-    }
+    if (firstFrameDone_) return;
+    if (frame.drawn)
+        FirstFrameShown();
+    else if (renderer_ && !hidden_)
+        holdingFirst_ = true;
+}
+
+void Host::FirstFrameShown() {
+    firstFrameDone_ = true;
+    if (afterFirstFrame_) afterFirstFrame_();
+    // The sound device comes after the first frame, in a task of its own: nothing may sound before the
+    // page is touched anyway, and making the browser's audio context takes up to a tenth of a second.
+    // The voices pick up what the scene is already playing at the next frame.
+    emscripten_async_call(
+        [](void* self) {
+            Host& host = *static_cast<Host*>(self);
+            if (host.stopped_) return;
+            if (!host.audio_.Open()) host.engine_.log().Info("No audio output in this browser; playing silently");
+        },
+        this, 0);
 }
 
 }  // namespace Platform::Web

@@ -88,6 +88,7 @@ private:
     static void Frame(void* self);
     FrameHooks Hooks();
     void Step();
+    void FirstFrameShown();
     void UpdateCanvasSize();
 
     Engine& engine_;
@@ -101,6 +102,7 @@ private:
     bool hidden_ = false;
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
+    bool holdingFirst_ = false;  // the first frame is prepared and waits for its programs
     bool wakeLockAsked_ = false;
     bool stopped_ = false;
     int width_ = 0;
