@@ -56,7 +56,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pi
     bool fitted = false;
     // stbtt_PackFontRanges fails as a whole when the glyphs do not fit; a smaller size always does.
     for (int attempt = 0; attempt < 6 && !fitted; ++attempt, size *= 0.85f) {
-        std::fill(atlas->pixels_.begin(), atlas->pixels_.end(), 0);
+        // The first attempt packs into the cleared atlas as it was made: a pass over its 4 MB costs the
+        // browser's start-up tens of milliseconds.
+        if (attempt > 0) std::fill(atlas->pixels_.begin(), atlas->pixels_.end(), 0);
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
         stbtt_PackSetOversampling(&pack, 1, 1);

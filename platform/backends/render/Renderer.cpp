@@ -306,11 +306,6 @@ struct Renderer::Gpu {
     bool submitted = false;
     std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
     std::size_t warmUpNext = 0;
-    // Where programs are built when first drawn (a browser), the warm-up first starts every build at
-    // once and then waits this many frames before it takes them: a driver that builds them apart from
-    // the page (the browser's GPU process) is done by then, and taking a program does not wait for it.
-    bool buildsWait = false;
-    int warmUpWait = -1;  // -1: the builds are not started yet
     // One pixel of its own, for warm-up draws in frames that draw nothing else.
     GLuint asideFramebuffer = 0, asideColor = 0, asideDepth = 0;
     // Where the warm-up goes aside (a browser), its draws are the driver's to finish apart from the
@@ -339,16 +334,13 @@ struct Renderer::Gpu {
     }
 
     // Whether a warm-up draw may come in this frame.
-    bool WarmUpDue() {
-        if (!warming || !submitted) return false;
-        if (!buildsWait) return true;
-        if (warmUpWait < 0) {
-            for (int program = 0; program < kProgramCount; ++program) Start(program);
-            warmUpWait = kWarmUpWaitFrames;
-        }
-        if (warmUpWait == 0) return true;
-        --warmUpWait;
-        return false;
+    bool WarmUpDue() const { return warming && submitted; }
+    // The next pair the warm-up draws, or null when it is done.
+    const WarmUpDraw* NextWarmUpDraw() {
+        while (warmUpNext < warmUpOrder.size() &&
+               drawn[warmUpOrder[warmUpNext].program][static_cast<int>(warmUpOrder[warmUpNext].pass)])
+            ++warmUpNext;
+        return warmUpNext < warmUpOrder.size() ? &warmUpOrder[warmUpNext] : nullptr;
     }
 
     GLuint Program(int number) const {
@@ -505,7 +497,6 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         gpu->Start(kQuadProgram);
         gpu->Start(kPictureProgram);
         gpu->Start(kTextProgram);
-        gpu->buildsWait = true;
     } else {
         for (int program = 0; program < kProgramCount; ++program) gpu->Start(program);
         for (int program = 0; program < kProgramCount; ++program)
@@ -1043,6 +1034,14 @@ void Renderer::WarmUpAside() {
     gpu.warmsAside = true;
     gpu.drawnInARow = 0;
     if (!gpu.WarmUpDue() || gpu.WarmUpBusy()) return;
+    // Where the driver cannot say when a build is done, the next draw's build is a step of its own: the
+    // fence after it says when taking the program waits for nothing.
+    if (const WarmUpDraw* next = gpu.NextWarmUpDraw();
+        next && !gpu.parallelCompile && !gpu.taken[next->program] && !gpu.pending[next->program].program) {
+        gpu.Start(next->program);
+        gpu.AfterWarmUpDraw();
+        return;
+    }
     gpu.BindAside();
     gpu.WarmUp(true);
     gpu.AfterWarmUpDraw();

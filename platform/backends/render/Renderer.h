@@ -82,8 +82,6 @@ public:
     // says false. For a browser, whose GPU process builds programs apart from the page: a frame held
     // back leaves the picture before it on screen, where drawing it at once stalls the page.
     bool ReadyForPrepared();
-    // Where programs are built when first drawn, the frames the warm-up waits after starting them all.
-    static constexpr int kWarmUpWaitFrames = 60;
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
     const std::string& fontProblem() const { return fontProblem_; }

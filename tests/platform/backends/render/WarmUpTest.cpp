@@ -58,8 +58,8 @@ TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
     EXPECT_GT(frames, 1) << "the first frame is drawn without the warm-up";
 
     // As a browser does it: programs built when first drawn, and a still screen drawn once. The warm-up
-    // goes on aside, frame by frame (after waiting for the builds where the driver cannot say when
-    // they are done), never touching the picture on screen.
+    // goes on aside, frame by frame (each build a step of its own where the driver cannot say when it
+    // is done), never touching the picture on screen.
     renderer = std::make_unique<Platform::Render::Renderer>();
     Platform::Render::RendererOptions options;
     options.programsWhenDrawn = true;
@@ -71,7 +71,7 @@ TEST_F(WarmUpTest, APrewarmedFrameAndAWarmedUpSeriesLookLikeColdOnes) {
     frames = 0;
     // Each draw waits for the driver to finish the one before, as a browser's GPU process does by a
     // later frame.
-    for (; frames < Platform::Render::Renderer::kWarmUpWaitFrames + 100 && !renderer->warmedUp(); ++frames) {
+    for (; frames < 400 && !renderer->warmedUp(); ++frames) {
         renderer->WarmUpAside();
         glFinish();
     }
