@@ -1,6 +1,7 @@
 // Shader sources. Every pow() base is clamped to 0..1: a negative base is NaN on some GPUs.
 #include "platform/backends/render/Shaders.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Platform::Render::Shaders {
@@ -12,7 +13,38 @@ namespace Platform::Render::Shaders {
 // light that saturates the framebuffer (a glass highlight) comes out a little brighter under it.
 #define LUMORA_WASHED "vec4 washed(vec4 c) { return vec4(c.rgb * (1.0 - uWash.a) + uWash.rgb * c.a, c.a); }\n"
 
-const char* const kMeshVertex = R"(#version 300 es
+// The sources as the driver gets them: their comments and indentation are for this file's reader, and
+// the page downloads every byte of them. Each line loses its comment and its surrounding spaces, and
+// empty lines go; GLSL has no string literals for a "//" to stand in. The array keeps the literal's
+// length, its tail zeros, which compress to nothing.
+template <std::size_t N>
+struct Source {
+    char text[N] = {};
+    constexpr operator const char*() const { return text; }
+};
+
+template <std::size_t N>
+consteval Source<N> Compact(const char (&source)[N]) {
+    Source<N> out;
+    std::size_t at = 0;
+    for (std::size_t line = 0; line + 1 < N;) {
+        std::size_t end = line;
+        while (end + 1 < N && source[end] != '\n') ++end;
+        std::size_t from = line;
+        while (from < end && (source[from] == ' ' || source[from] == '\t')) ++from;
+        std::size_t to = from;
+        for (std::size_t k = from; k < end && !(source[k] == '/' && k + 1 < end && source[k + 1] == '/'); ++k)
+            if (source[k] != ' ' && source[k] != '\t') to = k + 1;
+        if (to > from) {
+            for (std::size_t k = from; k < to; ++k) out.text[at++] = source[k];
+            out.text[at++] = '\n';
+        }
+        line = end + 1;
+    }
+    return out;
+}
+
+constexpr auto kMeshVertexCompact = Compact(R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,11 +64,12 @@ void main() {
     vViewNormal = uNormalToView * n;
     gl_Position = uViewProjection * (uModel * vec4(p, 1.0));
 }
-)";
+)");
+const char* const kMeshVertex = kMeshVertexCompact;
 
 // Compiled once per skin with SKIN defined to its number (see MeshFragment): a GPU without real
 // branching (llvmpipe runs every side of an if) then pays only for the one look it draws.
-const char* const kMeshFragmentBody = R"(
+constexpr auto kMeshFragmentBodyCompact = Compact(R"(
 precision highp float;
 in vec3 vObject;
 in vec3 vViewNormal;
@@ -305,9 +338,10 @@ void main() {
     colourFragment();
     fragColor = washed(fragColor);
 }
-)";
+)");
+const char* const kMeshFragmentBody = kMeshFragmentBodyCompact;
 
-const char* const kQuadVertex = R"(#version 300 es
+constexpr auto kQuadVertexCompact = Compact(R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -320,9 +354,10 @@ void main() {
     vUv = aUv;
     gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
-)";
+)");
+const char* const kQuadVertex = kQuadVertexCompact;
 
-const char* const kQuadFragment = R"(#version 300 es
+constexpr auto kQuadFragmentCompact = Compact(R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec2 vUv;
@@ -372,11 +407,12 @@ void main() {
     colourFragment();
     fragColor = washed(fragColor);
 }
-)";
+)");
+const char* const kQuadFragment = kQuadFragmentCompact;
 
 // A program of its own, not a mode of the shapes': a software rasterizer runs every mode's work for
 // each pixel of a picture, and the backdrop's picture covers the whole screen.
-const char* const kPictureFragment = R"(#version 300 es
+constexpr auto kPictureFragmentCompact = Compact(R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -388,9 +424,10 @@ void main() {
     vec4 t = texture(uSprite, vUv);  // premultiplied
     fragColor = washed(vec4(t.rgb * uColor.rgb, t.a) * uColor.a);
 }
-)";
+)");
+const char* const kPictureFragment = kPictureFragmentCompact;
 
-const char* const kTextVertex = R"(#version 300 es
+constexpr auto kTextVertexCompact = Compact(R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -403,9 +440,10 @@ void main() {
     vColor = aColor;
     gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
-)";
+)");
+const char* const kTextVertex = kTextVertexCompact;
 
-const char* const kTextFragment = R"(#version 300 es
+constexpr auto kTextFragmentCompact = Compact(R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -417,7 +455,8 @@ void main() {
     float a = texture(uFont, vUv).r * vColor.a;
     fragColor = washed(vec4(vColor.rgb * a, a));
 }
-)";
+)");
+const char* const kTextFragment = kTextFragmentCompact;
 
 std::string MeshFragment(int skin) {
     return "#version 300 es\n#define SKIN " + std::to_string(skin) + "\n" + kMeshFragmentBody;
