@@ -245,14 +245,39 @@ struct Renderer::Gpu {
     struct QuadProgram {
         GLuint id = 0;
         GLint transform, mode, halfSize, radius, color, wash;
+        bool Finish(const PendingProgram& pending, std::string* error) {
+            if (!(id = FinishLink(pending, error))) return false;
+            transform = glGetUniformLocation(id, "uTransform");
+            mode = glGetUniformLocation(id, "uMode");
+            halfSize = glGetUniformLocation(id, "uHalfSize");
+            radius = glGetUniformLocation(id, "uRadius");
+            color = glGetUniformLocation(id, "uColor");
+            wash = glGetUniformLocation(id, "uWash");
+            return true;
+        }
     } quad;
     struct PictureProgram {
         GLuint id = 0;
         GLint transform, color, sprite, wash;
+        bool Finish(const PendingProgram& pending, std::string* error) {
+            if (!(id = FinishLink(pending, error))) return false;
+            transform = glGetUniformLocation(id, "uTransform");
+            color = glGetUniformLocation(id, "uColor");
+            sprite = glGetUniformLocation(id, "uSprite");
+            wash = glGetUniformLocation(id, "uWash");
+            return true;
+        }
     } picture;
     struct TextProgram {
         GLuint id = 0;
         GLint transform, font, wash;
+        bool Finish(const PendingProgram& pending, std::string* error) {
+            if (!(id = FinishLink(pending, error))) return false;
+            transform = glGetUniformLocation(id, "uTransform");
+            font = glGetUniformLocation(id, "uFont");
+            wash = glGetUniformLocation(id, "uWash");
+            return true;
+        }
     } text;
     SphereBuffers sphere;
     // The fur's shells without and with a window, made when the fur is first drawn: each shell draws the
@@ -387,35 +412,11 @@ struct Renderer::Gpu {
             Start(program);
             taken[program] = true;
             std::string why;
-            bool ok = false;
-            if (program == kQuadProgram) {
-                quad.id = FinishLink(pending[program], &why);
-                if ((ok = quad.id != 0)) {
-                    quad.transform = glGetUniformLocation(quad.id, "uTransform");
-                    quad.mode = glGetUniformLocation(quad.id, "uMode");
-                    quad.halfSize = glGetUniformLocation(quad.id, "uHalfSize");
-                    quad.radius = glGetUniformLocation(quad.id, "uRadius");
-                    quad.color = glGetUniformLocation(quad.id, "uColor");
-                    quad.wash = glGetUniformLocation(quad.id, "uWash");
-                }
-            } else if (program == kPictureProgram) {
-                picture.id = FinishLink(pending[program], &why);
-                if ((ok = picture.id != 0)) {
-                    picture.transform = glGetUniformLocation(picture.id, "uTransform");
-                    picture.color = glGetUniformLocation(picture.id, "uColor");
-                    picture.sprite = glGetUniformLocation(picture.id, "uSprite");
-                    picture.wash = glGetUniformLocation(picture.id, "uWash");
-                }
-            } else if (program == kTextProgram) {
-                text.id = FinishLink(pending[program], &why);
-                if ((ok = text.id != 0)) {
-                    text.transform = glGetUniformLocation(text.id, "uTransform");
-                    text.font = glGetUniformLocation(text.id, "uFont");
-                    text.wash = glGetUniformLocation(text.id, "uWash");
-                }
-            } else {
-                ok = meshes[program].Finish(pending[program], &why);
-            }
+            const PendingProgram& built = pending[program];
+            const bool ok = program == kQuadProgram      ? quad.Finish(built, &why)
+                            : program == kPictureProgram ? picture.Finish(built, &why)
+                            : program == kTextProgram    ? text.Finish(built, &why)
+                                                         : meshes[program].Finish(built, &why);
             if (!ok) {
                 if (error)
                     *error = why;
@@ -892,8 +893,9 @@ void Renderer::Gpu::DrawInterface(const DrawList& list, int width, int height, s
 
 void Renderer::Submit(const DrawList& list, int width, int height) {
     Gpu& gpu = *gpu_;
-    // Never in the first frame, which is on screen soonest without it.
     glViewport(0, 0, width, height);
+    // A warm-up draw: never in the first frame, which is on screen soonest without it, and where the
+    // warm-up goes aside, only once the screen has drawn without a pause for a while.
     ++gpu.drawnInARow;
     if ((!gpu.warmsAside || gpu.drawnInARow > Gpu::kDrawnBeforeWarmUp) && gpu.WarmUpDue() && !gpu.WarmUpBusy()) {
         gpu.WarmUp(true);
