@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -92,6 +93,19 @@ EM_JS(void, lumora_notify_quit, (), {
 });
 // clang-format on
 
+// The renderer behind WebGL, where the browser tells it; "" where it does not.
+// clang-format off
+EM_JS(char*, lumora_webgl_renderer, (), {
+    const info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+    const text = typeof name === "string" ? name : "";
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+// clang-format on
+
 // clang-format off
 EM_JS(double, lumora_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(double, lumora_pinch_zoom, (), { return window.visualViewport ? window.visualViewport.scale : 1; });
@@ -166,6 +180,13 @@ bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints) {
     return userAgent.find("Macintosh") != std::string_view::npos && maxTouchPoints > 1;
 }
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view marker :
+         {"SwiftShader", "llvmpipe", "softpipe", "Software Rasterizer", "Basic Render Driver"})
+        if (renderer.find(marker) != std::string_view::npos) return true;
+    return false;
+}
+
 void DrawingBufferSize(double cssWidth, double cssHeight, double pixelRatio, double maxPixelRatio, int& width,
                        int& height, double pinchZoom) {
     double ratio = std::clamp(pixelRatio, 1.0, std::max(1.0, maxPixelRatio));
@@ -231,6 +252,15 @@ bool Host::OpenWindow(std::string* error) {
     window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
     if (!window_) return fail("This browser offers no WebGL 2; the ball cannot be drawn");
     glfwMakeContextCurrent(window_);
+    const std::string rendererName = TakeString(lumora_webgl_renderer());
+    softwareDrawn_ = IsSoftwareRenderer(rendererName);
+    if (softwareDrawn_ && engine_.device().isMobile) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%g", options_.softwareMaxPixelRatio);
+        engine_.log().Info("WebGL is drawn in software here (" + rendererName + "): at most " + ratio +
+                           " device pixels per CSS pixel");
+        UpdateCanvasSize();
+    }
     renderer_ = std::make_unique<Render::Renderer>();
     Render::RendererOptions rendererOptions;
     rendererOptions.fontPath = options_.fontPath;
@@ -256,15 +286,14 @@ void Host::UpdateCanvasSize() {
     double cssWidth = 0.0, cssHeight = 0.0;
     lumora_canvas_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
     int width = 0, height = 0;
-    const double cap = engine_.device().isMobile ? options_.maxPixelRatio : lumora_device_pixel_ratio();
+    const double mobileCap = softwareDrawn_ ? options_.softwareMaxPixelRatio : options_.maxPixelRatio;
+    const double cap = engine_.device().isMobile ? mobileCap : lumora_device_pixel_ratio();
     DrawingBufferSize(cssWidth, cssHeight, lumora_device_pixel_ratio(), cap, width, height, lumora_pinch_zoom());
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        if (window_)
-            glfwSetWindowSize(window_, width_, height_);
-        else
-            emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
+        // Not through GLFW, which asks for full screen instead whenever the size equals the screen's.
+        emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
     }
     engine_.screen().width = width_;
     engine_.screen().height = height_;

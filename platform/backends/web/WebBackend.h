@@ -36,6 +36,9 @@ struct Options {
     // phones and tablets: sharper than this costs them frame time for no visible gain. Elsewhere the
     // ratio is followed whole, for a desktop browser's zoom is in it.
     double maxPixelRatio = 2.0;
+    // Where the browser draws WebGL in software (no usable GPU), every pixel is the page's own CPU time:
+    // phones and tablets then draw at this ratio.
+    double softwareMaxPixelRatio = 1.0;
 };
 
 // Frames longer than this (a background tab, a debugger pause) are handed to the game as this long,
@@ -47,6 +50,9 @@ float ClampFrameTime(double seconds);
 
 // Phones and tablets, including iPads that present themselves as a desktop Mac but have a touch screen.
 bool IsMobileUserAgent(std::string_view userAgent, int maxTouchPoints);
+
+// Whether WebGL's unmasked renderer names a software rasterizer.
+bool IsSoftwareRenderer(std::string_view renderer);
 
 // The longest side a drawing buffer gets, whatever the zoom: what every WebGL 2 implementation offers.
 constexpr int kMaxDrawingBufferSide = 4096;
@@ -100,6 +106,7 @@ private:
     FrameHook afterFirstFrame_;
     std::function<void(bool drawn)> afterFrame_;
     bool hidden_ = false;
+    bool softwareDrawn_ = false;
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
     bool holdingFirst_ = false;  // the first frame is prepared and waits for its programs

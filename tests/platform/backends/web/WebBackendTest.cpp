@@ -1,4 +1,4 @@
-// The browser backend's own arithmetic: which browsers count as mobile, frame time clamping, the
+// The browser backend's own arithmetic: which browsers count as mobile or draw in software, frame time clamping, the
 // drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and wheel
 // deltas into notches.
 #include <gtest/gtest.h>
@@ -45,6 +45,23 @@ TEST(WebBackend, MobileFromTheUserAgent) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Platform::Web::IsMobileUserAgent(c.userAgent, c.maxTouchPoints), c.mobile) << c.userAgent;
+}
+
+TEST(WebBackend, SoftwareRasterizersFromTheUnmaskedRenderer) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"ANGLE (Microsoft, Microsoft Basic Render Driver Direct3D11 vs_5_0 ps_5_0, D3D11)", true},
+        {"ANGLE (Intel, Mesa Intel(R) UHD Graphics 620 (KBL GT2), OpenGL 4.6)", false},
+        {"Apple GPU", false},
+        {"Adreno (TM) 740", false},
+        {"", false},  // a browser that does not say
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::Web::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 TEST(WebBackend, FrameTimeIsClampedAndNeverNegative) {
