@@ -7,7 +7,8 @@ set(LUMORA_ATLAS_FILE ${LUMORA_BUILT_DATA}/Atlases/Interface.atlas)
 set(LUMORA_RENDER_DIR ${PROJECT_SOURCE_DIR}/platform/backends/render)
 set(LUMORA_ATLASBAKE_SOURCES ${PROJECT_SOURCE_DIR}/tools/atlasbake/AtlasBake.cpp ${LUMORA_RENDER_DIR}/AtlasFile.cpp
                              ${LUMORA_RENDER_DIR}/SpriteAtlas.cpp ${LUMORA_RENDER_DIR}/FontAtlas.cpp
-                             ${LUMORA_RENDER_DIR}/MipChain.cpp ${PROJECT_SOURCE_DIR}/platform/FileBytes.cpp
+                             ${LUMORA_RENDER_DIR}/MipChain.cpp ${LUMORA_RENDER_DIR}/PieceWork.cpp
+                             ${PROJECT_SOURCE_DIR}/platform/FileBytes.cpp
                              ${PROJECT_SOURCE_DIR}/platform/FontCoverage.cpp ${PROJECT_SOURCE_DIR}/platform/Utf8.cpp)
 
 if(EMSCRIPTEN)

@@ -20,6 +20,7 @@
 #include "platform/UI.h"
 #include "platform/backends/render/CanvasFit.h"
 #include "platform/backends/render/FontAtlas.h"
+#include "platform/backends/render/PieceWork.h"
 #include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/render/UiLayout.h"
 #include "platform/backends/web/ScreenReaderMirror.h"
@@ -39,6 +40,8 @@ struct App {
     std::unique_ptr<Platform::Web::ScreenReaderMirror> mirror;
     std::string lastReport;
     int framesDrawn = 0;
+    // What a start-up step left to do, done in slices before the next step.
+    Platform::Render::PieceWork pieces;
 };
 
 App* app = nullptr;
@@ -197,7 +200,7 @@ bool BakeFont() {
 }
 
 bool ReadSprites() {
-    Platform::Render::SharedAtlases::Get(app->options.atlasPath, app->options.fontPath);
+    Platform::Render::SharedAtlases::Get(app->options.atlasPath, app->options.fontPath, &app->pieces);
     return true;
 }
 
@@ -230,10 +233,19 @@ bool StartLoop() {
 
 constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, BuildScene, StartLoop};
 
+// A slice of a step's pieces: well under the 50 ms that counts as a long task, even where the page's
+// code runs several times slower than usual (a phone, or the debugger attached).
+constexpr double kSliceMs = 6.0;
+
 void StartUp(void* step) {
-    const auto at = reinterpret_cast<std::uintptr_t>(step);
-    if (!kStartUp[at]()) return;
-    if (at + 1 < std::size(kStartUp)) emscripten_async_call(StartUp, reinterpret_cast<void*>(at + 1), 0);
+    auto at = reinterpret_cast<std::uintptr_t>(step);
+    if (app && !app->pieces.done()) {
+        app->pieces.RunFor(kSliceMs, emscripten_get_now);
+    } else {
+        if (!kStartUp[at]()) return;
+        ++at;
+    }
+    if (at < std::size(kStartUp) || !app->pieces.done()) emscripten_async_call(StartUp, reinterpret_cast<void*>(at), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/FileBytes.h"
+#include "platform/backends/render/PieceWork.h"
 
 namespace Platform::Render {
 
@@ -214,7 +215,7 @@ std::vector<std::uint8_t> AtlasFile::Write(const SpriteAtlas& sprites, const Fon
 }
 
 std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& bytes, const FontIdentity& font,
-                                              std::string* why) {
+                                              std::string* why, PieceWork* later) {
     auto fail = [why](const char* reason) {
         if (why) *why = reason;
         return nullptr;
@@ -248,11 +249,14 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
         info.known = true;
         sprites->sprites_[name] = info;
     }
-    if (!(header.parts & kStarField)) sprites->RepaintPicture(SpriteAtlas::kStarField);
-    if (!(header.parts & kSpriteLevels)) {
-        if (!sprites->levels_.empty()) return fail("is damaged");
-        sprites->levels_ = HalvedLevels(sprites->pixels_, sprites->width_, sprites->height_, 4);
-    }
+    if (!(header.parts & kSpriteLevels) && !sprites->levels_.empty()) return fail("is damaged");
+    PieceWork now;
+    PieceWork& work = later ? *later : now;
+    if (!(header.parts & kStarField)) sprites->RepaintPicture(SpriteAtlas::kStarField, work);
+    if (!(header.parts & kSpriteLevels))
+        AddHalvedLevelPieces(sprites->pixels_, sprites->width_, sprites->height_, 4, sprites->levels_, work);
+    work.Keep(sprites);
+    now.RunAll();
     auto baked = std::make_unique<BakedAtlases>();
     if (!(header.parts & kFont)) {
         if (!r.done()) return fail("is damaged");
@@ -278,7 +282,8 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
     return baked;
 }
 
-std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std::string& fontPath, std::string* why) {
+std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std::string& fontPath, std::string* why,
+                                              PieceWork* later) {
     FontIdentity font;
     if (!FontIdentity::OfFile(fontPath, &font)) {
         if (why) *why = "cannot be checked: the font " + fontPath + " cannot be read";
@@ -289,7 +294,7 @@ std::unique_ptr<BakedAtlases> AtlasFile::Load(const std::string& path, const std
         if (why) *why = FileReadable(path) ? "cannot be read" : "is missing";
         return nullptr;
     }
-    return Read(*bytes, font, why);
+    return Read(*bytes, font, why, later);
 }
 
 }  // namespace Platform::Render

@@ -46,10 +46,12 @@ public:
     static std::vector<std::uint8_t> Write(const SpriteAtlas& sprites, const FontAtlas& font, const FontIdentity& from,
                                            std::uint32_t parts = kEverything);
     // Null, with `why`, when the bytes are not a complete file of this version baked from `font`.
+    // What the file leaves out is painted at once, or by `later` (see SpriteAtlas::RepaintPicture).
     static std::unique_ptr<BakedAtlases> Read(const std::vector<std::uint8_t>& bytes, const FontIdentity& font,
-                                              std::string* why);
+                                              std::string* why, PieceWork* later = nullptr);
     // Reads `path` in one read; null, with `why`, when it is missing or does not fit `fontPath`.
-    static std::unique_ptr<BakedAtlases> Load(const std::string& path, const std::string& fontPath, std::string* why);
+    static std::unique_ptr<BakedAtlases> Load(const std::string& path, const std::string& fontPath, std::string* why,
+                                              PieceWork* later = nullptr);
 };
 
 }  // namespace Platform::Render

@@ -8,6 +8,8 @@
 
 namespace Platform::Render {
 
+class PieceWork;
+
 // Beyond a few levels the padding between atlas entries is gone and neighbours would bleed.
 constexpr int kAtlasMipLevels = 3;
 
@@ -20,5 +22,8 @@ struct MipLevel {
 // reaches 1.
 std::vector<MipLevel> HalvedLevels(const std::vector<std::uint8_t>& pixels, int width, int height, int channels,
                                    int count = kAtlasMipLevels);
+// The same into `levels`, left to `work`: `pixels` and `levels` must stay where they are until it is done.
+void AddHalvedLevelPieces(const std::vector<std::uint8_t>& pixels, int width, int height, int channels,
+                          std::vector<MipLevel>& levels, PieceWork& work, int count = kAtlasMipLevels);
 
 }  // namespace Platform::Render

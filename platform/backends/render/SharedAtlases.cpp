@@ -24,14 +24,15 @@ void SharedAtlases::Forget(const std::string& bakedPath, const std::string& font
     cache.erase({bakedPath, fontPath});
 }
 
-Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& fontPath) {
+Atlases SharedAtlases::Get(const std::string& bakedPath, const std::string& fontPath, PieceWork* later) {
     const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find({bakedPath, fontPath});
     if (it != cache.end()) return it->second;
 
     Atlases atlases;
     std::string why;
-    std::unique_ptr<BakedAtlases> baked = bakedPath.empty() ? nullptr : AtlasFile::Load(bakedPath, fontPath, &why);
+    std::unique_ptr<BakedAtlases> baked =
+        bakedPath.empty() ? nullptr : AtlasFile::Load(bakedPath, fontPath, &why, later);
     if (baked) {
         atlases.sprites = baked->sprites;
         atlases.font = baked->font;

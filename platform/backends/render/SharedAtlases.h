@@ -23,8 +23,9 @@ public:
     static constexpr const char* kRelativePath = "/Atlases/Interface.atlas";
 
     // From any thread; the first caller for a pair makes the atlases, the others wait for them. An
-    // empty `bakedPath` paints them.
-    static Atlases Get(const std::string& bakedPath, const std::string& fontPath);
+    // empty `bakedPath` paints them. With `later`, what the baked file leaves out is painted in its
+    // pieces, which must be done before the atlases are used.
+    static Atlases Get(const std::string& bakedPath, const std::string& fontPath, PieceWork* later = nullptr);
     // Lets the pair's atlases go once their last user drops them; a later Get makes them again.
     static void Forget(const std::string& bakedPath, const std::string& fontPath);
     // The baked file in `dataFolder` (an installed game's), else the one this build made.

@@ -5,25 +5,29 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #ifndef __EMSCRIPTEN__
 #include <future>
 #endif
 #include <vector>
+
+#include "platform/backends/render/PieceWork.h"
 
 namespace Platform::Render {
 
 namespace {
 
 constexpr int kAtlasSize = 1024;
+// A piece of painting in rows.
+constexpr int kRowsAPiece = 32;
 
 // A premultiplied float canvas; coordinates in pixels from the centre, y up.
 class Painter {
 public:
     Painter(int w, int h) : w_(w), h_(h), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
 
-    using Inside = std::function<bool(float x, float y)>;
-    using Shade = std::function<Color(float x, float y)>;
-
+    // inside(x, y) -> bool, shade(x, y) -> Color.
+    template <typename Inside, typename Shade>
     void Fill(const Inside& inside, const Shade& shade) {
         for (int py = 0; py < h_; ++py) {
             for (int px = 0; px < w_; ++px) {
@@ -68,7 +72,10 @@ public:
     int height() const { return h_; }
 
     void CopyTo(std::vector<std::uint8_t>& atlas, int atlasWidth, int x0, int y0) const {
-        for (int y = 0; y < h_; ++y)
+        CopyRowsTo(atlas, atlasWidth, x0, y0, 0, h_);
+    }
+    void CopyRowsTo(std::vector<std::uint8_t>& atlas, int atlasWidth, int x0, int y0, int from, int to) const {
+        for (int y = from; y < to; ++y)
             for (int x = 0; x < w_; ++x)
                 for (int k = 0; k < 4; ++k) {
                     const float v = rgba_[(static_cast<std::size_t>(y) * w_ + x) * 4 + k];
@@ -227,50 +234,102 @@ void PaintChecker(Painter& p) {
            });
 }
 
-// A fixed field of stars: the same sky on every run.
-void PaintStars(Painter& p) {
-    std::uint32_t state = 0x5EED1234u;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
-    const int w = p.width(), h = p.height();
-    // A faint nebula first, from a few broad blobs. A blob's falloff is a product of a row's and a
-    // column's, worked out once per row and column: the browser paints this sky at load.
-    std::vector<float> across;
-    for (int i = 0; i < 9; ++i) {
-        const float cx = next() * w, cy = next() * h, r = (0.12f + 0.2f * next()) * w;
-        const Color tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
-        const int x0 = std::max(0, static_cast<int>(cx - 2 * r)), x1 = std::min(w, static_cast<int>(cx + 2 * r));
-        const int y0 = std::max(0, static_cast<int>(cy - 2 * r)), y1 = std::min(h, static_cast<int>(cy + 2 * r));
-        across.resize(static_cast<std::size_t>(std::max(0, x1 - x0)));
-        for (int x = x0; x < x1; ++x) across[x - x0] = std::exp(-1.5f * (x - cx) * (x - cx) / (r * r));
-        for (int y = y0; y < y1; ++y) {
-            const float down = 0.05f * std::exp(-1.5f * (y - cy) * (y - cy) / (r * r));
-            for (int x = x0; x < x1; ++x) p.Add(x, y, tint, down * across[x - x0]);
+// A fixed field of stars: the same sky on every run. Its random draws are made first; the painting
+// then goes in pieces (a band of a nebula blob's rows, a few dozen stars), each a fraction of a
+// millisecond, for a browser that paints it at load.
+class StarSky {
+public:
+    StarSky(int w, int h) {
+        std::uint32_t state = 0x5EED1234u;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        };
+        // A faint nebula first, from a few broad blobs. A blob's falloff is a product of a row's and a
+        // column's, worked out once per row and column.
+        for (int i = 0; i < 9; ++i) {
+            Blob b;
+            b.cx = next() * w;
+            b.cy = next() * h;
+            b.r = (0.12f + 0.2f * next()) * w;
+            b.tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
+            b.x0 = std::max(0, static_cast<int>(b.cx - 2 * b.r));
+            b.x1 = std::min(w, static_cast<int>(b.cx + 2 * b.r));
+            const int y0 = std::max(0, static_cast<int>(b.cy - 2 * b.r)),
+                      y1 = std::min(h, static_cast<int>(b.cy + 2 * b.r));
+            b.across.resize(static_cast<std::size_t>(std::max(0, b.x1 - b.x0)));
+            for (int x = b.x0; x < b.x1; ++x)
+                b.across[x - b.x0] = std::exp(-1.5f * (x - b.cx) * (x - b.cx) / (b.r * b.r));
+            for (int band = y0; band < y1; band += kRowsAPiece)
+                pieces_.push_back({i, band, std::min(y1, band + kRowsAPiece)});
+            blobs_.push_back(std::move(b));
+        }
+        stars_.resize(460);
+        for (Star& star : stars_) {
+            star.cx = next() * w;
+            star.cy = next() * h;
+            star.size = 0.45f + 1.4f * std::pow(next(), 3.0f);
+            star.brightness = 0.35f + 0.65f * next();
+            star.hue = next();
+        }
+        for (int first = 0; first < static_cast<int>(stars_.size()); first += 40)
+            pieces_.push_back({-1, first, std::min(static_cast<int>(stars_.size()), first + 40)});
+    }
+
+    int pieces() const { return static_cast<int>(pieces_.size()); }
+
+    void Paint(Painter& p, int piece) const {
+        const Piece& at = pieces_[piece];
+        if (at.blob >= 0) {
+            const Blob& b = blobs_[at.blob];
+            for (int y = at.from; y < at.to; ++y) {
+                const float down = 0.05f * std::exp(-1.5f * (y - b.cy) * (y - b.cy) / (b.r * b.r));
+                for (int x = b.x0; x < b.x1; ++x) p.Add(x, y, b.tint, down * b.across[x - b.x0]);
+            }
+            return;
+        }
+        for (int i = at.from; i < at.to; ++i) {
+            const auto [cx, cy, size, brightness, hue] = stars_[i];
+            const Color c =
+                hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
+            const bool glint = size > 1.3f && brightness > 0.7f;
+            const int reach = static_cast<int>(std::ceil(size * 3.0f)) + (glint ? 10 : 0);
+            for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+                for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+                    const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                    float a = brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * size * size));
+                    if (glint) {
+                        a += 0.5f * brightness *
+                             (std::exp(-std::fabs(dx) / 4.0f) * std::exp(-dy * dy / 0.6f) +
+                              std::exp(-std::fabs(dy) / 4.0f) * std::exp(-dx * dx / 0.6f));
+                    }
+                    if (a > 0.004f) p.Add(x, y, c, std::min(1.0f, a));
+                }
         }
     }
-    for (int i = 0; i < 460; ++i) {
-        const float cx = next() * w, cy = next() * h;
-        const float size = 0.45f + 1.4f * std::pow(next(), 3.0f);
-        const float brightness = 0.35f + 0.65f * next();
-        const float hue = next();
-        const Color c =
-            hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
-        const bool glint = size > 1.3f && brightness > 0.7f;
-        const int reach = static_cast<int>(std::ceil(size * 3.0f)) + (glint ? 10 : 0);
-        for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
-            for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                float a = brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * size * size));
-                if (glint) {
-                    a += 0.5f * brightness *
-                         (std::exp(-std::fabs(dx) / 4.0f) * std::exp(-dy * dy / 0.6f) +
-                          std::exp(-std::fabs(dy) / 4.0f) * std::exp(-dx * dx / 0.6f));
-                }
-                if (a > 0.004f) p.Add(x, y, c, std::min(1.0f, a));
-            }
-    }
+
+private:
+    struct Blob {
+        float cx = 0, cy = 0, r = 0;
+        Color tint;
+        int x0 = 0, x1 = 0;
+        std::vector<float> across;
+    };
+    struct Star {
+        float cx, cy, size, brightness, hue;
+    };
+    struct Piece {
+        int blob;  // -1: stars
+        int from, to;
+    };
+    std::vector<Blob> blobs_;
+    std::vector<Star> stars_;
+    std::vector<Piece> pieces_;
+};
+
+void PaintStars(Painter& p) {
+    const StarSky sky(p.width(), p.height());
+    for (int i = 0; i < sky.pieces(); ++i) sky.Paint(p, i);
 }
 
 }  // namespace
@@ -325,8 +384,46 @@ void PaintInto(const Picture& e, std::vector<std::uint8_t>& pixels, int width) {
 }  // namespace
 
 void SpriteAtlas::RepaintPicture(std::string_view name) {
-    if (const Picture* e = FindPicture(name); e && width_ == kAtlasSize && height_ == kAtlasSize)
-        PaintInto(*e, pixels_, width_);
+    PieceWork work;
+    RepaintPicture(name, work);
+    work.RunAll();
+}
+
+namespace {
+
+// A picture painted again, then copied into its place in bands of rows. The star field's painting is
+// in pieces of its own; another picture is painted whole at the start.
+class Repaint final : public PieceWork::Job {
+public:
+    Repaint(const Picture& e, std::vector<std::uint8_t>& pixels, int width)
+        : e_(e), pixels_(pixels), width_(width), painter_(e.w, e.h) {
+        if (std::string_view(e.name) == SpriteAtlas::kStarField)
+            sky_ = std::make_unique<StarSky>(e.w, e.h);
+        else
+            e.paint(painter_);
+    }
+    int pieces() const override { return painting() + (e_.h + kRowsAPiece - 1) / kRowsAPiece; }
+    void Run(int piece) override {
+        if (piece < painting()) return sky_->Paint(painter_, piece);
+        const int band = (piece - painting()) * kRowsAPiece;
+        painter_.CopyRowsTo(pixels_, width_, e_.x, e_.y, band, std::min(e_.h, band + kRowsAPiece));
+    }
+
+private:
+    int painting() const { return sky_ ? sky_->pieces() : 0; }
+    const Picture& e_;
+    std::vector<std::uint8_t>& pixels_;
+    int width_;
+    Painter painter_;
+    std::unique_ptr<StarSky> sky_;
+};
+
+}  // namespace
+
+void SpriteAtlas::RepaintPicture(std::string_view name, PieceWork& work) {
+    const Picture* e = FindPicture(name);
+    if (!e || width_ != kAtlasSize || height_ != kAtlasSize) return;
+    work.Add(std::make_unique<Repaint>(*e, pixels_, width_));
 }
 
 void SpriteAtlas::ClearPicture(std::vector<std::uint8_t>& pixels, int width, std::string_view name) {

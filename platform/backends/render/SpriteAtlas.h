@@ -15,6 +15,8 @@
 
 namespace Platform::Render {
 
+class PieceWork;
+
 // The shapes match the quad shader's modes; a picture (Texture) has a program of its own.
 enum class SpriteShape : int {
     Texture = 0,      // a picture from the atlas
@@ -49,15 +51,17 @@ public:
     std::shared_ptr<const SpriteAtlas> WithoutPixels() const;
 
     // The picture behind the world: a baked file for a small download may leave it out, as it is
-    // most of the file's compressed bytes, and have it painted at load (a few milliseconds).
+    // most of the file's compressed bytes, and have it painted at load (tens of milliseconds, in pieces).
     static constexpr const char* kStarField = "stars";
 
 private:
     friend class AtlasFile;
     SpriteAtlas() = default;
     void Build();
-    // Paints one picture into its place again; for an atlas read without it.
+    // Paints one picture into its place again; for an atlas read without it. The second form leaves
+    // the painting to `work`, which must be done before the atlas is used or dropped.
     void RepaintPicture(std::string_view name);
+    void RepaintPicture(std::string_view name, PieceWork& work);
     // Blanks one picture's place in a copy of the pixels, for a file that leaves it out.
     static void ClearPicture(std::vector<std::uint8_t>& pixels, int width, std::string_view name);
     int width_ = 0, height_ = 0;

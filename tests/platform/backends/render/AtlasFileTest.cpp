@@ -8,6 +8,7 @@
 
 #include "AtlasCompare.h"
 #include "platform/backends/render/AtlasFile.h"
+#include "platform/backends/render/PieceWork.h"
 
 namespace {
 
@@ -109,6 +110,13 @@ TEST(AtlasFileTest, TheSpritesAloneReadBackWithTheStarFieldAndLevelsMadeAtLoad) 
         ASSERT_NE(baked, nullptr) << "parts " << parts << ": " << why;
         EXPECT_EQ(baked->font, nullptr) << "parts " << parts;
         RenderTest::ExpectSameSprites(*baked->sprites, *painted);
+        // Left to pieces run in short slices, what is made at load comes out the same.
+        Platform::Render::PieceWork later;
+        const auto sliced = AtlasFile::Read(bytes, identity, &why, &later);
+        ASSERT_NE(sliced, nullptr) << "parts " << parts << ": " << why;
+        while (!later.RunFor(0.0, [] { return 0.0; })) {
+        }
+        RenderTest::ExpectSameSprites(*sliced->sprites, *painted);
     }
 }
 
