@@ -195,7 +195,7 @@ bool MakeEngine() {
 
 // Made here, the atlases wait in their caches for the renderer.
 bool BakeFont() {
-    Platform::Render::FontAtlas::Shared(app->options.fontPath, nullptr);
+    Platform::Render::FontAtlas::Shared(app->options.fontPath, nullptr, &app->pieces);
     return true;
 }
 

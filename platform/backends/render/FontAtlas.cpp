@@ -1,7 +1,9 @@
 // Font baking with stb_truetype's packer.
 #include "platform/backends/render/FontAtlas.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/FontCoverage.h"
 
@@ -19,6 +21,7 @@
 #pragma GCC diagnostic pop
 
 #include "platform/FileBytes.h"
+#include "platform/backends/render/PieceWork.h"
 
 namespace Platform::Render {
 
@@ -31,94 +34,144 @@ constexpr int kPadding = 4;
 // One table for the atlas and for the game's check of a player's own text.
 const std::vector<std::pair<char32_t, char32_t>>& FontAtlas::Ranges() { return FontRanges(); }
 
+// The font's glyphs packed into the atlas, then rendered a few dozen at a time; the glyph table is
+// filled in at the end.
+class FontBake final : public PieceWork::Job {
+public:
+    FontBake(std::vector<unsigned char> data, FontAtlas& atlas) : data_(std::move(data)), atlas_(atlas) {}
+
+    bool Init() { return stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)) != 0; }
+
+    // The size the glyphs fitted at, or 0 when none did. stb_truetype's packer fails as a whole when
+    // the glyphs do not fit; a smaller size always does.
+    float Pack(float size) {
+        // The ranges cut into short ones, rendered a piece each; the packing is the same as whole.
+        for (const auto& [first, last] : FontAtlas::Ranges())
+            for (char32_t from = first; from <= last; from += kGlyphsAPiece)
+                spans_.push_back({from, std::min<char32_t>(last, from + kGlyphsAPiece - 1)});
+        std::size_t glyphs = 0;
+        for (const auto& [first, last] : spans_) glyphs += last - first + 1;
+        packed_.assign(glyphs, stbtt_packedchar{});
+        rects_.assign(glyphs, stbrp_rect{});
+        ranges_.assign(spans_.size(), stbtt_pack_range{});
+        for (int attempt = 0; attempt < 6; ++attempt, size *= 0.85f) {
+            // The first attempt packs into the cleared atlas as it was made: a pass over its 4 MB costs
+            // the browser's start-up tens of milliseconds.
+            if (attempt > 0) std::fill(atlas_.pixels_.begin(), atlas_.pixels_.end(), 0);
+            if (!stbtt_PackBegin(&pack_, atlas_.pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
+            stbtt_PackSetOversampling(&pack_, 1, 1);
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < spans_.size(); ++i) {
+                ranges_[i] = {};
+                ranges_[i].font_size = size;
+                ranges_[i].first_unicode_codepoint_in_range = static_cast<int>(spans_[i].first);
+                ranges_[i].num_chars = static_cast<int>(spans_[i].second - spans_[i].first + 1);
+                ranges_[i].chardata_for_range = packed_.data() + at;
+                at += static_cast<std::size_t>(ranges_[i].num_chars);
+            }
+            std::fill(packed_.begin(), packed_.end(), stbtt_packedchar{});
+            const int n = stbtt_PackFontRangesGatherRects(&pack_, &info_, ranges_.data(),
+                                                          static_cast<int>(ranges_.size()), rects_.data());
+            stbtt_PackFontRangesPackRects(&pack_, rects_.data(), n);
+            // Rendering needs only the pixels and the settings, not the packer's own state.
+            stbtt_PackEnd(&pack_);
+            if (std::all_of(rects_.begin(), rects_.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; }))
+                return size;
+        }
+        return 0.0f;
+    }
+
+    int pieces() const override { return static_cast<int>(ranges_.size()) + 1; }
+
+    void Run(int piece) override {
+        if (piece < static_cast<int>(ranges_.size())) {
+            stbtt_PackFontRangesRenderIntoRects(&pack_, &info_, &ranges_[piece], 1,
+                                                rects_.data() + (ranges_[piece].chardata_for_range - packed_.data()));
+            return;
+        }
+        const stbtt_packedchar* p = packed_.data();
+        for (const auto& [first, last] : spans_) {
+            for (char32_t cp = first; cp <= last; ++cp, ++p) {
+                // Code points the font does not cover pack as empty boxes; leave them to the fallback.
+                if (cp != U' ' && stbtt_FindGlyphIndex(&info_, static_cast<int>(cp)) == 0) continue;
+                Glyph g;
+                g.u0 = p->x0;
+                g.v0 = p->y0;
+                g.u1 = p->x1;
+                g.v1 = p->y1;
+                g.x0 = p->xoff;
+                g.x1 = p->xoff2;
+                g.y0 = -p->yoff2;
+                g.y1 = -p->yoff;
+                g.advance = p->xadvance;
+                atlas_.glyphs_[cp] = g;
+            }
+        }
+        atlas_.fallback_ = atlas_.glyphs_.count(U'?') ? atlas_.glyphs_[U'?'] : Glyph{};
+    }
+
+    const stbtt_fontinfo& info() const { return info_; }
+
+private:
+    static constexpr char32_t kGlyphsAPiece = 16;
+    std::vector<unsigned char> data_;  // the info points into it
+    FontAtlas& atlas_;
+    stbtt_fontinfo info_{};
+    stbtt_pack_context pack_{};
+    std::vector<std::pair<char32_t, char32_t>> spans_;
+    std::vector<stbtt_pack_range> ranges_;
+    std::vector<stbtt_packedchar> packed_;
+    std::vector<stbrp_rect> rects_;
+};
+
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pixelHeight, std::string* error) {
-    const auto read = ReadFileBytes(fontPath);
+    PieceWork work;
+    auto atlas = Load(fontPath, pixelHeight, error, work);
+    work.RunAll();
+    return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pixelHeight, std::string* error,
+                                           PieceWork& later) {
+    auto read = ReadFileBytes(fontPath);
     if (!read) {
         if (error) *error = "cannot open the font " + fontPath;
         return nullptr;
     }
-    const std::vector<unsigned char>& data = *read;
-    stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+    auto bake = std::make_unique<FontBake>(std::move(*read), *atlas);
+    if (!bake->Init()) {
         if (error) *error = "the font " + fontPath + " is not a TrueType font";
         return nullptr;
     }
-
-    const auto& ranges = Ranges();
-    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
     atlas->width_ = kAtlasSize;
     atlas->height_ = kAtlasSize;
     atlas->pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-
-    std::vector<std::vector<stbtt_packedchar>> packed(ranges.size());
-    std::vector<stbtt_pack_range> packRanges(ranges.size());
-    float size = pixelHeight;
-    bool fitted = false;
-    // stbtt_PackFontRanges fails as a whole when the glyphs do not fit; a smaller size always does.
-    for (int attempt = 0; attempt < 6 && !fitted; ++attempt, size *= 0.85f) {
-        // The first attempt packs into the cleared atlas as it was made: a pass over its 4 MB costs the
-        // browser's start-up tens of milliseconds.
-        if (attempt > 0) std::fill(atlas->pixels_.begin(), atlas->pixels_.end(), 0);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
-        stbtt_PackSetOversampling(&pack, 1, 1);
-        for (std::size_t i = 0; i < ranges.size(); ++i) {
-            packed[i].assign(ranges[i].second - ranges[i].first + 1, stbtt_packedchar{});
-            packRanges[i] = {};
-            packRanges[i].font_size = size;
-            packRanges[i].first_unicode_codepoint_in_range = static_cast<int>(ranges[i].first);
-            packRanges[i].num_chars = static_cast<int>(packed[i].size());
-            packRanges[i].chardata_for_range = packed[i].data();
-        }
-        fitted =
-            stbtt_PackFontRanges(&pack, data.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) != 0;
-        stbtt_PackEnd(&pack);
-        if (fitted) break;
-    }
-    if (!fitted) {
+    const float size = bake->Pack(pixelHeight);
+    if (size <= 0.0f) {
         if (error) *error = "the glyphs of " + fontPath + " do not fit a " + std::to_string(kAtlasSize) + " atlas";
         return nullptr;
     }
-
-    const float scale = stbtt_ScaleForPixelHeight(&info, size);
+    const float scale = stbtt_ScaleForPixelHeight(&bake->info(), size);
     int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    stbtt_GetFontVMetrics(&bake->info(), &ascent, &descent, &lineGap);
     atlas->pixelHeight_ = size;
     atlas->ascent_ = static_cast<float>(ascent) * scale;
     atlas->descent_ = static_cast<float>(descent) * scale;
     atlas->lineGap_ = static_cast<float>(lineGap) * scale;
-
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        for (std::size_t k = 0; k < packed[i].size(); ++k) {
-            const char32_t cp = ranges[i].first + static_cast<char32_t>(k);
-            // Code points the font does not cover pack as empty boxes; leave them to the fallback.
-            if (cp != U' ' && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-            const stbtt_packedchar& p = packed[i][k];
-            Glyph g;
-            g.u0 = p.x0;
-            g.v0 = p.y0;
-            g.u1 = p.x1;
-            g.v1 = p.y1;
-            g.x0 = p.xoff;
-            g.x1 = p.xoff2;
-            g.y0 = -p.yoff2;
-            g.y1 = -p.yoff;
-            g.advance = p.xadvance;
-            atlas->glyphs_[cp] = g;
-        }
-    }
-    atlas->fallback_ = atlas->glyphs_.count(U'?') ? atlas->glyphs_[U'?'] : Glyph{};
-    atlas->levels_ = HalvedLevels(atlas->pixels_, atlas->width_, atlas->height_, 1);
+    later.Add(std::move(bake));
+    AddHalvedLevelPieces(atlas->pixels_, atlas->width_, atlas->height_, 1, atlas->levels_, later, kAtlasMipLevels);
     return atlas;
 }
 
-std::shared_ptr<const FontAtlas> FontAtlas::Shared(const std::string& fontPath, std::string* error) {
+std::shared_ptr<const FontAtlas> FontAtlas::Shared(const std::string& fontPath, std::string* error, PieceWork* later) {
     static std::mutex guard;
     static std::unordered_map<std::string, std::shared_ptr<const FontAtlas>> cache;
     const std::lock_guard<std::mutex> lock(guard);
     auto it = cache.find(fontPath);
     if (it != cache.end()) return it->second;
-    std::shared_ptr<const FontAtlas> atlas = Load(fontPath, kPixelHeight, error);
+    std::shared_ptr<const FontAtlas> atlas =
+        later ? Load(fontPath, kPixelHeight, error, *later) : Load(fontPath, kPixelHeight, error);
     if (atlas) cache[fontPath] = atlas;
     return atlas;
 }

@@ -12,6 +12,8 @@
 
 namespace Platform::Render {
 
+class PieceWork;
+
 struct Glyph {
     // Atlas rectangle in texels.
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -26,10 +28,16 @@ public:
     // missing or unreadable. A size whose glyphs do not fit the atlas is retried smaller, never
     // silently dropping glyphs.
     static std::unique_ptr<FontAtlas> Load(const std::string& fontPath, float pixelHeight, std::string* error);
+    // The same with the glyphs' pixels and the levels left to `later`, which must be done before the
+    // atlas is used or dropped; its size and metrics are known at once.
+    static std::unique_ptr<FontAtlas> Load(const std::string& fontPath, float pixelHeight, std::string* error,
+                                           PieceWork& later);
     // The size the renderer bakes its font at.
     static constexpr float kPixelHeight = 56.0f;
     // The same atlas for every caller of one process, from any thread: baking takes a noticeable moment.
-    static std::shared_ptr<const FontAtlas> Shared(const std::string& fontPath, std::string* error);
+    // With `later`, a first bake is left to it as in Load.
+    static std::shared_ptr<const FontAtlas> Shared(const std::string& fontPath, std::string* error,
+                                                   PieceWork* later = nullptr);
     // An atlas without glyphs, so that a missing font costs the text and nothing else.
     static std::shared_ptr<const FontAtlas> Empty();
 
@@ -57,6 +65,7 @@ public:
 
 private:
     friend class AtlasFile;
+    friend class FontBake;
     FontAtlas() = default;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph fallback_;
