@@ -1,7 +1,7 @@
 // The browser build in headless Chromium: it loads cleanly, draws the ball, answers a tap and a shake,
-// spins under a drag, takes Escape as the back key and quits, pauses its music in a hidden tab, keeps
-// a setting across a reload, shrugs off a corrupt stored value, shows a message without WebGL 2, and
-// plays on offline once it has been visited.
+// spins under a drag, takes Escape as the back key and quits, waits for a touch before it sounds, pauses
+// its music in a hidden tab, keeps a setting across a reload, shrugs off a corrupt stored value, shows a
+// message without WebGL 2, and plays on offline once it has been visited.
 import {describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {colourDistance, decodePng, launchBrowser, meanColour, openGame, serveSiteToBrowser, state, wait,
@@ -249,6 +249,36 @@ describe("drawing only what changes", () => {
 });
 
 describe("sound", () => {
+  test("the sound device waits for the page's first touch, and the music plays from it", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    try {
+      const page = await context.newPage();
+      // Read through the protocol without a user gesture: the test's own page.evaluate counts as one.
+      const cdp = await context.newCDPSession(page);
+      const read = async (expression) =>
+        (await cdp.send("Runtime.evaluate", {expression, returnByValue: true})).result.value;
+      await page.goto(server.url);
+      const until = Date.now() + 30000;
+      while (!(await read("typeof window.Module?.lumoraFirstFrameTime === 'number'"))) {
+        assert.ok(Date.now() < until, "no first frame");
+        await wait(page, 0.1);
+      }
+      await wait(page, 1);
+      assert.equal(await read("navigator.userActivation.hasBeenActive"), false, "nothing has touched the page");
+      assert.equal(await read("Module.lumoraAudibleVoices()"), 0, "no sound before the page is touched");
+      // A press in the page's corner, away from the ball and the controls.
+      await page.mouse.click(2, 2);
+      assert.equal(await read("navigator.userActivation.hasBeenActive"), true);
+      const audible = Date.now() + 5000;
+      while (!(await read("Module.lumoraAudibleVoices() >= 1"))) {
+        assert.ok(Date.now() < audible, "the music never started after the touch");
+        await wait(page, 0.1);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
   test("the music pauses while the tab is hidden and plays on when it comes back", async () => {
     const {context, page, problems} = await openGame(browser, server.url);
     try {

@@ -97,12 +97,21 @@ EM_JS(void, lumora_notify_quit, (), {
 // clang-format off
 EM_JS(char*, lumora_webgl_renderer, (), {
     const info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
-    const name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+    const name = info ? GLctx.getParameter(0x9246) : "";  // UNMASKED_RENDERER_WEBGL
     const text = typeof name === "string" ? name : "";
     const size = lengthBytesUTF8(text) + 1;
     const ptr = _malloc(size);
     stringToUTF8(text, ptr, size);
     return ptr;
+});
+// clang-format on
+
+// 1 once the page has been touched (or where the browser cannot say): before, it may not sound.
+// clang-format off
+EM_JS(int, lumora_may_sound, (), {
+    // Quoted, so that the minifier keeps the names it does not know.
+    const activation = navigator["userActivation"];
+    return !activation || activation["hasBeenActive"] ? 1 : 0;
 });
 // clang-format on
 
@@ -379,7 +388,10 @@ void Host::Step() {
         lumora_notify_quit();
         return;
     }
-    if (firstFrameDone_) return;
+    if (firstFrameDone_) {
+        OpenAudioWhenAllowed();
+        return;
+    }
     if (frame.drawn)
         FirstFrameShown();
     else if (renderer_ && !hidden_)
@@ -389,9 +401,15 @@ void Host::Step() {
 void Host::FirstFrameShown() {
     firstFrameDone_ = true;
     if (afterFirstFrame_) afterFirstFrame_();
-    // The sound device comes after the first frame, in a task of its own: nothing may sound before the
-    // page is touched anyway, and making the browser's audio context takes up to a tenth of a second.
-    // The voices pick up what the scene is already playing at the next frame.
+    OpenAudioWhenAllowed();
+}
+
+void Host::OpenAudioWhenAllowed() {
+    // The sound device waits for the page's first touch, as nothing may sound before it anyway and
+    // making the browser's audio context takes up to a tenth of a second; then it opens in a task of
+    // its own. The voices pick up what the scene is already playing at the next frame.
+    if (audioOpening_ || !lumora_may_sound()) return;
+    audioOpening_ = true;
     emscripten_async_call(
         [](void* self) {
             Host& host = *static_cast<Host*>(self);

@@ -111,9 +111,12 @@ private:
     bool firstFrameDone_ = false;
     bool holdingFirst_ = false;  // the first frame is prepared and waits for its programs
     bool wakeLockAsked_ = false;
+    bool audioOpening_ = false;
     bool stopped_ = false;
     int width_ = 0;
     int height_ = 0;
+    // Opens the sound device once the page may sound.
+    void OpenAudioWhenAllowed();
     FrameStep frame_;  // last: its hooks reach the members above
 };
 
