@@ -5,8 +5,10 @@
 // would otherwise send megabytes of zeros.
 #include "platform/backends/render/AtlasFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/FileBytes.h"
 #include "platform/backends/render/PieceWork.h"
@@ -68,6 +70,65 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
+std::size_t ImageSize(int width, int height, int channels) {
+    return static_cast<std::size_t>(width) * height * static_cast<std::size_t>(channels);
+}
+
+// Decodes packets that Reader::TakeImage has checked, appending to the pixels, so that it can stop
+// and go on: each texel is written once, and the memory behind it is touched only then.
+class RunDecoder {
+public:
+    RunDecoder(std::vector<std::uint8_t> coded, int channels)
+        : coded_(std::move(coded)), c_(static_cast<std::size_t>(channels)) {}
+    // Whole packets until `pixels` holds at least `bytes`, or the packets end.
+    void DecodeUntil(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+        while (at_ < coded_.size() && pixels.size() < bytes) {
+            std::uint16_t head = 0;
+            std::memcpy(&head, coded_.data() + at_, sizeof head);
+            at_ += sizeof head;
+            const std::size_t n = (head & ~kRepeat) + 1u;
+            const std::uint8_t* in = coded_.data() + at_;
+            if (!(head & kRepeat)) {
+                pixels.insert(pixels.end(), in, in + n * c_);
+                at_ += n * c_;
+                continue;
+            }
+            at_ += c_;
+            // Most repeats are of blank texels, one fill; others a copy a texel.
+            if (std::all_of(in, in + c_, [&](std::uint8_t b) { return b == in[0]; })) {
+                pixels.resize(pixels.size() + n * c_, in[0]);
+            } else {
+                for (std::size_t k = 0; k < n; ++k) pixels.insert(pixels.end(), in, in + c_);
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint8_t> coded_;
+    std::size_t c_;
+    std::size_t at_ = 0;
+};
+
+// An image decoded in pieces of about a quarter of a million bytes.
+class ImageDecode final : public PieceWork::Job {
+public:
+    ImageDecode(RunDecoder decoder, std::vector<std::uint8_t>& pixels, std::size_t size)
+        : decoder_(std::move(decoder)), pixels_(pixels), size_(size) {
+        pixels_.clear();
+        pixels_.reserve(size);
+    }
+    int pieces() const override { return static_cast<int>((size_ + kBytesAPiece - 1) / kBytesAPiece); }
+    void Run(int piece) override {
+        decoder_.DecodeUntil(pixels_, std::min(size_, (static_cast<std::size_t>(piece) + 1) * kBytesAPiece));
+    }
+
+private:
+    static constexpr std::size_t kBytesAPiece = std::size_t{1} << 18;
+    RunDecoder decoder_;
+    std::vector<std::uint8_t>& pixels_;
+    std::size_t size_;
+};
+
 class Reader {
 public:
     explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
@@ -80,16 +141,24 @@ public:
         return true;
     }
     bool GetImage(int channels, int& width, int& height, std::vector<std::uint8_t>& pixels) {
+        std::vector<std::uint8_t> coded;
+        if (!TakeImage(channels, width, height, coded)) return false;
+        const std::size_t size = ImageSize(width, height, channels);
+        pixels.clear();
+        pixels.reserve(size);
+        RunDecoder(std::move(coded), channels).DecodeUntil(pixels, size);
+        return true;
+    }
+    // The next image's packets, checked to fill exactly its size, for decoding later (RunDecoder).
+    bool TakeImage(int channels, int& width, int& height, std::vector<std::uint8_t>& coded) {
         std::int32_t w = 0, h = 0;
         if (!Get(w) || !Get(h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
-        std::uint32_t coded = 0;
-        if (!Get(coded) || bytes_.size() - at_ < coded) return false;
+        std::uint32_t length = 0;
+        if (!Get(length) || bytes_.size() - at_ < length) return false;
         const auto c = static_cast<std::size_t>(channels);
-        const std::size_t size = static_cast<std::size_t>(w) * h * c;
-        pixels.resize(size);
+        const std::size_t size = ImageSize(w, h, channels);
         const std::uint8_t* in = bytes_.data() + at_;
-        const std::uint8_t* const end = in + coded;
-        std::uint8_t* out = pixels.data();
+        const std::uint8_t* const end = in + length;
         std::size_t made = 0;
         while (in < end) {
             if (end - in < 2) return false;
@@ -98,19 +167,14 @@ public:
             in += sizeof head;
             const std::size_t n = (head & ~kRepeat) + 1u;
             if (size - made < n * c) return false;
-            if (head & kRepeat) {
-                if (static_cast<std::size_t>(end - in) < c) return false;
-                for (std::size_t k = 0; k < n; ++k) std::memcpy(out + made + k * c, in, c);
-                in += c;
-            } else {
-                if (static_cast<std::size_t>(end - in) < n * c) return false;
-                std::memcpy(out + made, in, n * c);
-                in += n * c;
-            }
+            const std::size_t body = (head & kRepeat) ? c : n * c;
+            if (static_cast<std::size_t>(end - in) < body) return false;
+            in += body;
             made += n * c;
         }
         if (made != size) return false;
-        at_ += coded;
+        coded.assign(bytes_.data() + at_, end);
+        at_ += length;
         width = w;
         height = h;
         return true;
@@ -231,7 +295,8 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
 
     auto sprites = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
     std::uint32_t spriteCount = 0;
-    if (!r.GetImage(4, sprites->width_, sprites->height_, sprites->pixels_) || !r.GetLevels(4, sprites->levels_) ||
+    std::vector<std::uint8_t> coded;
+    if (!r.TakeImage(4, sprites->width_, sprites->height_, coded) || !r.GetLevels(4, sprites->levels_) ||
         !r.Get(spriteCount))
         return fail("is damaged");
     for (std::uint32_t i = 0; i < spriteCount; ++i) {
@@ -252,6 +317,8 @@ std::unique_ptr<BakedAtlases> AtlasFile::Read(const std::vector<std::uint8_t>& b
     if (!(header.parts & kSpriteLevels) && !sprites->levels_.empty()) return fail("is damaged");
     PieceWork now;
     PieceWork& work = later ? *later : now;
+    work.Add(std::make_unique<ImageDecode>(RunDecoder(std::move(coded), 4), sprites->pixels_,
+                                           ImageSize(sprites->width_, sprites->height_, 4)));
     if (!(header.parts & kStarField)) sprites->RepaintPicture(SpriteAtlas::kStarField, work);
     if (!(header.parts & kSpriteLevels))
         AddHalvedLevelPieces(sprites->pixels_, sprites->width_, sprites->height_, 4, sprites->levels_, work);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #ifndef __EMSCRIPTEN__
 #include <future>
@@ -350,7 +349,7 @@ namespace {
 struct Picture {
     const char* name;
     int x, y, w, h;
-    std::function<void(Painter&)> paint;
+    void (*paint)(Painter&);
 };
 
 const std::vector<Picture>& Pictures() {
@@ -395,18 +394,20 @@ namespace {
 // in pieces of its own; another picture is painted whole at the start.
 class Repaint final : public PieceWork::Job {
 public:
-    Repaint(const Picture& e, std::vector<std::uint8_t>& pixels, int width)
-        : e_(e), pixels_(pixels), width_(width), painter_(e.w, e.h) {
-        if (std::string_view(e.name) == SpriteAtlas::kStarField)
-            sky_ = std::make_unique<StarSky>(e.w, e.h);
-        else
-            e.paint(painter_);
+    Repaint(const Picture& e, std::vector<std::uint8_t>& pixels, int width) : e_(e), pixels_(pixels), width_(width) {
+        if (std::string_view(e.name) == SpriteAtlas::kStarField) sky_ = std::make_unique<StarSky>(e.w, e.h);
     }
-    int pieces() const override { return painting() + (e_.h + kRowsAPiece - 1) / kRowsAPiece; }
+    int pieces() const override { return 1 + painting() + (e_.h + kRowsAPiece - 1) / kRowsAPiece; }
     void Run(int piece) override {
-        if (piece < painting()) return sky_->Paint(painter_, piece);
+        // The painter's canvas is made in the first piece, not with the job: it is megabytes to clear.
+        if (piece == 0) {
+            painter_ = std::make_unique<Painter>(e_.w, e_.h);
+            if (!sky_) e_.paint(*painter_);
+            return;
+        }
+        if (--piece < painting()) return sky_->Paint(*painter_, piece);
         const int band = (piece - painting()) * kRowsAPiece;
-        painter_.CopyRowsTo(pixels_, width_, e_.x, e_.y, band, std::min(e_.h, band + kRowsAPiece));
+        painter_->CopyRowsTo(pixels_, width_, e_.x, e_.y, band, std::min(e_.h, band + kRowsAPiece));
     }
 
 private:
@@ -414,7 +415,7 @@ private:
     const Picture& e_;
     std::vector<std::uint8_t>& pixels_;
     int width_;
-    Painter painter_;
+    std::unique_ptr<Painter> painter_;
     std::unique_ptr<StarSky> sky_;
 };
 
