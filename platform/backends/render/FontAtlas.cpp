@@ -55,10 +55,9 @@ public:
         rects_.assign(glyphs, stbrp_rect{});
         ranges_.assign(spans_.size(), stbtt_pack_range{});
         for (int attempt = 0; attempt < 6; ++attempt, size *= 0.85f) {
-            // The first attempt packs into the cleared atlas as it was made: a pass over its 4 MB costs
-            // the browser's start-up tens of milliseconds.
-            if (attempt > 0) std::fill(atlas_.pixels_.begin(), atlas_.pixels_.end(), 0);
-            if (!stbtt_PackBegin(&pack_, atlas_.pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
+            // Packing writes no pixel; rendering does, into the atlas cleared in pieces before it.
+            if (!stbtt_PackBegin(&pack_, nullptr, kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
+            pack_.pixels = atlas_.pixels_.data();
             stbtt_PackSetOversampling(&pack_, 1, 1);
             std::size_t at = 0;
             for (std::size_t i = 0; i < spans_.size(); ++i) {
@@ -81,9 +80,15 @@ public:
         return 0.0f;
     }
 
-    int pieces() const override { return static_cast<int>(ranges_.size()) + 1; }
+    int pieces() const override { return kClearing + static_cast<int>(ranges_.size()) + 1; }
 
     void Run(int piece) override {
+        // The atlas is cleared in its first pieces (it has its room already): each a slice of it.
+        if (piece < kClearing) {
+            atlas_.pixels_.resize(static_cast<std::size_t>(kAtlasSize) * kAtlasSize / kClearing * (piece + 1), 0);
+            return;
+        }
+        piece -= kClearing;
         if (piece < static_cast<int>(ranges_.size())) {
             stbtt_PackFontRangesRenderIntoRects(&pack_, &info_, &ranges_[piece], 1,
                                                 rects_.data() + (ranges_[piece].chardata_for_range - packed_.data()));
@@ -114,6 +119,7 @@ public:
 
 private:
     static constexpr char32_t kGlyphsAPiece = 16;
+    static constexpr int kClearing = 16;
     std::vector<unsigned char> data_;  // the info points into it
     FontAtlas& atlas_;
     stbtt_fontinfo info_{};
@@ -146,7 +152,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pi
     }
     atlas->width_ = kAtlasSize;
     atlas->height_ = kAtlasSize;
-    atlas->pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    atlas->pixels_.reserve(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     const float size = bake->Pack(pixelHeight);
     if (size <= 0.0f) {
         if (error) *error = "the glyphs of " + fontPath + " do not fit a " + std::to_string(kAtlasSize) + " atlas";

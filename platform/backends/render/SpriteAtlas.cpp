@@ -2,6 +2,7 @@
 #include "platform/backends/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -246,24 +247,21 @@ public:
         };
         // A faint nebula first, from a few broad blobs. A blob's falloff is a product of a row's and a
         // column's, worked out once per row and column.
-        for (int i = 0; i < 9; ++i) {
-            Blob b;
+        for (Blob& b : blobs_) {
             b.cx = next() * w;
             b.cy = next() * h;
             b.r = (0.12f + 0.2f * next()) * w;
             b.tint = next() < 0.5f ? Solid(0.45f, 0.3f, 0.9f) : Solid(0.25f, 0.45f, 0.9f);
             b.x0 = std::max(0, static_cast<int>(b.cx - 2 * b.r));
             b.x1 = std::min(w, static_cast<int>(b.cx + 2 * b.r));
-            const int y0 = std::max(0, static_cast<int>(b.cy - 2 * b.r)),
-                      y1 = std::min(h, static_cast<int>(b.cy + 2 * b.r));
+            b.y0 = std::max(0, static_cast<int>(b.cy - 2 * b.r));
+            b.y1 = std::min(h, static_cast<int>(b.cy + 2 * b.r));
             b.across.resize(static_cast<std::size_t>(std::max(0, b.x1 - b.x0)));
             for (int x = b.x0; x < b.x1; ++x)
                 b.across[x - b.x0] = std::exp(-1.5f * (x - b.cx) * (x - b.cx) / (b.r * b.r));
-            for (int band = y0; band < y1; band += kRowsAPiece)
-                pieces_.push_back({i, band, std::min(y1, band + kRowsAPiece)});
-            blobs_.push_back(std::move(b));
+            b.firstPiece = blobPieces_;
+            blobPieces_ += std::max(0, (b.y1 - b.y0 + kRowsAPiece - 1) / kRowsAPiece);
         }
-        stars_.resize(460);
         for (Star& star : stars_) {
             star.cx = next() * w;
             star.cy = next() * h;
@@ -271,23 +269,24 @@ public:
             star.brightness = 0.35f + 0.65f * next();
             star.hue = next();
         }
-        for (int first = 0; first < static_cast<int>(stars_.size()); first += 40)
-            pieces_.push_back({-1, first, std::min(static_cast<int>(stars_.size()), first + 40)});
     }
 
-    int pieces() const { return static_cast<int>(pieces_.size()); }
+    int pieces() const { return blobPieces_ + (kStars + kStarsAPiece - 1) / kStarsAPiece; }
 
     void Paint(Painter& p, int piece) const {
-        const Piece& at = pieces_[piece];
-        if (at.blob >= 0) {
-            const Blob& b = blobs_[at.blob];
-            for (int y = at.from; y < at.to; ++y) {
+        if (piece < blobPieces_) {
+            int i = 0;
+            while (i + 1 < kBlobs && blobs_[i + 1].firstPiece <= piece) ++i;
+            const Blob& b = blobs_[i];
+            const int from = b.y0 + (piece - b.firstPiece) * kRowsAPiece;
+            for (int y = from; y < std::min(b.y1, from + kRowsAPiece); ++y) {
                 const float down = 0.05f * std::exp(-1.5f * (y - b.cy) * (y - b.cy) / (b.r * b.r));
                 for (int x = b.x0; x < b.x1; ++x) p.Add(x, y, b.tint, down * b.across[x - b.x0]);
             }
             return;
         }
-        for (int i = at.from; i < at.to; ++i) {
+        const int first = (piece - blobPieces_) * kStarsAPiece;
+        for (int i = first; i < std::min(kStars, first + kStarsAPiece); ++i) {
             const auto [cx, cy, size, brightness, hue] = stars_[i];
             const Color c =
                 hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
@@ -308,22 +307,20 @@ public:
     }
 
 private:
+    static constexpr int kBlobs = 9, kStars = 460, kStarsAPiece = 40;
     struct Blob {
         float cx = 0, cy = 0, r = 0;
         Color tint;
-        int x0 = 0, x1 = 0;
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         std::vector<float> across;
+        int firstPiece = 0;  // its bands of rows are the pieces from here
     };
     struct Star {
         float cx, cy, size, brightness, hue;
     };
-    struct Piece {
-        int blob;  // -1: stars
-        int from, to;
-    };
-    std::vector<Blob> blobs_;
-    std::vector<Star> stars_;
-    std::vector<Piece> pieces_;
+    std::array<Blob, kBlobs> blobs_;
+    std::array<Star, kStars> stars_;
+    int blobPieces_ = 0;
 };
 
 void PaintStars(Painter& p) {
@@ -381,12 +378,6 @@ void PaintInto(const Picture& e, std::vector<std::uint8_t>& pixels, int width) {
 }
 
 }  // namespace
-
-void SpriteAtlas::RepaintPicture(std::string_view name) {
-    PieceWork work;
-    RepaintPicture(name, work);
-    work.RunAll();
-}
 
 namespace {
 

@@ -58,9 +58,8 @@ private:
     friend class AtlasFile;
     SpriteAtlas() = default;
     void Build();
-    // Paints one picture into its place again; for an atlas read without it. The second form leaves
-    // the painting to `work`, which must be done before the atlas is used or dropped.
-    void RepaintPicture(std::string_view name);
+    // Paints one picture into its place again, for an atlas read without it: left to `work`, which
+    // must be done before the atlas is used or dropped.
     void RepaintPicture(std::string_view name, PieceWork& work);
     // Blanks one picture's place in a copy of the pixels, for a file that leaves it out.
     static void ClearPicture(std::vector<std::uint8_t>& pixels, int width, std::string_view name);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -264,10 +263,8 @@ bool Host::OpenWindow(std::string* error) {
     const std::string rendererName = TakeString(lumora_webgl_renderer());
     softwareDrawn_ = IsSoftwareRenderer(rendererName);
     if (softwareDrawn_ && engine_.device().isMobile) {
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%g", options_.softwareMaxPixelRatio);
-        engine_.log().Info("WebGL is drawn in software here (" + rendererName + "): at most " + ratio +
-                           " device pixels per CSS pixel");
+        engine_.log().Info("WebGL is drawn in software here (" + rendererName +
+                           "): the canvas draws at the software pixel ratio");
         UpdateCanvasSize();
     }
     renderer_ = std::make_unique<Render::Renderer>();
