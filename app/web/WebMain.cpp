@@ -184,8 +184,8 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
 namespace {
 
 // Start-up in steps, each a task of its own with the page's events between them, so that no one task
-// holds up the page for long: the engine, the font's atlas, the sprites, the canvas and its renderer,
-// the scene, then the frame loop.
+// holds up the page for long: the engine, the font's atlas, the sprites, the canvas, its renderer, the
+// scene, then the frame loop.
 bool MakeEngine() {
     app = new App();
     app->engine = Platform::Web::CreateEngine(app->options);
@@ -210,6 +210,15 @@ bool OpenCanvas() {
         lumora_show_failure(error.c_str());
         return false;
     }
+    return true;
+}
+
+bool StartRenderer() {
+    std::string error;
+    if (!app->host->StartRenderer(&error)) {
+        lumora_show_failure(error.c_str());
+        return false;
+    }
     app->engine->device().reducedMotion = lumora_prefers_reduced_motion() != 0;
     app->mirror = std::make_unique<Platform::Web::ScreenReaderMirror>(*app->engine);
     return true;
@@ -231,7 +240,7 @@ bool StartLoop() {
     return true;
 }
 
-constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, BuildScene, StartLoop};
+constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, StartRenderer, BuildScene, StartLoop};
 
 // A slice of a step's pieces: well under the 50 ms that counts as a long task, even where the page's
 // code runs several times slower than usual (a phone, or the debugger attached).

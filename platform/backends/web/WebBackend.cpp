@@ -260,6 +260,8 @@ bool Host::OpenWindow(std::string* error) {
     window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
     if (!window_) return fail("This browser offers no WebGL 2; the ball cannot be drawn");
     glfwMakeContextCurrent(window_);
+    // The one extension the renderer uses, where there is one: the build enables none by itself.
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "KHR_parallel_shader_compile");
     const std::string rendererName = TakeString(lumora_webgl_renderer());
     softwareDrawn_ = IsSoftwareRenderer(rendererName);
     if (softwareDrawn_ && engine_.device().isMobile) {
@@ -267,6 +269,10 @@ bool Host::OpenWindow(std::string* error) {
                            "): the canvas draws at the software pixel ratio");
         UpdateCanvasSize();
     }
+    return true;
+}
+
+bool Host::StartRenderer(std::string* error) {
     renderer_ = std::make_unique<Render::Renderer>();
     Render::RendererOptions rendererOptions;
     rendererOptions.fontPath = options_.fontPath;
@@ -275,7 +281,10 @@ bool Host::OpenWindow(std::string* error) {
     std::string reason;
     if (!renderer_->Initialize(rendererOptions, &reason)) {
         renderer_.reset();
-        return fail("The ball cannot be drawn in this browser: " + reason);
+        const std::string problem = "The ball cannot be drawn in this browser: " + reason;
+        engine_.log().Error(problem);
+        if (error) *error = problem;
+        return false;
     }
     renderer_->StartWarmUp();
     InstallWebSharing(engine_, *renderer_);

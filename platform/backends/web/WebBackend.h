@@ -74,9 +74,11 @@ public:
     Host& operator=(const Host&) = delete;
     ~Host();
 
-    // Makes the WebGL 2 context on the canvas and the renderer in it; false (logged, with the reason
-    // in `error`) when the browser has no WebGL 2 or the shaders do not build.
+    // Makes the WebGL 2 context on the canvas; false (logged, with the reason in `error`) when the
+    // browser has no WebGL 2. Then the renderer in it, a step of its own as each takes a while: false
+    // when the shaders do not build.
     bool OpenWindow(std::string* error);
+    bool StartRenderer(std::string* error);
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
     // runs once, after the first frame is drawn; `afterFrame` after every frame of the loop, saying
     // whether it drew (the page's other work rides on the game's frames, never a loop of its own).
