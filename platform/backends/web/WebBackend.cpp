@@ -414,13 +414,17 @@ void Host::OpenAudioWhenAllowed() {
     // The sound device waits for the page's first touch, as nothing may sound before it anyway and
     // making the browser's audio context takes up to a tenth of a second; then it opens in a task of
     // its own. The voices pick up what the scene is already playing at the next frame.
-    if (audioOpening_ || !lumora_may_sound()) return;
+    if (audioOpening_ || hidden_ || !lumora_may_sound()) return;
     audioOpening_ = true;
     emscripten_async_call(
         [](void* self) {
             Host& host = *static_cast<Host*>(self);
             if (host.stopped_) return;
-            if (!host.audio_.Open()) host.engine_.log().Info("No audio output in this browser; playing silently");
+            if (!host.audio_.Open()) {
+                host.engine_.log().Info("No audio output in this browser; playing silently");
+            } else if (host.hidden_) {
+                host.audio_.SetPaused(true);  // hidden while it opened
+            }
         },
         this, 0);
 }
