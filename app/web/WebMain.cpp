@@ -204,21 +204,18 @@ bool ReadSprites() {
     return true;
 }
 
-bool OpenCanvas() {
+// A step of the host's that the page cannot do without: its failure is shown on the page.
+bool HostStep(bool (Platform::Web::Host::*step)(std::string*)) {
     std::string error;
-    if (!app->host->OpenWindow(&error)) {
-        lumora_show_failure(error.c_str());
-        return false;
-    }
-    return true;
+    if (((*app->host).*step)(&error)) return true;
+    lumora_show_failure(error.c_str());
+    return false;
 }
 
+bool OpenCanvas() { return HostStep(&Platform::Web::Host::OpenWindow); }
+
 bool StartRenderer() {
-    std::string error;
-    if (!app->host->StartRenderer(&error)) {
-        lumora_show_failure(error.c_str());
-        return false;
-    }
+    if (!HostStep(&Platform::Web::Host::StartRenderer)) return false;
     app->engine->device().reducedMotion = lumora_prefers_reduced_motion() != 0;
     app->mirror = std::make_unique<Platform::Web::ScreenReaderMirror>(*app->engine);
     return true;

@@ -54,21 +54,20 @@ public:
         packed_.assign(glyphs, stbtt_packedchar{});
         rects_.assign(glyphs, stbrp_rect{});
         ranges_.assign(spans_.size(), stbtt_pack_range{});
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < spans_.size(); ++i) {
+            ranges_[i].first_unicode_codepoint_in_range = static_cast<int>(spans_[i].first);
+            ranges_[i].num_chars = static_cast<int>(spans_[i].second - spans_[i].first + 1);
+            ranges_[i].chardata_for_range = packed_.data() + at;
+            at += static_cast<std::size_t>(ranges_[i].num_chars);
+        }
         for (int attempt = 0; attempt < 6; ++attempt, size *= 0.85f) {
-            // Packing writes no pixel; rendering does, into the atlas cleared in pieces before it.
+            // Packing writes no pixel, nor the glyphs' boxes: rendering does, into the atlas cleared in
+            // pieces before it.
             if (!stbtt_PackBegin(&pack_, nullptr, kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
             pack_.pixels = atlas_.pixels_.data();
             stbtt_PackSetOversampling(&pack_, 1, 1);
-            std::size_t at = 0;
-            for (std::size_t i = 0; i < spans_.size(); ++i) {
-                ranges_[i] = {};
-                ranges_[i].font_size = size;
-                ranges_[i].first_unicode_codepoint_in_range = static_cast<int>(spans_[i].first);
-                ranges_[i].num_chars = static_cast<int>(spans_[i].second - spans_[i].first + 1);
-                ranges_[i].chardata_for_range = packed_.data() + at;
-                at += static_cast<std::size_t>(ranges_[i].num_chars);
-            }
-            std::fill(packed_.begin(), packed_.end(), stbtt_packedchar{});
+            for (stbtt_pack_range& range : ranges_) range.font_size = size;
             const int n = stbtt_PackFontRangesGatherRects(&pack_, &info_, ranges_.data(),
                                                           static_cast<int>(ranges_.size()), rects_.data());
             stbtt_PackFontRangesPackRects(&pack_, rects_.data(), n);

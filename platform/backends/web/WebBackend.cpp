@@ -246,12 +246,14 @@ Host::~Host() {
     glfwTerminate();
 }
 
+bool Host::Fail(const std::string& reason, std::string* error) {
+    engine_.log().Error(reason);
+    if (error) *error = reason;
+    return false;
+}
+
 bool Host::OpenWindow(std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        engine_.log().Error(reason);
-        if (error) *error = reason;
-        return false;
-    };
+    auto fail = [&](const std::string& reason) { return Fail(reason, error); };
     if (!glfwInit()) return fail("The browser window could not be set up; nothing can be drawn");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -281,10 +283,7 @@ bool Host::StartRenderer(std::string* error) {
     std::string reason;
     if (!renderer_->Initialize(rendererOptions, &reason)) {
         renderer_.reset();
-        const std::string problem = "The ball cannot be drawn in this browser: " + reason;
-        engine_.log().Error(problem);
-        if (error) *error = problem;
-        return false;
+        return Fail("The ball cannot be drawn in this browser: " + reason, error);
     }
     renderer_->StartWarmUp();
     InstallWebSharing(engine_, *renderer_);

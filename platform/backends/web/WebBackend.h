@@ -119,6 +119,8 @@ private:
     int height_ = 0;
     // Opens the sound device once the page may sound.
     void OpenAudioWhenAllowed();
+    // Logs `reason` and hands it to `error`; false.
+    bool Fail(const std::string& reason, std::string* error);
     FrameStep frame_;  // last: its hooks reach the members above
 };
 
