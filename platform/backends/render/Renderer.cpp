@@ -325,8 +325,10 @@ struct Renderer::Gpu {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), vertices.data(), GL_STREAM_DRAW);
     }
 
-    // Which program has been drawn in which pass's state; the warm-up draws the others.
+    // Which program has been drawn in which pass's state; the warm-up draws the others. And which a
+    // whole frame has drawn (on screen or aside), in every state that frame met it in.
     bool drawn[kProgramCount][kPassCount] = {};
+    bool framed[kProgramCount][kPassCount] = {};
     bool warming = false;
     bool submitted = false;
     std::vector<WarmUpDraw> warmUpOrder = WarmUpOrder();
@@ -427,6 +429,10 @@ struct Renderer::Gpu {
         return Program(program) != 0;
     }
     void MarkDrawn(int program, Pass inPass) { drawn[program][static_cast<int>(inPass)] = true; }
+    void MarkFramed(int program, Pass inPass) {
+        MarkDrawn(program, inPass);
+        framed[program][static_cast<int>(inPass)] = true;
+    }
     // Draws the next pair not drawn yet, or all of them.
     void WarmUp(bool oneDraw);
     // A warm-up draw of one pair, between Begin and End, into the corner pixel of the bound framebuffer.
@@ -744,7 +750,7 @@ bool Renderer::Gpu::UseMesh(int program, const DrawList& list, const DrawItem& i
                             Quaternion viewRotation, float opacity) {
     if (!Ready(program)) return false;
     const MeshProgram& p = meshes[program];
-    MarkDrawn(program, pass);
+    MarkFramed(program, pass);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -796,7 +802,7 @@ void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLi
     if (item.sprite.shape == SpriteShape::Texture) {
         if (!Ready(kPictureProgram)) return;
         const auto& p = picture;
-        MarkDrawn(kPictureProgram, pass);
+        MarkFramed(kPictureProgram, pass);
         glUseProgram(p.id);
         glBindVertexArray(quadVao);
         glBindTexture(GL_TEXTURE_2D, spriteTexture);
@@ -814,7 +820,7 @@ void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLi
     }
     if (!Ready(kQuadProgram)) return;
     const auto& p = quad;
-    MarkDrawn(kQuadProgram, pass);
+    MarkFramed(kQuadProgram, pass);
     glUseProgram(p.id);
     glBindVertexArray(quadVao);
     glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m);
@@ -829,7 +835,7 @@ void Renderer::Gpu::DrawQuad(const DrawItem& item, const Matrix4& transform, GLi
 void Renderer::Gpu::DrawText(const DrawItem& item, const Matrix4& transform, GLint first) {
     if (!Ready(kTextProgram)) return;
     const auto& p = text;
-    MarkDrawn(kTextProgram, pass);
+    MarkFramed(kTextProgram, pass);
     glUseProgram(p.id);
     glBindVertexArray(textVao);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
@@ -902,6 +908,11 @@ void Renderer::Submit(const DrawList& list, int width, int height) {
         gpu.AfterWarmUpDraw();
     }
     gpu.submitted = true;
+    Draw(list, width, height);
+}
+
+void Renderer::Draw(const DrawList& list, int width, int height) {
+    Gpu& gpu = *gpu_;
     gpu.Stream(list);
 
     glViewport(0, 0, width, height);
@@ -1067,24 +1078,22 @@ bool Renderer::ReadyForPrepared() {
         gpu.AfterWarmUpDraw();
         return false;
     }
-    bool drew = false;
+    bool aside = false;
     for (const WarmUpDraw& w : draws) {
-        if (gpu.drawn[w.program][static_cast<int>(w.pass)]) continue;
+        if (gpu.framed[w.program][static_cast<int>(w.pass)]) continue;
         if (!gpu.Built(w.program)) return false;
         if (!gpu.Ready(w.program)) {
-            gpu.MarkDrawn(w.program, w.pass);
+            gpu.MarkFramed(w.program, w.pass);
             continue;
         }
-        // All of them in one go: the page waits for none of these draws, only the frame does.
-        if (!drew) {
-            gpu.BindAside();
-            gpu.BeginWarmUpDraws();
-        }
-        gpu.WarmUpDrawOf(w);
-        drew = true;
+        aside = true;
     }
-    if (!drew) return true;
-    gpu.EndWarmUpDraws();
+    if (!aside) return true;
+    // The whole frame into a pixel aside: the page waits for none of it, only the frame does. What it
+    // left out (an item covered, a card scrolled away) does not hold the next frame again.
+    gpu.BindAside();
+    Draw(next_, nextWidth_, nextHeight_);
+    for (const WarmUpDraw& w : draws) gpu.MarkFramed(w.program, w.pass);
     gpu.AfterWarmUpDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;

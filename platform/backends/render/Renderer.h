@@ -76,11 +76,14 @@ public:
     // the canvas for a drawn frame waits for every draw before it.
     void WarmUpAside();
     bool warmedUp() const;
-    // Whether the prepared frame can be drawn without waiting for a program: every program it draws is
-    // built and has been drawn aside once in the state it draws in. If not, takes the next step towards
-    // that, a build started or one draw aside, each after the driver has finished the one before, and
-    // says false. For a browser, whose GPU process builds programs apart from the page: a frame held
-    // back leaves the picture before it on screen, where drawing it at once stalls the page.
+    // Whether the prepared frame can be drawn without waiting for the driver: every program it draws is
+    // built, and a frame has drawn each in the pass it draws in. If not, takes the next step towards
+    // that, the builds started or the whole frame drawn aside, each after the driver has finished the
+    // one before, and says false. For a browser, whose GPU process builds programs apart from the page:
+    // a frame held back leaves the picture before it on screen, where drawing it at once stalls the
+    // page. The frame is drawn aside whole, not program by program, because the driver makes a program
+    // again for each state it first meets it in (culling, samplers), and the browser's read of the
+    // canvas would wait for that.
     bool ReadyForPrepared();
 
     // Why the text is not drawn (the font is missing or unreadable); empty when it is.
@@ -98,6 +101,9 @@ public:
     static std::vector<std::uint8_t> ReadPixels(int width, int height);
 
 private:
+    // Submit's drawing, without its warm-up step.
+    void Draw(const DrawList& list, int width, int height);
+
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;

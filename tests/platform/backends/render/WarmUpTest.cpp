@@ -105,23 +105,38 @@ TEST_F(WarmUpTest, DrawnFramesLeaveAnAsideWarmUpToTheFramesBetweenThemUntilTheSc
 }
 
 // As a browser draws: a frame that needs programs not yet built is held while they are built and
-// drawn aside, one step a frame, and then draws what a cold renderer draws without holding again.
+// the whole frame is drawn aside, one step a frame, leaving the picture on screen alone; then it draws
+// what a cold renderer draws without holding again. Programs the warm-up drew one by one still hold
+// the first frame that draws them, as the driver may make them again for that frame's states.
 TEST_F(WarmUpTest, AFrameHeldForItsBuildsDrawsTheSamePictureOnceTheyAreReady) {
     BuildScene();
     const Picture cold = Render();
-    renderer = std::make_unique<Platform::Render::Renderer>();
     Platform::Render::RendererOptions options;
     options.programsWhenDrawn = true;
     std::string error;
-    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
-    context->Bind();
     const float time = static_cast<float>(engine->time().time);
-    ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
-    int held = 0;
-    for (; held < 200 && !renderer->ReadyForPrepared(); ++held) glFinish();
-    EXPECT_LT(held, 200) << "the frame was never ready";
-    EXPECT_GE(held, 1) << "the frame's programs had not been drawn before it";
-    context->Bind();
+    // How many calls the prepared frame is held for, with every program warmed up first or none.
+    auto holdOfAFreshRenderer = [&](bool warmedFirst) {
+        renderer = std::make_unique<Platform::Render::Renderer>();
+        EXPECT_TRUE(renderer->Initialize(options, &error)) << error;
+        context->Bind();
+        if (warmedFirst) {
+            renderer->Prewarm();
+            EXPECT_TRUE(renderer->warmedUp());
+        }
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const std::vector<std::uint8_t> before = context->Read();
+        EXPECT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
+        int held = 0;
+        for (; held < 200 && !renderer->ReadyForPrepared(); ++held) glFinish();
+        EXPECT_LT(held, 200) << "the frame was never ready";
+        context->Bind();
+        EXPECT_TRUE(context->Read() == before) << "holding the frame drew on the picture on screen";
+        return held;
+    };
+    EXPECT_GE(holdOfAFreshRenderer(true), 1) << "programs drawn only by the warm-up let the frame through";
+    EXPECT_GE(holdOfAFreshRenderer(false), 1) << "the frame's programs had not been drawn before it";
     renderer->DrawPrepared();
     const Picture shown{context->width(), context->height(), context->Read()};
     EXPECT_EQ(Differences(cold, shown), 0);
