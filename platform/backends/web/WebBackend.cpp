@@ -259,6 +259,8 @@ bool Host::OpenWindow(std::string* error) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     UpdateCanvasSize();
+    // The page has made the canvas's context already, with the attributes GLFW's default hints ask for
+    // (index.html): this takes it over.
     window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
     if (!window_) return fail("This browser offers no WebGL 2; the ball cannot be drawn");
     glfwMakeContextCurrent(window_);
