@@ -239,6 +239,19 @@ bool StartLoop() {
 
 constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, StartRenderer, BuildScene, StartLoop};
 
+// The next start-up task, through a message channel: a timer's would wait at least 4 ms once timers
+// nest, which is most of a slice again, and a message lets the page's own events through just as well.
+// clang-format off
+EM_JS(void, lumora_next_start_up_task, (std::uintptr_t step), {
+    if (!Module.startUp) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => _lumora_start_up(e.data);
+        Module.startUp = channel.port2;
+    }
+    Module.startUp.postMessage(step);
+});
+// clang-format on
+
 // A slice of a step's pieces: well under the 50 ms that counts as a long task, even where the page's
 // code runs several times slower than usual (a phone, or the debugger attached).
 constexpr double kSliceMs = 6.0;
@@ -251,10 +264,12 @@ void StartUp(void* step) {
         if (!kStartUp[at]()) return;
         ++at;
     }
-    if (at < std::size(kStartUp) || !app->pieces.done()) emscripten_async_call(StartUp, reinterpret_cast<void*>(at), 0);
+    if (at < std::size(kStartUp) || !app->pieces.done()) lumora_next_start_up_task(at);
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_start_up(std::uintptr_t step) { StartUp(reinterpret_cast<void*>(step)); }
 
 int main() {
     StartUp(nullptr);
