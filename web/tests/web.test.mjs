@@ -257,23 +257,22 @@ describe("sound", () => {
       const cdp = await context.newCDPSession(page);
       const read = async (expression) =>
         (await cdp.send("Runtime.evaluate", {expression, returnByValue: true})).result.value;
+      const readUntil = async (expression, seconds, why) => {
+        const until = Date.now() + seconds * 1000;
+        while (!(await read(expression))) {
+          assert.ok(Date.now() < until, why);
+          await wait(page, 0.1);
+        }
+      };
       await page.goto(server.url);
-      const until = Date.now() + 30000;
-      while (!(await read("typeof window.Module?.lumoraFirstFrameTime === 'number'"))) {
-        assert.ok(Date.now() < until, "no first frame");
-        await wait(page, 0.1);
-      }
+      await readUntil("typeof window.Module?.lumoraFirstFrameTime === 'number'", 30, "no first frame");
       await wait(page, 1);
       assert.equal(await read("navigator.userActivation.hasBeenActive"), false, "nothing has touched the page");
       assert.equal(await read("Module.lumoraAudibleVoices()"), 0, "no sound before the page is touched");
       // A press in the page's corner, away from the ball and the controls.
       await page.mouse.click(2, 2);
       assert.equal(await read("navigator.userActivation.hasBeenActive"), true);
-      const audible = Date.now() + 5000;
-      while (!(await read("Module.lumoraAudibleVoices() >= 1"))) {
-        assert.ok(Date.now() < audible, "the music never started after the touch");
-        await wait(page, 0.1);
-      }
+      await readUntil("Module.lumoraAudibleVoices() >= 1", 5, "the music never started after the touch");
     } finally {
       await context.close();
     }

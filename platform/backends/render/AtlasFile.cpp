@@ -109,7 +109,7 @@ private:
     std::size_t at_ = 0;
 };
 
-// An image decoded in pieces of about a quarter of a million bytes.
+// An image decoded in pieces.
 class ImageDecode final : public PieceWork::Job {
 public:
     ImageDecode(RunDecoder decoder, std::vector<std::uint8_t>& pixels, std::size_t size)
@@ -117,13 +117,12 @@ public:
         pixels_.clear();
         pixels_.reserve(size);
     }
-    int pieces() const override { return static_cast<int>((size_ + kBytesAPiece - 1) / kBytesAPiece); }
+    int pieces() const override { return static_cast<int>((size_ + kTexelBytesAPiece - 1) / kTexelBytesAPiece); }
     void Run(int piece) override {
-        decoder_.DecodeUntil(pixels_, std::min(size_, (static_cast<std::size_t>(piece) + 1) * kBytesAPiece));
+        decoder_.DecodeUntil(pixels_, std::min(size_, (static_cast<std::size_t>(piece) + 1) * kTexelBytesAPiece));
     }
 
 private:
-    static constexpr std::size_t kBytesAPiece = std::size_t{1} << 18;
     RunDecoder decoder_;
     std::vector<std::uint8_t>& pixels_;
     std::size_t size_;

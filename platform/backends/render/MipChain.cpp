@@ -26,9 +26,6 @@ void HalveRows(const std::vector<std::uint8_t>& from, int width, int channels, M
     }
 }
 
-// About a quarter of a million texel bytes a piece.
-constexpr std::size_t kBytesAPiece = std::size_t{1} << 18;
-
 class Halving final : public PieceWork::Job {
 public:
     Halving(const std::vector<std::uint8_t>& pixels, int width, int height, int channels, std::vector<MipLevel>& levels,
@@ -42,7 +39,7 @@ public:
             levels.push_back(MipLevel{width, height,
                                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * channels)});
             const int rows =
-                std::max<int>(1, static_cast<int>(kBytesAPiece / (static_cast<std::size_t>(width) * channels)));
+                std::max<int>(1, static_cast<int>(kTexelBytesAPiece / (static_cast<std::size_t>(width) * channels)));
             for (int y = 0; y < height; y += rows) pieces_.push_back({level, y, std::min(height, y + rows)});
         }
     }

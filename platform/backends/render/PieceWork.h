@@ -8,6 +8,9 @@
 
 namespace Platform::Render {
 
+// How much texel work (decoding, halving) a piece takes on: about a quarter of a million bytes.
+constexpr std::size_t kTexelBytesAPiece = std::size_t{1} << 18;
+
 class PieceWork {
 public:
     // A job of a known number of pieces, run in order. It is dropped once its last piece has run.

@@ -1,6 +1,6 @@
-// The browser backend's own arithmetic: which browsers count as mobile or draw in software, frame time clamping, the
-// drawing buffer's size, device motion into g, page coordinates into framebuffer pixels, and wheel
-// deltas into notches.
+// The browser backend's own arithmetic: which browsers count as mobile or draw in software, frame
+// time clamping, the drawing buffer's size, device motion into g, page coordinates into framebuffer
+// pixels, and wheel deltas into notches.
 #include <gtest/gtest.h>
 
 #include <cmath>
