@@ -184,8 +184,10 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
 namespace {
 
 // Start-up in steps, each a task of its own with the page's events between them, so that no one task
-// holds up the page for long: the engine, the font's atlas, the sprites, the canvas, its renderer, the
-// scene, then the frame loop.
+// holds up the page for long: the engine, the canvas, its renderer, the font's atlas, the renderer's
+// stand-in frame, the sprites, the atlases into the renderer, the scene, then the frame loop. The
+// renderer comes first, so that the browser's GPU process makes what the first frame needs while the
+// page makes the atlases.
 bool MakeEngine() {
     app = new App();
     app->engine = Platform::Web::CreateEngine(app->options);
@@ -193,7 +195,7 @@ bool MakeEngine() {
     return true;
 }
 
-// Made here, the atlases wait in their caches for the renderer.
+// Made here, the atlases wait in their caches for TakeAtlases.
 bool BakeFont() {
     Platform::Render::FontAtlas::Shared(app->options.fontPath, nullptr, &app->pieces);
     return true;
@@ -221,6 +223,16 @@ bool StartRenderer() {
     return true;
 }
 
+bool DrawStandIn() {
+    app->host->DrawStandIn();
+    return true;
+}
+
+bool TakeAtlases() {
+    app->host->TakeAtlases();
+    return true;
+}
+
 bool BuildScene() {
     app->handles = Lumora::App::BuildScene(*app->engine, app->options.dataFolder);
     lumora_install_page_hooks();
@@ -237,7 +249,8 @@ bool StartLoop() {
     return true;
 }
 
-constexpr bool (*kStartUp[])() = {MakeEngine, BakeFont, ReadSprites, OpenCanvas, StartRenderer, BuildScene, StartLoop};
+constexpr bool (*kStartUp[])() = {MakeEngine,  OpenCanvas,  StartRenderer, BakeFont, DrawStandIn,
+                                  ReadSprites, TakeAtlases, BuildScene,    StartLoop};
 
 // The next start-up task, through a message channel: a timer's would wait at least 4 ms once timers
 // nest, which is most of a slice again, and a message lets the page's own events through just as well.

@@ -448,7 +448,8 @@ describe("without WebGL 2", () => {
       await page.goto(server.url);
       await page.waitForSelector("#no-webgl", {state: "visible", timeout: 10000});
       assert.match(await page.textContent("#no-webgl"), /WebGL 2/);
-      assert.ok(!requested.includes("/lumora.js"), requested.join(" "));
+      // The game's files carry a hash in their names (lumora.<hash>.js).
+      assert.ok(!requested.some((p) => p.startsWith("/lumora.")), requested.join(" "));
     } finally {
       await bare.close();
     }

@@ -19,6 +19,7 @@
 #include "platform/backends/render/Shaders.h"
 #include "platform/backends/render/SharedAtlases.h"
 #include "platform/backends/render/SphereMesh.h"
+#include "platform/backends/render/StandInFrame.h"
 #include "platform/backends/render/TexelsPerPixel.h"
 
 namespace Platform::Render {
@@ -37,6 +38,9 @@ constexpr int kShellLongitudes = 32;
 constexpr int kShellLatitudes = 20;
 // Interface meshes keep their depth inside the clip volume: +-4096 canvas pixels.
 constexpr float kInterfaceDepth = 4096.0f;
+// The side of the blank atlases before the real ones: the driver's programs depend on the textures'
+// formats and number of levels, not on their size.
+constexpr int kBlankSide = 8;
 
 GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -442,6 +446,20 @@ struct Renderer::Gpu {
     void BindAside();
     std::vector<WarmUpDraw> DrawsOf(const DrawList& list) const;
 
+    // Starts every build that `draws` need and that is not started yet, all at once, so that the driver
+    // works on them side by side; true when there was one, with a fence after them: once the driver
+    // has got through them (the fence is passed), taking them waits for nothing.
+    bool StartBuilds(const std::vector<WarmUpDraw>& draws) {
+        bool started = false;
+        for (const WarmUpDraw& w : draws)
+            if (!taken[w.program] && !pending[w.program].program) {
+                Start(w.program);
+                started = true;
+            }
+        if (started) AfterWarmUpDraw();
+        return started;
+    }
+
     // A submission's steps (Renderer::Submit), drawn in `pass` under `wash`.
     Pass pass = Pass::Opaque;
     Color wash{0.0f, 0.0f, 0.0f, 0.0f};
@@ -536,6 +554,31 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
                           reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 
+    glGenSamplers(1, &gpu->magnifying);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    options_ = options;
+    gpu_ = std::move(gpu);
+    if (!options.atlasesLater) {
+        TakeAtlases();
+    } else {
+        // Of the atlases' formats and number of levels, which is what the driver's programs depend on.
+        static const std::vector<std::uint8_t> blank(kBlankSide * kBlankSide * 4);
+        const std::vector<MipLevel> levels = HalvedLevels(blank, kBlankSide, kBlankSide, 4);
+        gpu_->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, kBlankSide, kBlankSide, blank.data(), levels);
+        gpu_->fontTexture = UploadTexture(GL_R8, GL_RED, kBlankSide, kBlankSide, blank.data(), levels);
+        gpu_->spriteWidth = gpu_->spriteHeight = kBlankSide;
+    }
+    return true;
+}
+
+void Renderer::TakeAtlases() {
+    const RendererOptions& options = options_;
+    Gpu& gpu = *gpu_;
+    const GLuint blanks[] = {gpu.spriteTexture, gpu.fontTexture};
+    glDeleteTextures(2, blanks);
     const Atlases atlases = SharedAtlases::Get(options.atlasPath, options.fontPath);
     atlasProblem_ = atlases.bakedProblem;
     if (!atlasProblem_.empty() && options.logProblems) LogInfo(atlasProblem_);
@@ -546,16 +589,11 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         font = FontAtlas::Empty();
     }
     std::shared_ptr<const SpriteAtlas> sprites = atlases.sprites;
-    gpu->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
-                                       sprites->smallerLevels());
-    gpu->spriteWidth = sprites->width();
-    gpu->spriteHeight = sprites->height();
-    glGenSamplers(1, &gpu->magnifying);
-    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(gpu->magnifying, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gpu->fontTexture =
+    gpu.spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, sprites->width(), sprites->height(), sprites->pixels().data(),
+                                      sprites->smallerLevels());
+    gpu.spriteWidth = sprites->width();
+    gpu.spriteHeight = sprites->height();
+    gpu.fontTexture =
         UploadTexture(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data(), font->smallerLevels());
     if (!options.keepAtlasPixels) {
         sprites = sprites->WithoutPixels();
@@ -563,8 +601,6 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
         SharedAtlases::Forget(options.atlasPath, options.fontPath);
     }
     builder_ = std::make_unique<DrawListBuilder>(font, sprites);
-    gpu_ = std::move(gpu);
-    return true;
 }
 
 void Renderer::Render(const Scene& scene, float time, int width, int height) {
@@ -1066,18 +1102,7 @@ bool Renderer::ReadyForPrepared() {
     gpu.warmsAside = true;
     if (gpu.WarmUpBusy()) return false;
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(next_);
-    // Every build the frame needs is started at once, so that the driver works on them side by side;
-    // once it has got through them (the fence after them is passed), taking them waits for nothing.
-    bool started = false;
-    for (const WarmUpDraw& w : draws)
-        if (!gpu.taken[w.program] && !gpu.pending[w.program].program) {
-            gpu.Start(w.program);
-            started = true;
-        }
-    if (started) {
-        gpu.AfterWarmUpDraw();
-        return false;
-    }
+    if (gpu.StartBuilds(draws)) return false;
     bool aside = false;
     for (const WarmUpDraw& w : draws) {
         if (gpu.framed[w.program][static_cast<int>(w.pass)]) continue;
@@ -1097,6 +1122,22 @@ bool Renderer::ReadyForPrepared() {
     gpu.AfterWarmUpDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
+}
+
+bool Renderer::DrawStandIn() {
+    Gpu& gpu = *gpu_;
+    gpu.warmsAside = true;
+    if (gpu.WarmUpBusy()) return false;
+    const DrawList list = StandInFrame();
+    const std::vector<WarmUpDraw> draws = gpu.DrawsOf(list);
+    if (gpu.StartBuilds(draws)) return false;
+    for (const WarmUpDraw& w : draws)
+        if (!gpu.Built(w.program)) return false;
+    gpu.BindAside();
+    Draw(list, 1, 1);
+    gpu.AfterWarmUpDraw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }

@@ -33,6 +33,9 @@ struct RendererOptions {
     // Off for a process's one renderer: once uploaded, the atlases' pixels leave memory (about 11 MB)
     // and only the GPU's copy stays; a renderer made later reads or paints them again.
     bool keepAtlasPixels = true;
+    // Initialize leaves the atlases to TakeAtlases, with small blank textures of their formats
+    // meanwhile: a page draws its stand-in frame (DrawStandIn) while it still makes them.
+    bool atlasesLater = false;
 };
 
 class Renderer {
@@ -46,6 +49,16 @@ public:
     // Needs a current OpenGL ES 3 context. False, with `error`, when a shader does not build; a missing
     // font is logged and costs only the text.
     bool Initialize(const RendererOptions& options, std::string* error);
+    // The atlases for a renderer initialized with atlasesLater, from SharedAtlases (made by now, or
+    // read or painted here); nothing can be prepared before.
+    void TakeAtlases();
+    // Draws aside, into a pixel of its own, a frame with one item of each kind a screen opens with in
+    // the state its pass draws it in: the ball with its window, the glass, world pictures magnified and
+    // not, and the interface's picture, shape and text. For a browser, whose GPU process makes each
+    // program anew for each state it meets it in, and whose first frame waits for that: done while the
+    // page still makes the atlases, most of that wait is over before the frame. False, having started
+    // its programs' builds, while they are not done; then it draws nothing.
+    bool DrawStandIn();
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
     void Render(const Scene& scene, float time, int width, int height);
@@ -107,6 +120,7 @@ private:
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<DrawListBuilder> builder_;
+    RendererOptions options_;
     DrawList list_;  // the last drawn
     DrawList next_;  // the last prepared
     int shownWidth_ = 0, shownHeight_ = 0, nextWidth_ = 0, nextHeight_ = 0;

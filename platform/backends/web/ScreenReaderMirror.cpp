@@ -73,7 +73,7 @@ EM_JS(void, lumora_mirror_install, (), {
     list.addEventListener("select", sendCaret);
     list.addEventListener("click", sendCaret);
     // Keys typed into the field are the field's: the page stops the window's own handlers first (the
-    // GLFW emulation would take Backspace), then hands Enter and Escape here. An input method's Enter
+    // game's keys below would take Space and the arrows), then hands Enter and Escape here. An input method's Enter
     // that ends a composition is its own.
     Module["lumoraFieldKey"] = function(e, input) {
         if (e.isComposing || e.keyCode === 229) return;
@@ -99,8 +99,8 @@ EM_JS(void, lumora_mirror_install, (), {
     const codes = {" ": 2, "Enter": 3, "Tab": 4, "ArrowLeft": 6, "ArrowRight": 7};
     window.addEventListener("keydown", function(e) {
         if (!(e.key in codes)) return;
-        // The GLFW emulation takes Tab from the browser, so the page walks it itself: the canvas, then
-        // the mirrored controls in the game's reading order, and round again.
+        // The page walks Tab itself: the canvas, then the mirrored controls in the game's reading order,
+        // and round again.
         if (e.key === "Tab") {
             e.preventDefault();
             const stops = [Module["canvas"]].concat(Array.from(list.querySelectorAll("button, input")));

@@ -1,7 +1,6 @@
 // Engine creation from the browser's facts, the page's device services and the frame loop.
 #include "platform/backends/web/WebBackend.h"
 
-#include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/wget.h>
@@ -242,8 +241,7 @@ Host::Host(Engine& engine, Options options)
 
 Host::~Host() {
     renderer_.reset();  // its GPU objects go while the context is still there
-    if (window_) glfwDestroyWindow(window_);
-    glfwTerminate();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
 bool Host::Fail(const std::string& reason, std::string* error) {
@@ -253,19 +251,17 @@ bool Host::Fail(const std::string& reason, std::string* error) {
 }
 
 bool Host::OpenWindow(std::string* error) {
-    auto fail = [&](const std::string& reason) { return Fail(reason, error); };
-    if (!glfwInit()) return fail("The browser window could not be set up; nothing can be drawn");
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     UpdateCanvasSize();
-    // The page has made the canvas's context already, with the attributes GLFW's default hints ask for
-    // (index.html): this takes it over.
-    window_ = glfwCreateWindow(width_, height_, "Lumora", nullptr, nullptr);
-    if (!window_) return fail("This browser offers no WebGL 2; the ball cannot be drawn");
-    glfwMakeContextCurrent(window_);
+    // The page has made the canvas's context already (index.html): this takes it over, as a canvas
+    // hands out only one, whatever the attributes asked for.
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attributes);
+    if (context_ <= 0) return Fail("This browser offers no WebGL 2; the ball cannot be drawn", error);
+    emscripten_webgl_make_context_current(context_);
     // The one extension the renderer uses, where there is one: the build enables none by itself.
-    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "KHR_parallel_shader_compile");
+    emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
     const std::string rendererName = TakeString(lumora_webgl_renderer());
     softwareDrawn_ = IsSoftwareRenderer(rendererName);
     if (softwareDrawn_ && engine_.device().isMobile) {
@@ -282,12 +278,14 @@ bool Host::StartRenderer(std::string* error) {
     rendererOptions.fontPath = options_.fontPath;
     rendererOptions.atlasPath = options_.atlasPath;
     rendererOptions.programsWhenDrawn = true;
+    rendererOptions.atlasesLater = true;
     std::string reason;
     if (!renderer_->Initialize(rendererOptions, &reason)) {
         renderer_.reset();
         return Fail("The ball cannot be drawn in this browser: " + reason, error);
     }
     renderer_->StartWarmUp();
+    renderer_->DrawStandIn();
     InstallWebSharing(engine_, *renderer_);
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
@@ -297,6 +295,10 @@ bool Host::StartRenderer(std::string* error) {
                                              });
     return true;
 }
+
+void Host::DrawStandIn() { renderer_->DrawStandIn(); }
+
+void Host::TakeAtlases() { renderer_->TakeAtlases(); }
 
 void Host::UpdateCanvasSize() {
     double cssWidth = 0.0, cssHeight = 0.0;
@@ -308,7 +310,6 @@ void Host::UpdateCanvasSize() {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        // Not through GLFW, which asks for full screen instead whenever the size equals the screen's.
         emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
     }
     engine_.screen().width = width_;

@@ -1,5 +1,5 @@
 // The browser backend: an engine with the page's services (localStorage store, the web player
-// platform, the browser's language, mobile from the user agent), a WebGL 2 canvas through GLFW,
+// platform, the browser's language, mobile from the user agent), the canvas's WebGL 2 context,
 // audio through OpenAL, and the frame loop driven by requestAnimationFrame.
 #pragma once
 
@@ -15,8 +15,6 @@
 #include "platform/backends/shared/FrameStep.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebInput.h"
-
-struct GLFWwindow;
 
 namespace Platform::Web {
 
@@ -79,6 +77,11 @@ public:
     // when the shaders do not build.
     bool OpenWindow(std::string* error);
     bool StartRenderer(std::string* error);
+    // The renderer starts before the atlases are made, and starts building its stand-in frame's
+    // programs; DrawStandIn draws the frame aside (Renderer::DrawStandIn) a step later, once the
+    // driver has had time for them, and TakeAtlases hands the atlases over before the scene is built.
+    void DrawStandIn();
+    void TakeAtlases();
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
     // runs once, after the first frame is drawn; `afterFrame` after every frame of the loop, saying
     // whether it drew (the page's other work rides on the game's frames, never a loop of its own).
@@ -103,7 +106,7 @@ private:
     Options options_;
     WebInput input_;
     WebAudio audio_;
-    GLFWwindow* window_ = nullptr;
+    int context_ = 0;  // the canvas's WebGL context, once taken over
     std::unique_ptr<Render::Renderer> renderer_;
     FrameHook afterFirstFrame_;
     std::function<void(bool drawn)> afterFrame_;

@@ -11,10 +11,10 @@ class WarmUpTest : public RenderFixture {
 protected:
     // The game's look in brief: a ball behind its glass holding a triangle, and interface pictures and
     // text over it, so that every pass draws.
-    void BuildScene() {
+    void BuildScene(const std::string& answer = "Yes") {
         AddCamera();
         Ball ball = AddBall({0.8f, 0.2f, 0.3f, 1.0f});
-        ball.label->text = "Yes";
+        ball.label->text = answer;
         Platform::GameObject& canvas = AddCanvas();
         AddImage(canvas, "Bar", {0.0f, 860.0f}, {1080.0f, 200.0f}, "", {0.2f, 0.3f, 0.9f, 1.0f});
         AddImage(canvas, "Corner", {-500.0f, -920.0f}, {80.0f, 80.0f}, "panel", {1.0f, 1.0f, 1.0f, 1.0f});
@@ -143,6 +143,49 @@ TEST_F(WarmUpTest, AFrameHeldForItsBuildsDrawsTheSamePictureOnceTheyAreReady) {
     ASSERT_FALSE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
     ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height() - 2));
     EXPECT_TRUE(renderer->ReadyForPrepared()) << "a frame of the same programs is held again";
+}
+
+// As a browser starts: the renderer first, with blank atlases, and its stand-in frame drawn aside
+// while the page makes the real ones. A first frame of the kinds the stand-in drew (a screen opening
+// without an answer on the ball) is then not held, and it draws with the atlases taken later what a
+// renderer that had them from the start draws. The stand-in never touches the picture on screen.
+TEST_F(WarmUpTest, AStandInDrawnBeforeTheAtlasesLetsAFirstFrameOfItsKindsThroughAtOnce) {
+    BuildScene("");
+    const Picture cold = Render();
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    Platform::Render::RendererOptions options;
+    options.programsWhenDrawn = true;
+    options.atlasesLater = true;
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
+    context->Bind();
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<std::uint8_t> before = context->Read();
+    int calls = 0;
+    for (; calls < 200 && !renderer->DrawStandIn(); ++calls) glFinish();
+    ASSERT_LT(calls, 200) << "the stand-in was never drawn";
+    renderer->TakeAtlases();
+    glFinish();
+    context->Bind();
+    EXPECT_TRUE(context->Read() == before) << "the stand-in drew on the picture on screen";
+
+    const float time = static_cast<float>(engine->time().time);
+    ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
+    EXPECT_TRUE(renderer->ReadyForPrepared()) << "a frame of the stand-in's kinds was held";
+    renderer->DrawPrepared();
+    const Picture shown{context->width(), context->height(), context->Read()};
+    EXPECT_EQ(Differences(cold, shown), 0);
+
+    // An answer on the ball is a kind the stand-in leaves out: that frame is held for it, as before.
+    renderer = std::make_unique<Platform::Render::Renderer>();
+    ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
+    for (calls = 0; calls < 200 && !renderer->DrawStandIn(); ++calls) glFinish();
+    renderer->TakeAtlases();
+    glFinish();
+    engine->scene().Find("Answer")->GetComponent<Platform::TextMesh>()->text = "Yes";
+    ASSERT_TRUE(renderer->Prepare(engine->scene(), time, context->width(), context->height()));
+    EXPECT_FALSE(renderer->ReadyForPrepared()) << "a frame with a kind the stand-in left out went through";
 }
 
 }  // namespace
