@@ -564,7 +564,6 @@ bool Renderer::Initialize(const RendererOptions& options, std::string* error) {
     if (!options.atlasesLater) {
         TakeAtlases();
     } else {
-        // Of the atlases' formats and number of levels, which is what the driver's programs depend on.
         static const std::vector<std::uint8_t> blank(kBlankSide * kBlankSide * 4);
         const std::vector<MipLevel> levels = HalvedLevels(blank, kBlankSide, kBlankSide, 4);
         gpu_->spriteTexture = UploadTexture(GL_RGBA8, GL_RGBA, kBlankSide, kBlankSide, blank.data(), levels);

@@ -73,8 +73,8 @@ EM_JS(void, lumora_mirror_install, (), {
     list.addEventListener("select", sendCaret);
     list.addEventListener("click", sendCaret);
     // Keys typed into the field are the field's: the page stops the window's own handlers first (the
-    // game's keys below would take Space and the arrows), then hands Enter and Escape here. An input method's Enter
-    // that ends a composition is its own.
+    // game's keys below would take Space and the arrows), then hands Enter and Escape here. An input
+    // method's Enter that ends a composition is its own.
     Module["lumoraFieldKey"] = function(e, input) {
         if (e.isComposing || e.keyCode === 229) return;
         if (e.key === "Enter") {
