@@ -184,10 +184,10 @@ EMSCRIPTEN_KEEPALIVE const float* lumora_control_on_canvas(const char* name) {
 namespace {
 
 // Start-up in steps, each a task of its own with the page's events between them, so that no one task
-// holds up the page for long: the engine, the canvas, its renderer, the font's atlas, the renderer's
-// stand-in frame, the sprites, the atlases into the renderer, the scene, then the frame loop. The
-// renderer comes first, so that the browser's GPU process makes what the first frame needs while the
-// page makes the atlases.
+// holds up the page for long: the engine, the canvas, its renderer, the font's atlas, the sprites, the
+// atlases into the renderer, the scene, then the frame loop. The renderer comes first, and its stand-in
+// frame is drawn as soon as it can be, so that the browser's GPU process makes what the first frame
+// needs while the page makes the atlases.
 bool MakeEngine() {
     app = new App();
     app->engine = Platform::Web::CreateEngine(app->options);
@@ -223,11 +223,6 @@ bool StartRenderer() {
     return true;
 }
 
-bool DrawStandIn() {
-    app->host->DrawStandIn();
-    return true;
-}
-
 bool TakeAtlases() {
     app->host->TakeAtlases();
     return true;
@@ -249,7 +244,7 @@ bool StartLoop() {
     return true;
 }
 
-constexpr bool (*kStartUp[])() = {MakeEngine,  OpenCanvas,  StartRenderer, BakeFont, DrawStandIn,
+constexpr bool (*kStartUp[])() = {MakeEngine,  OpenCanvas,  StartRenderer, BakeFont,
                                   ReadSprites, TakeAtlases, BuildScene,    StartLoop};
 
 // The next start-up task, through a message channel: a timer's would wait at least 4 ms once timers
@@ -271,6 +266,12 @@ constexpr double kSliceMs = 6.0;
 
 void StartUp(void* step) {
     auto at = reinterpret_cast<std::uintptr_t>(step);
+    // The call that draws the stand-in is a task of its own: taking its programs may wait for the GPU
+    // process.
+    if (app && app->host->DrawStandIn()) {
+        lumora_next_start_up_task(at);
+        return;
+    }
     if (app && !app->pieces.done()) {
         app->pieces.RunFor(kSliceMs, emscripten_get_now);
     } else {

@@ -446,20 +446,6 @@ struct Renderer::Gpu {
     void BindAside();
     std::vector<WarmUpDraw> DrawsOf(const DrawList& list) const;
 
-    // Starts every build that `draws` need and that is not started yet, all at once, so that the driver
-    // works on them side by side; true when there was one, with a fence after them: once the driver
-    // has got through them (the fence is passed), taking them waits for nothing.
-    bool StartBuilds(const std::vector<WarmUpDraw>& draws) {
-        bool started = false;
-        for (const WarmUpDraw& w : draws)
-            if (!taken[w.program] && !pending[w.program].program) {
-                Start(w.program);
-                started = true;
-            }
-        if (started) AfterWarmUpDraw();
-        return started;
-    }
-
     // A submission's steps (Renderer::Submit), drawn in `pass` under `wash`.
     Pass pass = Pass::Opaque;
     Color wash{0.0f, 0.0f, 0.0f, 0.0f};
@@ -1101,7 +1087,18 @@ bool Renderer::ReadyForPrepared() {
     gpu.warmsAside = true;
     if (gpu.WarmUpBusy()) return false;
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(next_);
-    if (gpu.StartBuilds(draws)) return false;
+    // Every build the frame needs is started at once, so that the driver works on them side by side;
+    // once it has got through them (the fence after them is passed), taking them waits for nothing.
+    bool started = false;
+    for (const WarmUpDraw& w : draws)
+        if (!gpu.taken[w.program] && !gpu.pending[w.program].program) {
+            gpu.Start(w.program);
+            started = true;
+        }
+    if (started) {
+        gpu.AfterWarmUpDraw();
+        return false;
+    }
     bool aside = false;
     for (const WarmUpDraw& w : draws) {
         if (gpu.framed[w.program][static_cast<int>(w.pass)]) continue;
@@ -1128,10 +1125,19 @@ bool Renderer::DrawStandIn() {
     gpu.warmsAside = true;
     if (gpu.WarmUpBusy()) return false;
     const DrawList list = StandInFrame();
+    // Each build is asked about, so that all are started at once where the driver builds them in the
+    // background; then they are taken one a call. Where the driver cannot say when a build is done,
+    // taking it waits for it (the page would wait for it in the first frame otherwise): one at a
+    // time, each call stays short.
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(list);
-    if (gpu.StartBuilds(draws)) return false;
+    bool built = true;
+    for (const WarmUpDraw& w : draws) built = gpu.Built(w.program) && built;
+    if (!built) return false;
     for (const WarmUpDraw& w : draws)
-        if (!gpu.Built(w.program)) return false;
+        if (!gpu.taken[w.program]) {
+            gpu.Ready(w.program);
+            return false;
+        }
     gpu.BindAside();
     Draw(list, 1, 1);
     gpu.AfterWarmUpDraw();

@@ -57,7 +57,8 @@ public:
     // not, and the interface's picture, shape and text. For a browser, whose GPU process makes each
     // program anew for each state it meets it in, and whose first frame waits for that: done while the
     // page still makes the atlases, most of that wait is over before the frame. False, having started
-    // its programs' builds, while they are not done; then it draws nothing.
+    // its programs' builds or taken one of them, until it has drawn; each call waits for one build
+    // at most.
     bool DrawStandIn();
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.

@@ -285,7 +285,6 @@ bool Host::StartRenderer(std::string* error) {
         return Fail("The ball cannot be drawn in this browser: " + reason, error);
     }
     renderer_->StartWarmUp();
-    renderer_->DrawStandIn();
     InstallWebSharing(engine_, *renderer_);
     input_.Attach(options_.canvas.c_str());
     emscripten_set_visibilitychange_callback(this, EM_FALSE,
@@ -296,7 +295,10 @@ bool Host::StartRenderer(std::string* error) {
     return true;
 }
 
-void Host::DrawStandIn() { renderer_->DrawStandIn(); }
+bool Host::DrawStandIn() {
+    if (standInDrawn_ || !renderer_) return false;
+    return standInDrawn_ = renderer_->DrawStandIn();
+}
 
 void Host::TakeAtlases() { renderer_->TakeAtlases(); }
 

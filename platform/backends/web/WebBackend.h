@@ -77,10 +77,10 @@ public:
     // when the shaders do not build.
     bool OpenWindow(std::string* error);
     bool StartRenderer(std::string* error);
-    // The renderer starts before the atlases are made, and starts building its stand-in frame's
-    // programs; DrawStandIn draws the frame aside (Renderer::DrawStandIn) a step later, once the
-    // driver has had time for them, and TakeAtlases hands the atlases over before the scene is built.
-    void DrawStandIn();
+    // The renderer starts before the atlases are made. DrawStandIn, asked for between the start-up's
+    // tasks, draws its stand-in frame aside (Renderer::DrawStandIn) as soon as its programs can be
+    // taken; true in the call that drew it. TakeAtlases hands the atlases over before the scene is built.
+    bool DrawStandIn();
     void TakeAtlases();
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`
     // runs once, after the first frame is drawn; `afterFrame` after every frame of the loop, saying
@@ -115,6 +115,7 @@ private:
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
     bool holdingFirst_ = false;  // the first frame is prepared and waits for its programs
+    bool standInDrawn_ = false;
     bool wakeLockAsked_ = false;
     bool audioOpening_ = false;
     bool stopped_ = false;
