@@ -266,8 +266,7 @@ constexpr double kSliceMs = 6.0;
 
 void StartUp(void* step) {
     auto at = reinterpret_cast<std::uintptr_t>(step);
-    // The call that draws the stand-in is a task of its own: taking its programs may wait for the GPU
-    // process.
+    // Each step of the stand-in that may wait for the GPU process is a task of its own.
     if (app && app->host->DrawStandIn()) {
         lumora_next_start_up_task(at);
         return;

@@ -344,6 +344,7 @@ struct Renderer::Gpu {
     // the one before to be done, and a drawn frame takes one only when the screen has not stopped
     // drawing for a while (a skin that moves with time), so that the warm-up still ends.
     bool warmsAside = false;
+    bool stoodIn = false;  // the stand-in frame has been drawn
     GLsync warmUpDone = nullptr;
     int drawnInARow = 0;
     static constexpr int kDrawnBeforeWarmUp = 120;
@@ -1120,10 +1121,11 @@ bool Renderer::ReadyForPrepared() {
     return false;
 }
 
-bool Renderer::DrawStandIn() {
+Renderer::StandIn Renderer::DrawStandIn() {
     Gpu& gpu = *gpu_;
+    if (gpu.stoodIn) return StandIn::Drawn;
     gpu.warmsAside = true;
-    if (gpu.WarmUpBusy()) return false;
+    if (gpu.WarmUpBusy()) return StandIn::Waiting;
     const DrawList list = StandInFrame();
     // Each build is asked about, so that all are started at once where the driver builds them in the
     // background; then they are taken one a call. Where the driver cannot say when a build is done,
@@ -1132,17 +1134,18 @@ bool Renderer::DrawStandIn() {
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(list);
     bool built = true;
     for (const WarmUpDraw& w : draws) built = gpu.Built(w.program) && built;
-    if (!built) return false;
+    if (!built) return StandIn::Waiting;
     for (const WarmUpDraw& w : draws)
         if (!gpu.taken[w.program]) {
             gpu.Ready(w.program);
-            return false;
+            return StandIn::Took;
         }
     gpu.BindAside();
     Draw(list, 1, 1);
     gpu.AfterWarmUpDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
+    gpu.stoodIn = true;
+    return StandIn::Drawn;
 }
 
 void Renderer::StartWarmUp() { gpu_->warming = gpu_->warmUpNext < gpu_->warmUpOrder.size(); }

@@ -56,10 +56,11 @@ public:
     // the state its pass draws it in: the ball with its window, the glass, world pictures magnified and
     // not, and the interface's picture, shape and text. For a browser, whose GPU process makes each
     // program anew for each state it meets it in, and whose first frame waits for that: done while the
-    // page still makes the atlases, most of that wait is over before the frame. False, having started
-    // its programs' builds or taken one of them, until it has drawn; each call waits for one build
-    // at most.
-    bool DrawStandIn();
+    // page still makes the atlases, most of that wait is over before the frame. A call starts its
+    // programs' builds (Waiting), takes one of them (Took), or draws (Drawn); each waits for one build
+    // at most. Once drawn, it says Drawn and draws nothing.
+    enum class StandIn { Waiting, Took, Drawn };
+    StandIn DrawStandIn();
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
     void Render(const Scene& scene, float time, int width, int height);

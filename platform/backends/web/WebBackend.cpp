@@ -297,7 +297,9 @@ bool Host::StartRenderer(std::string* error) {
 
 bool Host::DrawStandIn() {
     if (standInDrawn_ || !renderer_) return false;
-    return standInDrawn_ = renderer_->DrawStandIn();
+    const Render::Renderer::StandIn step = renderer_->DrawStandIn();
+    standInDrawn_ = step == Render::Renderer::StandIn::Drawn;
+    return step != Render::Renderer::StandIn::Waiting;
 }
 
 void Host::TakeAtlases() { renderer_->TakeAtlases(); }

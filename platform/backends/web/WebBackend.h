@@ -79,7 +79,8 @@ public:
     bool StartRenderer(std::string* error);
     // The renderer starts before the atlases are made. DrawStandIn, asked for between the start-up's
     // tasks, draws its stand-in frame aside (Renderer::DrawStandIn) as soon as its programs can be
-    // taken; true in the call that drew it. TakeAtlases hands the atlases over before the scene is built.
+    // taken; true when the call took one of them or drew, which may have waited for the GPU process.
+    // TakeAtlases hands the atlases over before the scene is built.
     bool DrawStandIn();
     void TakeAtlases();
     // Starts the frame loop and returns to the browser; frames run from then on. `afterFirstFrame`

@@ -163,7 +163,8 @@ TEST_F(WarmUpTest, AStandInDrawnBeforeTheAtlasesLetsAFirstFrameOfItsKindsThrough
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<std::uint8_t> before = context->Read();
     int calls = 0;
-    for (; calls < 200 && !renderer->DrawStandIn(); ++calls) glFinish();
+    using StandIn = Platform::Render::Renderer::StandIn;
+    for (; calls < 200 && renderer->DrawStandIn() != StandIn::Drawn; ++calls) glFinish();
     ASSERT_LT(calls, 200) << "the stand-in was never drawn";
     renderer->TakeAtlases();
     glFinish();
@@ -180,7 +181,7 @@ TEST_F(WarmUpTest, AStandInDrawnBeforeTheAtlasesLetsAFirstFrameOfItsKindsThrough
     // An answer on the ball is a kind the stand-in leaves out: that frame is held for it, as before.
     renderer = std::make_unique<Platform::Render::Renderer>();
     ASSERT_TRUE(renderer->Initialize(options, &error)) << error;
-    for (calls = 0; calls < 200 && !renderer->DrawStandIn(); ++calls) glFinish();
+    for (calls = 0; calls < 200 && renderer->DrawStandIn() != StandIn::Drawn; ++calls) glFinish();
     renderer->TakeAtlases();
     glFinish();
     engine->scene().Find("Answer")->GetComponent<Platform::TextMesh>()->text = "Yes";
