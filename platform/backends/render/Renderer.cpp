@@ -1111,19 +1111,23 @@ bool Renderer::ReadyForPrepared() {
         aside = true;
     }
     if (!aside) return true;
-    // The whole frame into a pixel aside: the page waits for none of it, only the frame does. What it
-    // left out (an item covered, a card scrolled away) does not hold the next frame again.
-    gpu.BindAside();
-    Draw(next_, nextWidth_, nextHeight_);
+    // The whole frame aside: the page waits for none of it, only the frame does. What it left out (an
+    // item covered, a card scrolled away) does not hold the next frame again.
+    DrawAside(next_, nextWidth_, nextHeight_);
     for (const WarmUpDraw& w : draws) gpu.MarkFramed(w.program, w.pass);
-    gpu.AfterWarmUpDraw();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
+}
+
+void Renderer::DrawAside(const DrawList& list, int width, int height) {
+    gpu_->BindAside();
+    Draw(list, width, height);
+    gpu_->AfterWarmUpDraw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Renderer::StandIn Renderer::DrawStandIn() {
     Gpu& gpu = *gpu_;
-    if (gpu.stoodIn) return StandIn::Drawn;
+    if (gpu.stoodIn) return StandIn::Done;
     gpu.warmsAside = true;
     if (gpu.WarmUpBusy()) return StandIn::Waiting;
     const DrawList list = StandInFrame();
@@ -1140,10 +1144,7 @@ Renderer::StandIn Renderer::DrawStandIn() {
             gpu.Ready(w.program);
             return StandIn::Took;
         }
-    gpu.BindAside();
-    Draw(list, 1, 1);
-    gpu.AfterWarmUpDraw();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawAside(list, 1, 1);
     gpu.stoodIn = true;
     return StandIn::Drawn;
 }

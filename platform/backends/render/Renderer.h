@@ -58,8 +58,8 @@ public:
     // program anew for each state it meets it in, and whose first frame waits for that: done while the
     // page still makes the atlases, most of that wait is over before the frame. A call starts its
     // programs' builds (Waiting), takes one of them (Took), or draws (Drawn); each waits for one build
-    // at most. Once drawn, it says Drawn and draws nothing.
-    enum class StandIn { Waiting, Took, Drawn };
+    // at most. Once drawn, it says Done and does nothing.
+    enum class StandIn { Waiting, Took, Drawn, Done };
     StandIn DrawStandIn();
 
     // Builds the draw list from the scene and draws it into a `width` x `height` framebuffer.
@@ -118,6 +118,8 @@ public:
 private:
     // Submit's drawing, without its warm-up step.
     void Draw(const DrawList& list, int width, int height);
+    // The same into the pixel aside, with a fence after it; the default framebuffer is bound after.
+    void DrawAside(const DrawList& list, int width, int height);
 
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;

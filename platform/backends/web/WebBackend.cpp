@@ -296,10 +296,10 @@ bool Host::StartRenderer(std::string* error) {
 }
 
 bool Host::DrawStandIn() {
-    if (standInDrawn_ || !renderer_) return false;
-    const Render::Renderer::StandIn step = renderer_->DrawStandIn();
-    standInDrawn_ = step == Render::Renderer::StandIn::Drawn;
-    return step != Render::Renderer::StandIn::Waiting;
+    using StandIn = Render::Renderer::StandIn;
+    if (!renderer_) return false;
+    const StandIn step = renderer_->DrawStandIn();
+    return step == StandIn::Took || step == StandIn::Drawn;
 }
 
 void Host::TakeAtlases() { renderer_->TakeAtlases(); }

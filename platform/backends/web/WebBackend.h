@@ -116,7 +116,6 @@ private:
     double lastFrameMs_ = 0.0;
     bool firstFrameDone_ = false;
     bool holdingFirst_ = false;  // the first frame is prepared and waits for its programs
-    bool standInDrawn_ = false;
     bool wakeLockAsked_ = false;
     bool audioOpening_ = false;
     bool stopped_ = false;
