@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the served folder of the browser build: our page, manifest, icons, the offline worker
-(with the file lists and a content version filled in), the compiled lumora.{js,wasm,data}, the raw
+(with the file lists and a content version filled in), the compiled lumora.{js,wasm}, the data package
+lumora.data (the staged data folder's files one after the other, whose list the page gets), the raw
 assets (the language files), the interface sounds and the music, which the game fetches after the
 first frame.
 
@@ -9,8 +10,8 @@ so a host may let browsers keep them for a year; the page learns the names from 
 it, and its own texts' language files from the app's language table (localization/Language.h). Every text-like file, and the data package, also gets a gzip and a brotli copy beside it (.gz,
 .br) for servers that send precompressed files. The folder can be copied to any static host as it is.
 
-Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --sounds SOUNDS_DIR --music MUSIC_DIR
-                    --out SITE_DIR
+Usage: make_site.py --web WEB_DIR --build BUILD_DIR --data DATA_DIR --stage STAGED_DATA_DIR
+                    --sounds SOUNDS_DIR --music MUSIC_DIR --out SITE_DIR
 """
 import argparse
 import gzip
@@ -27,7 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
 import language_table  # noqa: E402
 
 PAGE_FILES = ["index.html", "manifest.webmanifest"]
-BUILD_FILES = ["lumora.js", "lumora.wasm", "lumora.data"]
+BUILD_FILES = ["lumora.js", "lumora.wasm"]
 ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png", "icon-maskable-192.png",
          "icon-maskable-512.png"]
 # Already compressed (images, Vorbis): a second compression would gain nothing.
@@ -60,6 +61,16 @@ def precompress(file):
         print("make_site: brotli is missing; only gzip copies are made", file=sys.stderr)
 
 
+def pack_data(stage):
+    """The staged files one after the other, and their list for the page: [path in the game's file
+    system, size], in the package's order."""
+    files = sorted(f for f in stage.rglob("*") if f.is_file())
+    if not files:
+        sys.exit(f"make_site: {stage} holds no staged data")
+    table = [["/data/" + f.relative_to(stage).as_posix(), f.stat().st_size] for f in files]
+    return b"".join(f.read_bytes() for f in files), table
+
+
 def compact_page(page):
     """The page without its comments and indentation: it is on the first download's path. The page
     holds no text whose layout depends on either (no <pre>, no multi-line strings)."""
@@ -74,6 +85,7 @@ def main():
     parser.add_argument("--web", required=True, type=Path)
     parser.add_argument("--build", required=True, type=Path)
     parser.add_argument("--data", required=True, type=Path)
+    parser.add_argument("--stage", required=True, type=Path)
     parser.add_argument("--sounds", required=True, type=Path)
     parser.add_argument("--music", required=True, type=Path)
     parser.add_argument("--out", required=True, type=Path)
@@ -89,6 +101,10 @@ def main():
     plain = [(args.web / f, f) for f in PAGE_FILES[1:]] + [(icon_dir / f, f) for f in ICONS] + \
             [(f, "RawAssets/" + f.name) for f in sorted((args.data / "RawAssets").glob("*.json"))]
     hashed = [(args.build / f, f) for f in BUILD_FILES]
+    package, package_files = pack_data(args.stage)
+    packed = args.build / "lumora.data"
+    packed.write_bytes(package)
+    hashed.append((packed, "lumora.data"))
     # Interface sounds first: the worker fetches the later files in this order.
     sounds = [(f, "RawAssets/Sounds/" + f.name) for f in sorted(args.sounds.glob("*.ogg"))]
     music = [(f, "RawAssets/Music/" + f.name) for f in sorted(args.music.glob("*.ogg"))]
@@ -124,6 +140,9 @@ def main():
     if "__LUMORA_LANGUAGE_FILES__" not in page:
         sys.exit("make_site: index.html has no __LUMORA_LANGUAGE_FILES__ table to fill in")
     page = page.replace("__LUMORA_LANGUAGE_FILES__", json.dumps(language_table.page_files(), sort_keys=True))
+    if "__LUMORA_DATA_FILES__" not in page:
+        sys.exit("make_site: index.html has no __LUMORA_DATA_FILES__ list to fill in")
+    page = page.replace("__LUMORA_DATA_FILES__", json.dumps(package_files, separators=(",", ":")))
     page = compact_page(page)
     (args.out / "index.html").write_text(page)
     digest.update(page.encode())

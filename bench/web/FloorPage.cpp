@@ -8,7 +8,12 @@
 
 namespace {
 
-EM_JS(void, floor_mark_first_frame, (), { Module.lumoraFirstFrameTime = performance.now(); });
+// clang-format off
+EM_JS(void, floor_mark_first_frame, (), {
+    Module.lumoraFirstFrameTime = performance.now();
+    window.dispatchEvent(new Event("lumora-ready"));
+});
+// clang-format on
 EM_JS(int, floor_loops, (), { return location.search.indexOf("loop") >= 0 ? 1 : 0; });
 
 bool drawn = false;

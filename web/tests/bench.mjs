@@ -8,7 +8,7 @@
 // Usage: node bench.mjs [runs]   (tools/web-bench.sh builds first and runs this; exits 1 over budget)
 import {existsSync, readdirSync, readFileSync, statSync} from "node:fs";
 import path from "node:path";
-import {launchBrowser, siteDir, startServer, waitForFirstFrame} from "./harness.mjs";
+import {launchBrowser, quietFirstFrame, siteDir, startServer, waitForFirstFrame} from "./harness.mjs";
 
 const runs = Number(process.argv[2] || 5);
 // The first download's bodies (the strict reading: 1000 bytes a KB): as they are, gzip only, brotli.
@@ -43,8 +43,9 @@ async function visit(browser, url, {waitForMusic}) {
   const context = await browser.newContext({viewport: {width: 360, height: 640}, serviceWorkers: "block"});
   try {
     const page = await context.newPage();
+    const firstFrame = await quietFirstFrame(page, 60000);
     await page.goto(url);
-    await waitForFirstFrame(page, 60000);
+    await firstFrame();
     const time = await page.evaluate(() => Module.lumoraFirstFrameTime);
     if (waitForMusic) {
       await page.waitForFunction(() => /arrived=1/.test(Module.lumoraAudio()), null, {timeout: 30000});

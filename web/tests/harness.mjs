@@ -88,6 +88,24 @@ export async function openGame(browser, url, {context: given} = {}) {
   return {context, page, problems};
 }
 
+// Call before the page is opened: a promise of its first frame that touches the page only once it is
+// drawn. waitForFunction runs a script of the test driver's own in the page, which takes its main
+// thread for 10-20 ms in the middle of the start-up that a benchmark times. The game (and the floor
+// page) says "lumora-ready" on the window when its first frame is drawn.
+export async function quietFirstFrame(page, timeout = 30000) {
+  let drawn;
+  const ready = new Promise((resolve) => { drawn = resolve; });
+  await page.exposeFunction("lumoraBenchDrawn", () => drawn());
+  await page.addInitScript(() => window.addEventListener("lumora-ready", () => window.lumoraBenchDrawn(), {once: true}));
+  return () => {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`no first frame within ${timeout} ms`)), timeout);
+    });
+    return Promise.race([ready, late]).finally(() => clearTimeout(timer));
+  };
+}
+
 export async function waitForFirstFrame(page, timeout = 30000) {
   await page.waitForFunction(() => window.Module && typeof window.Module.lumoraFirstFrameTime === "number", null,
                              {timeout});

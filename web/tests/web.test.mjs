@@ -438,6 +438,23 @@ describe("language files", () => {
   });
 });
 
+describe("a data package the server cannot give", () => {
+  test("the page says the game's files could not be downloaded, and the game does not start", async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}});
+    try {
+      await context.route(/\/lumora\.[0-9a-f]+\.data$/, (route) => route.fulfill({status: 404, body: "gone"}));
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForSelector("#failed", {state: "visible", timeout: 10000});
+      assert.match(await page.textContent("#failed-reason"), /could not be downloaded/);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => typeof window.Module.lumoraFirstFrameTime), "undefined");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("without WebGL 2", () => {
   test("the page says so and does not load the game", async () => {
     const bare = await launchBrowser(["--disable-webgl2"]);

@@ -26,6 +26,9 @@
 namespace Platform::Render {
 
 namespace {
+// The glyphs are packed into a square this wide; the atlas keeps only the rows they take, rounded up
+// to a power of two (a few hundred of them), so that a browser clears, halves and uploads a quarter of
+// the square or less.
 constexpr int kAtlasSize = 2048;
 // Room between glyphs so that the smaller mipmap levels do not bleed one glyph into the next.
 constexpr int kPadding = 4;
@@ -43,7 +46,7 @@ public:
     bool Init() { return stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)) != 0; }
 
     // The size the glyphs fitted at, or 0 when none did. stb_truetype's packer fails as a whole when
-    // the glyphs do not fit; a smaller size always does.
+    // the glyphs do not fit; a smaller size always does. The atlas's height is set to what they take.
     float Pack(float size) {
         // The ranges cut into short ones, rendered a piece each; the packing is the same as whole.
         for (const auto& [first, last] : FontAtlas::Ranges())
@@ -65,7 +68,6 @@ public:
             // Packing writes no pixel, nor the glyphs' boxes: rendering does, into the atlas cleared in
             // pieces before it.
             if (!stbtt_PackBegin(&pack_, nullptr, kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) break;
-            pack_.pixels = atlas_.pixels_.data();
             stbtt_PackSetOversampling(&pack_, 1, 1);
             for (stbtt_pack_range& range : ranges_) range.font_size = size;
             const int n = stbtt_PackFontRangesGatherRects(&pack_, &info_, ranges_.data(),
@@ -73,8 +75,14 @@ public:
             stbtt_PackFontRangesPackRects(&pack_, rects_.data(), n);
             // Rendering needs only the pixels and the settings, not the packer's own state.
             stbtt_PackEnd(&pack_);
-            if (std::all_of(rects_.begin(), rects_.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; }))
+            if (std::all_of(rects_.begin(), rects_.begin() + n,
+                            [](const stbrp_rect& r) { return r.was_packed != 0; })) {
+                int rows = 0;
+                for (int i = 0; i < n; ++i) rows = std::max(rows, rects_[i].y + rects_[i].h);
+                atlas_.height_ = 8;  // room for the three smaller levels
+                while (atlas_.height_ < rows) atlas_.height_ *= 2;
                 return size;
+            }
         }
         return 0.0f;
     }
@@ -84,11 +92,13 @@ public:
     void Run(int piece) override {
         // The atlas is cleared in its first pieces (it has its room already): each a slice of it.
         if (piece < kClearing) {
-            atlas_.pixels_.resize(static_cast<std::size_t>(kAtlasSize) * kAtlasSize / kClearing * (piece + 1), 0);
+            atlas_.pixels_.resize(static_cast<std::size_t>(atlas_.width_) * atlas_.height_ / kClearing * (piece + 1),
+                                  0);
             return;
         }
         piece -= kClearing;
         if (piece < static_cast<int>(ranges_.size())) {
+            pack_.pixels = atlas_.pixels_.data();  // cleared in full by now
             stbtt_PackFontRangesRenderIntoRects(&pack_, &info_, &ranges_[piece], 1,
                                                 rects_.data() + (ranges_[piece].chardata_for_range - packed_.data()));
             return;
@@ -150,13 +160,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& fontPath, float pi
         return nullptr;
     }
     atlas->width_ = kAtlasSize;
-    atlas->height_ = kAtlasSize;
-    atlas->pixels_.reserve(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     const float size = bake->Pack(pixelHeight);
     if (size <= 0.0f) {
         if (error) *error = "the glyphs of " + fontPath + " do not fit a " + std::to_string(kAtlasSize) + " atlas";
         return nullptr;
     }
+    atlas->pixels_.reserve(static_cast<std::size_t>(atlas->width_) * atlas->height_);
     const float scale = stbtt_ScaleForPixelHeight(&bake->info(), size);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&bake->info(), &ascent, &descent, &lineGap);

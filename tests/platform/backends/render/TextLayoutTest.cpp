@@ -319,6 +319,24 @@ TEST(FontAtlasTest, HoldsEveryCharacterOfTheShippedTexts) {
     EXPECT_TRUE(font.Has(0xFFFD));
 }
 
+// The glyphs are packed into a wide square, of which the atlas keeps only the rows they take, rounded
+// up to a power of two: each glyph's box lies inside it, and it is no taller than that.
+TEST(FontAtlasTest, KeepsOnlyTheRowsItsGlyphsTake) {
+    const FontAtlas& font = Font();
+    float lowest = 0.0f;
+    for (const auto& [first, last] : FontAtlas::Ranges())
+        for (char32_t cp = first; cp <= last; ++cp)
+            if (font.Has(cp)) {
+                const Glyph& g = font.Find(cp);
+                EXPECT_LE(g.u1, static_cast<float>(font.width())) << "U+" << std::hex << static_cast<unsigned>(cp);
+                lowest = std::max(lowest, g.v1);
+            }
+    EXPECT_LE(lowest, static_cast<float>(font.height()));
+    EXPECT_GT(2.0f * lowest, static_cast<float>(font.height()));
+    EXPECT_LT(font.height(), font.width());
+    EXPECT_EQ(font.pixels().size(), static_cast<std::size_t>(font.width()) * font.height());
+}
+
 TEST(FontAtlasTest, AMissingFontIsAnErrorNotACrash) {
     std::string error;
     EXPECT_EQ(FontAtlas::Load("/no/such/font.ttf", 56.0f, &error), nullptr);
