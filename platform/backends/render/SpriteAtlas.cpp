@@ -21,10 +21,17 @@ constexpr int kAtlasSize = 1024;
 // A piece of painting in rows.
 constexpr int kRowsAPiece = 32;
 
-// A premultiplied float canvas; coordinates in pixels from the centre, y up.
+// A premultiplied float canvas; coordinates in pixels from the centre, y up. A band painter holds
+// `h` rows of a taller picture from its row `top` on, and takes that picture's row numbers.
 class Painter {
 public:
-    Painter(int w, int h) : w_(w), h_(h), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
+    Painter(int w, int h, int top = 0) : w_(w), h_(h), top_(top), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
+
+    // Cleared, for the band from row `top` on.
+    void StartBand(int top) {
+        top_ = top;
+        std::fill(rgba_.begin(), rgba_.end(), 0.0f);
+    }
 
     // inside(x, y) -> bool, shade(x, y) -> Color.
     template <typename Inside, typename Shade>
@@ -51,6 +58,7 @@ public:
     }
     // Soft light added on top (stars and glows).
     void Add(int px, int py, Color c, float amount) {
+        py -= top_;
         if (px < 0 || py < 0 || px >= w_ || py >= h_) return;
         float* d = &rgba_[(static_cast<std::size_t>(py) * w_ + px) * 4];
         d[0] = std::min(1.0f, d[0] + c.r * amount);
@@ -74,7 +82,9 @@ public:
     void CopyTo(std::vector<std::uint8_t>& atlas, int atlasWidth, int x0, int y0) const {
         CopyRowsTo(atlas, atlasWidth, x0, y0, 0, h_);
     }
+    // The painter's own rows [from, to), to the picture's place in the atlas.
     void CopyRowsTo(std::vector<std::uint8_t>& atlas, int atlasWidth, int x0, int y0, int from, int to) const {
+        y0 += top_;
         for (int y = from; y < to; ++y)
             for (int x = 0; x < w_; ++x)
                 for (int k = 0; k < 4; ++k) {
@@ -87,7 +97,7 @@ public:
     }
 
 private:
-    int w_, h_;
+    int w_, h_, top_;
     std::vector<float> rgba_;
 };
 
@@ -234,9 +244,10 @@ void PaintChecker(Painter& p) {
            });
 }
 
-// A fixed field of stars: the same sky on every run. Its random draws are made first; the painting
-// then goes in pieces (a band of a nebula blob's rows, a few dozen stars), each a fraction of a
-// millisecond, for a browser that paints it at load.
+// A fixed field of stars: the same sky on every run. Its random draws are made first; then it can be
+// painted a band of rows at a time, for a browser that paints it at load in pieces. Every pixel takes
+// the blobs and then the stars in the same order however the rows are cut, so the bands add up to the
+// whole picture exactly.
 class StarSky {
 public:
     StarSky(int w, int h) {
@@ -259,8 +270,6 @@ public:
             b.across.resize(static_cast<std::size_t>(std::max(0, b.x1 - b.x0)));
             for (int x = b.x0; x < b.x1; ++x)
                 b.across[x - b.x0] = std::exp(-1.5f * (x - b.cx) * (x - b.cx) / (b.r * b.r));
-            b.firstPiece = blobPieces_;
-            blobPieces_ += std::max(0, (b.y1 - b.y0 + kRowsAPiece - 1) / kRowsAPiece);
         }
         for (Star& star : stars_) {
             star.cx = next() * w;
@@ -271,28 +280,22 @@ public:
         }
     }
 
-    int pieces() const { return blobPieces_ + (kStars + kStarsAPiece - 1) / kStarsAPiece; }
-
-    void Paint(Painter& p, int piece) const {
-        if (piece < blobPieces_) {
-            int i = 0;
-            while (i + 1 < kBlobs && blobs_[i + 1].firstPiece <= piece) ++i;
-            const Blob& b = blobs_[i];
-            const int from = b.y0 + (piece - b.firstPiece) * kRowsAPiece;
-            for (int y = from; y < std::min(b.y1, from + kRowsAPiece); ++y) {
+    // The rows [from, to) into `p`, which holds at least them.
+    void PaintRows(Painter& p, int from, int to) const {
+        for (const Blob& b : blobs_)
+            for (int y = std::max(from, b.y0); y < std::min(to, b.y1); ++y) {
                 const float down = 0.05f * std::exp(-1.5f * (y - b.cy) * (y - b.cy) / (b.r * b.r));
                 for (int x = b.x0; x < b.x1; ++x) p.Add(x, y, b.tint, down * b.across[x - b.x0]);
             }
-            return;
-        }
-        const int first = (piece - blobPieces_) * kStarsAPiece;
-        for (int i = first; i < std::min(kStars, first + kStarsAPiece); ++i) {
-            const auto [cx, cy, size, brightness, hue] = stars_[i];
+        for (const Star& star : stars_) {
+            const auto [cx, cy, size, brightness, hue] = star;
             const Color c =
                 hue < 0.2f ? Solid(0.75f, 0.85f, 1.0f) : (hue > 0.9f ? Solid(1.0f, 0.9f, 0.75f) : Solid(1, 1, 1));
             const bool glint = size > 1.3f && brightness > 0.7f;
             const int reach = static_cast<int>(std::ceil(size * 3.0f)) + (glint ? 10 : 0);
-            for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+            const int top = std::max(from, static_cast<int>(cy) - reach);
+            const int bottom = std::min(to - 1, static_cast<int>(cy) + reach);
+            for (int y = top; y <= bottom; ++y)
                 for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
                     const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
                     float a = brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * size * size));
@@ -307,25 +310,23 @@ public:
     }
 
 private:
-    static constexpr int kBlobs = 9, kStars = 460, kStarsAPiece = 40;
+    static constexpr int kBlobs = 9, kStars = 460;
     struct Blob {
         float cx = 0, cy = 0, r = 0;
         Color tint;
         int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         std::vector<float> across;
-        int firstPiece = 0;  // its bands of rows are the pieces from here
     };
     struct Star {
         float cx, cy, size, brightness, hue;
     };
     std::array<Blob, kBlobs> blobs_;
     std::array<Star, kStars> stars_;
-    int blobPieces_ = 0;
 };
 
 void PaintStars(Painter& p) {
     const StarSky sky(p.width(), p.height());
-    for (int i = 0; i < sky.pieces(); ++i) sky.Paint(p, i);
+    sky.PaintRows(p, 0, p.height());
 }
 
 }  // namespace
@@ -388,21 +389,30 @@ public:
     Repaint(const Picture& e, std::vector<std::uint8_t>& pixels, int width) : e_(e), pixels_(pixels), width_(width) {
         if (std::string_view(e.name) == SpriteAtlas::kStarField) sky_ = std::make_unique<StarSky>(e.w, e.h);
     }
-    int pieces() const override { return 1 + painting() + (e_.h + kRowsAPiece - 1) / kRowsAPiece; }
+    int pieces() const override { return (sky_ ? 0 : 1) + bands(); }
     void Run(int piece) override {
+        if (sky_) {
+            // The sky a band at a time, into the same few rows: its whole canvas would be megabytes
+            // of memory the page had not touched yet, which costs it as much again as the painting.
+            const int from = piece * kRowsAPiece, to = std::min(e_.h, from + kRowsAPiece);
+            if (!painter_) painter_ = std::make_unique<Painter>(e_.w, kRowsAPiece);
+            painter_->StartBand(from);
+            sky_->PaintRows(*painter_, from, to);
+            painter_->CopyRowsTo(pixels_, width_, e_.x, e_.y, 0, to - from);
+            return;
+        }
         // The painter's canvas is made in the first piece, not with the job: it is megabytes to clear.
         if (piece == 0) {
             painter_ = std::make_unique<Painter>(e_.w, e_.h);
-            if (!sky_) e_.paint(*painter_);
+            e_.paint(*painter_);
             return;
         }
-        if (--piece < painting()) return sky_->Paint(*painter_, piece);
-        const int band = (piece - painting()) * kRowsAPiece;
+        const int band = (piece - 1) * kRowsAPiece;
         painter_->CopyRowsTo(pixels_, width_, e_.x, e_.y, band, std::min(e_.h, band + kRowsAPiece));
     }
 
 private:
-    int painting() const { return sky_ ? sky_->pieces() : 0; }
+    int bands() const { return (e_.h + kRowsAPiece - 1) / kRowsAPiece; }
     const Picture& e_;
     std::vector<std::uint8_t>& pixels_;
     int width_;
