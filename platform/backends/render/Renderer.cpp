@@ -344,7 +344,8 @@ struct Renderer::Gpu {
     // the one before to be done, and a drawn frame takes one only when the screen has not stopped
     // drawing for a while (a skin that moves with time), so that the warm-up still ends.
     bool warmsAside = false;
-    bool stoodIn = false;  // the stand-in frame has been drawn
+    bool standInStarted = false;  // the stand-in's builds have been started
+    bool stoodIn = false;         // the stand-in frame has been drawn
     GLsync warmUpDone = nullptr;
     int drawnInARow = 0;
     static constexpr int kDrawnBeforeWarmUp = 120;
@@ -1131,11 +1132,18 @@ Renderer::StandIn Renderer::DrawStandIn() {
     gpu.warmsAside = true;
     if (gpu.WarmUpBusy()) return StandIn::Waiting;
     const DrawList list = StandInFrame();
-    // Each build is asked about, so that all are started at once where the driver builds them in the
-    // background; then they are taken one a call. Where the driver cannot say when a build is done,
-    // taking it waits for it (the page would wait for it in the first frame otherwise): one at a
-    // time, each call stays short.
+    // All builds are started in the first call, and taken one a call after it. A driver that says
+    // when a build is done is asked before each is taken. One that cannot say (a browser's GPU process
+    // without parallel builds) still makes them side by side on threads of its own: taking one then
+    // waits for what is left of it alone, not for the builds before it as well, and the page's work
+    // between the calls hides most of that.
     const std::vector<WarmUpDraw> draws = gpu.DrawsOf(list);
+    if (!gpu.standInStarted) {
+        gpu.standInStarted = true;
+        for (const WarmUpDraw& w : draws) gpu.Start(w.program);
+        glFlush();
+        return StandIn::Waiting;
+    }
     bool built = true;
     for (const WarmUpDraw& w : draws) built = gpu.Built(w.program) && built;
     if (!built) return StandIn::Waiting;

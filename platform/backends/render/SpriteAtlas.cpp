@@ -66,6 +66,21 @@ public:
         d[2] = std::min(1.0f, d[2] + c.b * amount);
         d[3] = std::min(1.0f, d[3] + amount);
     }
+    // The same along row `py` from `x0` to `x1`, by `down * across[x - x0]`: a nebula blob's row, in
+    // one loop without a check a pixel, as it is most of the star field's painting.
+    void AddRow(int py, int x0, int x1, Color c, float down, const float* across) {
+        py -= top_;
+        if (py < 0 || py >= h_) return;
+        const int from = std::max(x0, 0), to = std::min(x1, w_);
+        float* d = &rgba_[(static_cast<std::size_t>(py) * w_ + from) * 4];
+        for (int x = from; x < to; ++x, d += 4) {
+            const float amount = down * across[x - x0];
+            d[0] = std::min(1.0f, d[0] + c.r * amount);
+            d[1] = std::min(1.0f, d[1] + c.g * amount);
+            d[2] = std::min(1.0f, d[2] + c.b * amount);
+            d[3] = std::min(1.0f, d[3] + amount);
+        }
+    }
     void Over(int px, int py, Color c, float coverage) {
         float* d = &rgba_[(static_cast<std::size_t>(py) * w_ + px) * 4];
         const float a = c.a * coverage;
@@ -285,7 +300,7 @@ public:
         for (const Blob& b : blobs_)
             for (int y = std::max(from, b.y0); y < std::min(to, b.y1); ++y) {
                 const float down = 0.05f * std::exp(-1.5f * (y - b.cy) * (y - b.cy) / (b.r * b.r));
-                for (int x = b.x0; x < b.x1; ++x) p.Add(x, y, b.tint, down * b.across[x - b.x0]);
+                p.AddRow(y, b.x0, b.x1, b.tint, down, b.across.data());
             }
         for (const Star& star : stars_) {
             const auto [cx, cy, size, brightness, hue] = star;
