@@ -90,6 +90,8 @@ describe("own answers", () => {
     const {page} = await openGame(browser, server.url, {context});
     try {
       const field = await openPanel(page);
+      // As in the test above: the panel has finished coming in before the field is typed into.
+      await wait(page, 0.4);
       await field.fill("Not today");
       await field.press("Enter");
       await page.getByRole("button", {name: "Remove answer 1: Not today"}).waitFor({timeout: 5000});
