@@ -22,10 +22,10 @@ constexpr int kAtlasSize = 1024;
 constexpr int kRowsAPiece = 32;
 
 // A premultiplied float canvas; coordinates in pixels from the centre, y up. A band painter holds
-// `h` rows of a taller picture from its row `top` on, and takes that picture's row numbers.
+// `h` rows of a taller picture from its row `top` on (StartBand), and takes that picture's row numbers.
 class Painter {
 public:
-    Painter(int w, int h, int top = 0) : w_(w), h_(h), top_(top), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
+    Painter(int w, int h) : w_(w), h_(h), rgba_(static_cast<std::size_t>(w) * h * 4, 0.0f) {}
 
     // Cleared, for the band from row `top` on.
     void StartBand(int top) {
@@ -112,7 +112,7 @@ public:
     }
 
 private:
-    int w_, h_, top_;
+    int w_, h_, top_ = 0;
     std::vector<float> rgba_;
 };
 
