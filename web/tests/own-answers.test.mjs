@@ -32,6 +32,8 @@ async function openPanel(page) {
   await screenIs(page, "MenuOwnAnswers");
   const field = page.getByRole("textbox", {name: "Write an answer"});
   await field.waitFor();
+  // The panel has finished coming in, and the field lies where it stays, before anything is typed.
+  await wait(page, 0.4);
   return field;
 }
 
@@ -43,7 +45,6 @@ describe("own answers", () => {
       const field = await openPanel(page);
       // The input lies over the field the canvas draws (left of Add, under the source switch), and a tap
       // there reaches the input itself.
-      await wait(page, 0.4);
       const box = await field.boundingBox();
       assert.ok(box.x > 20 && box.x + box.width < 270 && box.y > 250 && box.y < 360 && box.height > 30,
                 JSON.stringify(box));
@@ -90,8 +91,6 @@ describe("own answers", () => {
     const {page} = await openGame(browser, server.url, {context});
     try {
       const field = await openPanel(page);
-      // As in the test above: the panel has finished coming in before the field is typed into.
-      await wait(page, 0.4);
       await field.fill("Not today");
       await field.press("Enter");
       await page.getByRole("button", {name: "Remove answer 1: Not today"}).waitFor({timeout: 5000});

@@ -79,7 +79,7 @@ public:
                             [](const stbrp_rect& r) { return r.was_packed != 0; })) {
                 int rows = 0;
                 for (int i = 0; i < n; ++i) rows = std::max(rows, rects_[i].y + rects_[i].h);
-                atlas_.height_ = 8;  // room for the three smaller levels
+                atlas_.height_ = 1 << kAtlasMipLevels;  // room for the smaller levels
                 while (atlas_.height_ < rows) atlas_.height_ *= 2;
                 return size;
             }
